@@ -1,0 +1,12 @@
+// DumpDeviceCaps: the device-capability dump of the canvas, preview and printing traces.
+//
+// Contract: one "NAME=value" line per capability, then "MAPMODE=" with the mode's name and a newline;
+// flushed at the end, written in the C locale. A null device context dumps its capabilities as the layer
+// answers them for it (all 0, mode "unknown (0)").
+#pragma once
+
+#include <ostream>
+
+#include "platform/WinGdi.h"
+
+void DumpDeviceCaps(std::ostream& os, HDC dc);

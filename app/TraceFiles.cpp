@@ -1,0 +1,36 @@
+#include "app/TraceFiles.h"
+
+#include <fstream>
+#include <locale>
+
+#include "core/TraceState.h"
+
+void ToggleTraceFile(std::ostream*& stream, const char* fileName) {
+    if (stream) {
+        delete stream;
+        stream = nullptr;
+        return;
+    }
+    auto* file = new std::ofstream(fileName, std::ios::out | std::ios::trunc | std::ios::binary);
+    file->imbue(std::locale::classic());
+    stream = file;
+}
+
+void TogglePlaceLog() {
+    ToggleTraceFile(PlaceLog, "trace.log");
+}
+
+void ToggleCanvasLog() {
+    ToggleTraceFile(CanvasLog, "canvas.log");
+}
+
+void TogglePdfLog() {
+    ToggleTraceFile(PdfLog, "pdftrace.log");
+}
+
+void CloseTraceFiles() {
+    for (std::ostream** stream : {&PlaceLog, &CanvasLog, &PdfLog}) {
+        delete *stream;
+        *stream = nullptr;
+    }
+}

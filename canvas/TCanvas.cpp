@@ -1,0 +1,25 @@
+#include "canvas/TCanvas.h"
+
+#include "core/TCrc32.h"
+
+TUIntSet FontsToEmbed;
+
+uint32_t FontEmbedKey(const char* face) {
+    TStr lower(face ? face : "");
+    lower.ToLower();
+    return TCrc32::Of(lower.c_str());
+}
+
+TCanvas::TCanvas(TKeyTable* keys, TAttachmentList* attachments) : keys_(keys) {
+    attachments_.Set(attachments);
+}
+
+TCanvas::~TCanvas() {
+    attachments_.Release();
+}
+
+bool TCanvas::AcceptsTextHints() {
+    return true;
+}
+
+void TCanvas::Reset() {}

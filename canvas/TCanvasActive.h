@@ -1,0 +1,134 @@
+// TCanvasActive: the common base of the output devices.
+//
+// It owns the canvas state stack (origin, cursor, extent, pen, ghost mode), turns the caller's
+// origin-relative coordinates into page coordinates, decides which operations reach the device and which
+// only measure, tracks the drawn extent and writes the canvas trace (CanvasLog). A device derives from it
+// and implements LineHeight and the Internal... operations, which always receive page coordinates; it may
+// replace Reset.
+//
+// What reaches the device:
+// - InternalWriteText, InternalWriteRTF and InternalWriteBarCode are always called: their results are
+//   measurements. The device draws text and barcodes only while IsOutputEnabled() and IsPenDown(), RTF
+//   text whenever IsOutputEnabled().
+// - The other drawing operations are called only while output is enabled and the pen is down.
+// - With the pen up nothing grows the extent; in ghost mode drawing still reaches the device but the
+//   extent keeps its value.
+// The stack always holds at least the bottom state: PopState on it is refused.
+//
+// Device exceptions pass through unchanged; the state stack stays as it was at the failing call.
+#pragma once
+
+#include "canvas/TCanvas.h"
+
+class TBCCanvas;
+
+// The state stack, top state first; owns its states.
+class TCanvasStateStack {
+public:
+    TCanvasStateStack() = default;
+    ~TCanvasStateStack() { Clear(); }
+    TCanvasStateStack(const TCanvasStateStack&) = delete;
+    TCanvasStateStack& operator=(const TCanvasStateStack&) = delete;
+
+    void Push(TCanvasState* state); // takes ownership
+    void PopAndDelete();            // nothing on an empty stack
+    void Clear();
+    TCanvasState* Top() const { return top_; }
+    int Depth() const { return depth_; }
+
+private:
+    TCanvasState* top_ = nullptr;
+    int depth_ = 0;
+};
+
+class TCanvasActive : public TCanvas {
+public:
+    // Builds an empty stack and runs TCanvasActive::Reset (never a device's replacement).
+    TCanvasActive(TKeyTable* keys, TAttachmentList* attachments);
+    ~TCanvasActive() override;
+
+    TRect WriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
+    void WriteTextHints(const TTextHints* hints) override;
+    TRect WriteGlobalKey(const TRect& rect, const char* key, int constraints, TTextHints* hints) override;
+    TRect WriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
+                   int* lastCharId) override;
+    TRect WriteBarCode(const TVector& position, int codeType, const char* text, int options, int moduleWidth,
+                       double ratio, int barHeight, int interSpace, int rotation, int fontHeight) override;
+    int NewLine() override;
+    void Line(int fromX, int fromY, int toX, int toY) override;
+    void Rectangle(const TRect& rect) override;
+    void RectangleFill(const TRect& rect, double fillType) override;
+    void PaintBitmap(const char* file, const TRect& rect) override;
+    void PaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
+                  double scaleY) override;
+    TVector GetOLESize(const char* file) override;
+    TVector GetBitmapSize(const char* file) override;
+    void PenUp() override;
+    void PenDown() override;
+    bool IsPenDown() override;
+    void GhostOn() override;
+    void GhostOff() override;
+    bool IsGhostOff() override;
+    void SetOrigin(const TVector& origin, int resetCursor) override;
+    void MoveOrigin(const TVector& displacement, int resetCursor) override;
+    TCanvasState* GetState() override;
+    TVector GetCursor() override;
+    void PushState() override;
+    void PopState() override;
+    void SetCursor(const TVector& point) override;
+    void EnableOutput() override;
+    void DisableOutput() override;
+    void SetFont(int style, const char* face, int size, int escapement) override;
+    void SetColor(int red, int green, int blue) override;
+    void SetBgColor(int red, int green, int blue) override;
+    void SetBgColorActive(bool active) override;
+    void GetFont(int& style, TStr& face, int& size) override;
+    TRect* GetOccupation() override;
+    // Drops every state and starts again from one: origin and cursor (0,0), extent undefined, pen down,
+    // ghost off, output disabled.
+    void Reset() override;
+
+    bool IsOutputEnabled() const { return outputEnabled_ == 1; }
+    int StateDepth() const { return states_.Depth(); }
+
+protected:
+    // Device operations, in slot order after Reset; every rectangle and point is in page coordinates.
+    virtual TRect InternalWriteText(const TRect& rect, const char* text, int constraints,
+                                    TTextHints* hints) = 0;
+    virtual void InternalWriteTextHints(const TTextHints* hints) = 0;
+    virtual void InternalLine(const TRect& fromTo) = 0; // p1 = from, p2 = to
+    virtual void InternalRectangleFill(const TRect& rect, double fillType) = 0;
+    virtual void InternalPushState() = 0; // save font, colours, background mode
+    virtual void InternalPopState() = 0;  // restore what the matching InternalPushState saved
+    virtual TRect InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
+                                   int* lastCharId) = 0;
+    virtual TRect InternalWriteBarCode(const TVector& position, int codeType, const char* text, int options,
+                                       int moduleWidth, double ratio, int barHeight, int interSpace,
+                                       int rotation, int fontHeight) = 0;
+    virtual void InternalPaintBitmap(const char* file, const TRect& rect) = 0;
+    virtual void InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
+                                  double scaleY) = 0;
+    virtual TVector InternalGetOLESize(const char* file) = 0;
+    virtual TVector InternalGetBitmapSize(const char* file) = 0;
+    virtual void InternalSetFont(int style, const char* face, int size, int escapement) = 0;
+    virtual void InternalSetColor(int red, int green, int blue) = 0;
+    virtual void InternalSetBgColor(int red, int green, int blue) = 0;
+    virtual void InternalSetBgColorActive(bool active) = 0;
+    virtual void InternalGetFont(int& style, TStr& face, int& size) = 0;
+
+    // For the devices' InternalWriteBarCode: makes the coder for codeType, lets it draw on bc while output
+    // is enabled and the pen is down, and returns the used rectangle in page coordinates. Defined with the
+    // barcode coders (canvas/barcode/).
+    TRect DrawBarCode(TBCCanvas* bc, const TVector& position, int codeType, const char* text, int options,
+                      int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
+                      int fontHeight);
+
+private:
+    TCanvasState& Top() const { return *states_.Top(); }
+    TRect ToPage(const TRect& r) const;
+    TRect ResultFromPage(const TRect& r) const;
+    void MergeExtent(const TRect& pageRect);
+
+    TCanvasStateStack states_;
+    int outputEnabled_ = 0;
+};

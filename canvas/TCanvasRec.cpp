@@ -1,0 +1,275 @@
+#include "canvas/TCanvasRec.h"
+
+#include "core/TKeyTable.h"
+#include "core/TraceState.h"
+
+#include <ostream>
+
+// ---- TCanvasRecBase ------------------------------------------------------------------------------------
+
+TCanvasRecBase::TCanvasRecBase(TKeyTable* keys, TCanvas* target, TAttachmentList* attachments)
+    : TCanvas(keys, attachments), target_(target) {}
+
+TCanvasRecBase::~TCanvasRecBase() {
+    DeleteRecords();
+}
+
+void TCanvasRecBase::AppendRecord(TRec* rec) {
+    if (records_.size() == records_.capacity()) {
+        try {
+            records_.reserve(records_.capacity() + kGrowStep);
+        } catch (...) {
+            delete rec;
+            throw;
+        }
+    }
+    records_.push_back(rec);
+}
+
+void TCanvasRecBase::DeleteRecords() {
+    for (TRec* rec : records_)
+        delete rec;
+    records_.clear();
+    records_.shrink_to_fit();
+}
+
+void TCanvasRecBase::Dump(std::ostream& out) {
+    for (TRec* rec : records_) {
+        if (rec)
+            rec->Print(out);
+        else
+            out << "(NULL)";
+        out << '\n';
+    }
+}
+
+void TCanvasRecBase::Playback(TCanvas* canvas) {
+    if (std::ostream* log = CanvasLog)
+        *log << "\nPLAYBACK STARTED\n" << std::endl;
+    for (TRec* rec : records_)
+        if (rec)
+            rec->Play(canvas);
+    if (std::ostream* log = CanvasLog)
+        *log << "PLAYBACK TERMINATED\n" << std::endl;
+}
+
+// ---- recorded and passed on ----------------------------------------------------------------------------
+
+TRect TCanvasRec::WriteText(const TRect& rect, const char* text, int constraints, TTextHints*) {
+    auto* r = Append<TRecWriteText>();
+    r->Rect = rect;
+    r->Text = TStr(text);
+    r->Constraints = constraints;
+    return target_->WriteText(rect, text, constraints, &r->Hints);
+}
+
+void TCanvasRec::WriteTextHints(const TTextHints* hints) {
+    auto* r = Append<TRecWriteTextHints>();
+    if (hints)
+        r->Hints.Assign(*hints);
+    target_->WriteTextHints(hints);
+}
+
+TRect TCanvasRec::WriteGlobalKey(const TRect& rect, const char* key, int constraints, TTextHints*) {
+    auto* r = Append<TRecWriteGlobalKey>();
+    r->Rect = rect;
+    r->Key = TStr(key);
+    r->Constraints = constraints;
+    // The target resolves the key in its own table: that value is what its hints will show.
+    const TKeyTable* keys = target_->GetKeyTable();
+    r->Value = TStr(keys ? keys->Get(r->Key.c_str()) : "");
+    return target_->WriteGlobalKey(rect, key, constraints, &r->Hints);
+}
+
+TRect TCanvasRec::WriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
+                           int* lastCharId) {
+    auto* r = Append<TRecWriteRTF>();
+    r->Rect = rect;
+    r->FileName = TStr(file);
+    r->Constraints = constraints;
+    r->StartCharId = startCharId;
+    r->LastCharId = lastCharId ? *lastCharId : -1;
+    return target_->WriteRTF(rect, file, constraints, startCharId, lastCharId);
+}
+
+TRect TCanvasRec::WriteBarCode(const TVector& position, int codeType, const char* text, int options,
+                               int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
+                               int fontHeight) {
+    auto* r = Append<TRecWriteBarCode>();
+    r->Position = position;
+    r->CodeType = codeType;
+    r->Text = TStr(text);
+    r->Options = options;
+    r->ModuleWidth = moduleWidth;
+    r->Ratio = ratio;
+    r->BarHeight = barHeight;
+    r->InterSpace = interSpace;
+    r->Rotation = rotation;
+    r->FontHeight = fontHeight;
+    return target_->WriteBarCode(position, codeType, text, options, moduleWidth, ratio, barHeight, interSpace,
+                                 rotation, fontHeight);
+}
+
+int TCanvasRec::NewLine() {
+    Append<TRecNewLine>();
+    return target_->NewLine();
+}
+
+void TCanvasRec::Line(int fromX, int fromY, int toX, int toY) {
+    auto* r = Append<TRecLine>();
+    r->FromX = fromX;
+    r->FromY = fromY;
+    r->ToX = toX;
+    r->ToY = toY;
+    target_->Line(fromX, fromY, toX, toY);
+}
+
+void TCanvasRec::Rectangle(const TRect& rect) {
+    Append<TRecRectangle>()->Rect = rect;
+    target_->Rectangle(rect);
+}
+
+void TCanvasRec::RectangleFill(const TRect& rect, double fillType) {
+    auto* r = Append<TRecRectangleFill>();
+    r->Rect = rect;
+    r->FillType = fillType;
+    target_->RectangleFill(rect, fillType);
+}
+
+void TCanvasRec::PaintBitmap(const char* file, const TRect& rect) {
+    auto* r = Append<TRecPaintBitmap>();
+    r->FileName = TStr(file);
+    r->Rect = rect;
+    target_->PaintBitmap(file, rect);
+}
+
+void TCanvasRec::PaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
+                          double scaleY) {
+    auto* r = Append<TRecPaintOLE>();
+    r->FileName = TStr(file);
+    r->Rect = rect;
+    r->Origin = origin;
+    r->ScaleX = scaleX;
+    r->ScaleY = scaleY;
+    target_->PaintOLE(file, rect, origin, scaleX, scaleY);
+}
+
+void TCanvasRec::PenUp() {
+    Append<TRecPenUp>();
+    target_->PenUp();
+}
+
+void TCanvasRec::PenDown() {
+    Append<TRecPenDown>();
+    target_->PenDown();
+}
+
+void TCanvasRec::GhostOn() {
+    Append<TRecGhostOn>();
+    target_->GhostOn();
+}
+
+void TCanvasRec::GhostOff() {
+    Append<TRecGhostOff>();
+    target_->GhostOff();
+}
+
+void TCanvasRec::SetOrigin(const TVector& origin, int resetCursor) {
+    auto* r = Append<TRecSetOrigin>();
+    r->Origin = origin;
+    r->ResetCursor = resetCursor;
+    target_->SetOrigin(origin, resetCursor);
+}
+
+void TCanvasRec::MoveOrigin(const TVector& displacement, int resetCursor) {
+    auto* r = Append<TRecMoveOrigin>();
+    r->Displacement = displacement;
+    r->ResetCursor = resetCursor;
+    target_->MoveOrigin(displacement, resetCursor);
+}
+
+void TCanvasRec::PushState() {
+    Append<TRecPushState>();
+    target_->PushState();
+}
+
+void TCanvasRec::PopState() {
+    Append<TRecPopState>();
+    target_->PopState();
+}
+
+void TCanvasRec::SetCursor(const TVector& point) {
+    Append<TRecSetCursor>()->Point = point;
+    target_->SetCursor(point);
+}
+
+void TCanvasRec::SetFont(int style, const char* face, int size, int escapement) {
+    auto* r = Append<TRecSetFont>();
+    r->Style = style;
+    r->FaceName = TStr(face); // null stays null
+    r->Size = size;
+    r->Escapement = escapement;
+    target_->SetFont(style, face, size, escapement);
+}
+
+void TCanvasRec::SetColor(int red, int green, int blue) {
+    auto* r = Append<TRecSetColor>();
+    r->Red = red;
+    r->Green = green;
+    r->Blue = blue;
+    target_->SetColor(red, green, blue);
+}
+
+void TCanvasRec::SetBgColor(int red, int green, int blue) {
+    auto* r = Append<TRecSetBgColor>();
+    r->Red = red;
+    r->Green = green;
+    r->Blue = blue;
+    target_->SetBgColor(red, green, blue);
+}
+
+void TCanvasRec::SetBgColorActive(bool active) {
+    Append<TRecSetBgColorActive>()->Active = active;
+    target_->SetBgColorActive(active);
+}
+
+// ---- passed on only ------------------------------------------------------------------------------------
+
+TVector TCanvasRec::GetOLESize(const char* file) {
+    return target_->GetOLESize(file);
+}
+TVector TCanvasRec::GetBitmapSize(const char* file) {
+    return target_->GetBitmapSize(file);
+}
+bool TCanvasRec::IsPenDown() {
+    return target_->IsPenDown();
+}
+bool TCanvasRec::IsGhostOff() {
+    return target_->IsGhostOff();
+}
+TCanvasState* TCanvasRec::GetState() {
+    return target_->GetState();
+}
+TVector TCanvasRec::GetCursor() {
+    return target_->GetCursor();
+}
+void TCanvasRec::EnableOutput() {
+    target_->EnableOutput();
+}
+void TCanvasRec::DisableOutput() {
+    target_->DisableOutput();
+}
+void TCanvasRec::GetFont(int& style, TStr& face, int& size) {
+    target_->GetFont(style, face, size);
+}
+TRect* TCanvasRec::GetOccupation() {
+    return target_->GetOccupation();
+}
+int TCanvasRec::LineHeight() {
+    return target_->LineHeight();
+}
+
+void TCanvasRec::Reset() {
+    target_->Reset();
+    DeleteRecords();
+}

@@ -1,0 +1,158 @@
+#include "canvas/TCanvasRecords.h"
+
+#include "canvas/TCanvas.h"
+#include "core/TKeyTable.h"
+
+#include <ostream>
+
+namespace {
+
+// ---- helpers of the play and print bodies ------------------------------------------------------------
+
+// "(" x "," y ")-[" character "]" per entry, separated by blanks; the character is the code's low byte.
+void PrintHints(std::ostream& o, const TTextHints& hints) {
+    for (int32_t i = 0; i < hints.Count(); ++i) {
+        const TTextHint& h = hints[i];
+        if (i > 0)
+            o << ' ';
+        o << TVector(h.x, h.y) << "-[" << static_cast<char>(h.ch & 0xFF) << ']';
+    }
+}
+
+// On the canvas played on, the key still has the value its hints were made from.
+bool HintsMatchKey(TCanvas* c, const TStr& key, const TStr& value) {
+    const TKeyTable* keys = c->GetKeyTable();
+    return value == (keys ? keys->Get(key.c_str()) : "");
+}
+
+const char* FaceOrNull(const TStr& face) {
+    return face.IsNull() ? nullptr : face.c_str();
+}
+
+// ---- stored form of the fields -----------------------------------------------------------------------
+
+bool SaveField(TSimpleOStream& out, int v) {
+    return WriteInt32(out, v);
+}
+bool SaveField(TSimpleOStream& out, double v) {
+    return WriteDouble(out, v);
+}
+bool SaveField(TSimpleOStream& out, bool v) {
+    return WriteUInt8(out, v ? 1 : 0);
+}
+bool SaveField(TSimpleOStream& out, const TStr& v) {
+    return v.Save(out) == 0;
+}
+bool SaveField(TSimpleOStream& out, const TVector& v) {
+    return v.Save(out) == 0;
+}
+bool SaveField(TSimpleOStream& out, const TRect& v) {
+    return v.Save(out) == 0;
+}
+bool SaveField(TSimpleOStream& out, const TTextHints& v) {
+    if (!WriteInt32(out, v.Count()))
+        return false;
+    for (const TTextHint& h : v)
+        if (!WriteInt32(out, h.x) || !WriteInt32(out, h.y) || !WriteInt32(out, h.ch))
+            return false;
+    return true;
+}
+
+bool LoadField(TSimpleIStream& in, int& v) {
+    int32_t x = 0;
+    if (!ReadInt32(in, x))
+        return false;
+    v = x;
+    return true;
+}
+bool LoadField(TSimpleIStream& in, double& v) {
+    return ReadDouble(in, v);
+}
+bool LoadField(TSimpleIStream& in, bool& v) {
+    uint8_t b = 0;
+    if (!ReadUInt8(in, b) || b > 1)
+        return false;
+    v = b == 1;
+    return true;
+}
+bool LoadField(TSimpleIStream& in, TStr& v) {
+    return v.Load(in) == 0;
+}
+bool LoadField(TSimpleIStream& in, TVector& v) {
+    return v.Load(in) == 0;
+}
+bool LoadField(TSimpleIStream& in, TRect& v) {
+    return v.Load(in) == 0;
+}
+// Entries are read one at a time, so a damaged count costs at most what the stream really holds.
+bool LoadField(TSimpleIStream& in, TTextHints& v) {
+    v.Clear();
+    int32_t count = 0;
+    if (!ReadInt32(in, count) || count < 0)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t x = 0, y = 0, ch = 0;
+        if (!ReadInt32(in, x) || !ReadInt32(in, y) || !ReadInt32(in, ch))
+            return false;
+        v.Push(x, y, ch);
+    }
+    return true;
+}
+
+} // namespace
+
+const TRttisClass& TRec::Class() {
+    static TRttisClassImpl<TRec> entry("TRec", nullptr);
+    return entry;
+}
+
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+    void TRec##Kind::Play(TCanvas* c) {                                                                      \
+        PlayBody;                                                                                            \
+    }                                                                                                        \
+    void TRec##Kind::Print(std::ostream& o) const {                                                          \
+        PrintBody;                                                                                           \
+    }                                                                                                        \
+    const TRttisClass& TRec##Kind::Class() {                                                                 \
+        static TRttisClassImpl<TRec##Kind> entry("TRec" #Kind, &TRec::Class());                              \
+        return entry;                                                                                        \
+    }
+#include "canvas/CanvasRecords.def"
+
+// Save and Load walk the fields in record order; Fields expands to one statement per field.
+// clang-format off
+#define CANVAS_FIELD(Type, Name, Default) if (!SaveField(out, Name)) return -1;
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+    int TRec##Kind::Save(TSimpleOStream& out) const {                                                        \
+        Fields                                                                                               \
+        return out.Ok() ? 0 : -1;                                                                            \
+    }
+#include "canvas/CanvasRecords.def"
+
+#define CANVAS_FIELD(Type, Name, Default) if (!LoadField(in, Name)) return -1;
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+    int TRec##Kind::Load(TSimpleIStream& in) {                                                               \
+        Fields                                                                                               \
+        return in.Ok() ? 0 : -1;                                                                             \
+    }
+#include "canvas/CanvasRecords.def"
+// clang-format on
+
+const char* TRecKindName(TRecKind kind) {
+    static const char* const names[] = {
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) "TRec" #Kind,
+#include "canvas/CanvasRecords.def"
+    };
+    int i = static_cast<int>(kind);
+    return i >= 0 && i < TRecKindCount ? names[i] : nullptr;
+}
+
+TRec* NewCanvasRecord(TRecKind kind) {
+    switch (kind) {
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+    case TRecKind::Kind:                                                                                     \
+        return new TRec##Kind;
+#include "canvas/CanvasRecords.def"
+    }
+    return nullptr;
+}

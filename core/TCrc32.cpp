@@ -1,0 +1,39 @@
+#include "core/TCrc32.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+constexpr std::array<uint32_t, 256> MakeTable() {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+constexpr std::array<uint32_t, 256> Table = MakeTable();
+} // namespace
+
+uint32_t TCrc32::Update(const void* data, int len, bool reset) {
+    if (reset)
+        reg_ = 0xFFFFFFFFu;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (int i = 0; i < len; ++i)
+        reg_ = (reg_ >> 8) ^ Table[(reg_ ^ p[i]) & 0xFF];
+    return ~reg_;
+}
+
+uint32_t TCrc32::Of(const void* data, size_t len) {
+    uint32_t reg = 0xFFFFFFFFu;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < len; ++i)
+        reg = (reg >> 8) ^ Table[(reg ^ p[i]) & 0xFF];
+    return ~reg;
+}
+
+uint32_t TCrc32::Of(const char* text) {
+    return Of(text, text ? std::strlen(text) : 0);
+}

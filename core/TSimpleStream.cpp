@@ -1,0 +1,124 @@
+#include "core/TSimpleStream.h"
+
+#include <cstring>
+
+int TSimpleIStream::Read(void* buffer, int n) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    int count = 0;
+    while (count < n) {
+        const int c = Get();
+        if (c < 0)
+            break;
+        p[count++] = static_cast<uint8_t>(c);
+    }
+    return count;
+}
+
+void TSimpleOStream::Write(const void* buffer, int n) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    for (int i = 0; i < n; ++i)
+        Put(p[i]);
+}
+
+namespace {
+template <int N> bool ReadLE(TSimpleIStream& in, uint64_t& value) {
+    uint8_t b[N];
+    if (in.Read(b, N) != N || !in.Ok())
+        return false;
+    uint64_t v = 0;
+    for (int i = N - 1; i >= 0; --i)
+        v = (v << 8) | b[i];
+    value = v;
+    return true;
+}
+
+template <int N> bool WriteLE(TSimpleOStream& out, uint64_t value) {
+    uint8_t b[N];
+    for (int i = 0; i < N; ++i)
+        b[i] = static_cast<uint8_t>(value >> (8 * i));
+    out.Write(b, N);
+    return out.Ok();
+}
+} // namespace
+
+bool ReadBytes(TSimpleIStream& in, void* buffer, int n) {
+    if (n <= 0)
+        return n == 0 && in.Ok();
+    return in.Read(buffer, n) == n && in.Ok();
+}
+
+bool ReadUInt8(TSimpleIStream& in, uint8_t& value) {
+    uint64_t v;
+    if (!ReadLE<1>(in, v))
+        return false;
+    value = static_cast<uint8_t>(v);
+    return true;
+}
+
+bool ReadInt16(TSimpleIStream& in, int16_t& value) {
+    uint64_t v;
+    if (!ReadLE<2>(in, v))
+        return false;
+    value = static_cast<int16_t>(static_cast<uint16_t>(v));
+    return true;
+}
+
+bool ReadUInt16(TSimpleIStream& in, uint16_t& value) {
+    uint64_t v;
+    if (!ReadLE<2>(in, v))
+        return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+}
+
+bool ReadInt32(TSimpleIStream& in, int32_t& value) {
+    uint64_t v;
+    if (!ReadLE<4>(in, v))
+        return false;
+    value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+}
+
+bool ReadUInt32(TSimpleIStream& in, uint32_t& value) {
+    uint64_t v;
+    if (!ReadLE<4>(in, v))
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ReadDouble(TSimpleIStream& in, double& value) {
+    uint64_t v;
+    if (!ReadLE<8>(in, v))
+        return false;
+    std::memcpy(&value, &v, sizeof value);
+    return true;
+}
+
+bool WriteBytes(TSimpleOStream& out, const void* buffer, int n) {
+    if (n > 0)
+        out.Write(buffer, n);
+    return out.Ok();
+}
+
+bool WriteUInt8(TSimpleOStream& out, uint8_t value) {
+    return WriteLE<1>(out, value);
+}
+bool WriteInt16(TSimpleOStream& out, int16_t value) {
+    return WriteLE<2>(out, static_cast<uint16_t>(value));
+}
+bool WriteUInt16(TSimpleOStream& out, uint16_t value) {
+    return WriteLE<2>(out, value);
+}
+bool WriteInt32(TSimpleOStream& out, int32_t value) {
+    return WriteLE<4>(out, static_cast<uint32_t>(value));
+}
+bool WriteUInt32(TSimpleOStream& out, uint32_t value) {
+    return WriteLE<4>(out, value);
+}
+
+bool WriteDouble(TSimpleOStream& out, double value) {
+    uint64_t v;
+    std::memcpy(&v, &value, sizeof v);
+    return WriteLE<8>(out, v);
+}

@@ -1,0 +1,217 @@
+#include "core/blockstream.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+int32_t DecodeInt32(const uint8_t* b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+void EncodeInt32(uint8_t* b, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// Offsets are computed in 64 bits: a block number read from a file can be anything.
+off_t BlockOffset(int64_t block) {
+    return static_cast<off_t>(block * blockstream::BlockSize);
+}
+} // namespace
+
+void TSimpleOStreamBlock::Write(const void* buffer, int n) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    for (int i = 0; i < n; ++i)
+        owner_->PutByte(p[i]);
+}
+
+void TSimpleOStreamBlock::Put(uint8_t byte) {
+    owner_->PutByte(byte);
+}
+
+bool TSimpleOStreamBlock::Ok() const {
+    return !owner_->writeFailed_;
+}
+
+blockstream::blockstream() : output_(this) {}
+
+blockstream::~blockstream() {
+    Close();
+}
+
+int blockstream::Open(const char* path, bool readMode) {
+    Close();
+    readMode_ = readMode;
+    if (!path)
+        return EINVAL;
+    if (readMode) {
+        struct stat st;
+        if (stat(path, &st) != 0)
+            return errno;
+        FILE* f = std::fopen(path, "rb");
+        if (!f)
+            return errno;
+        file_ = f;
+        fileSize_ = st.st_size;
+        const int64_t whole = fileSize_ / BlockSize;
+        blockCount_ = whole > INT32_MAX ? INT32_MAX : static_cast<int32_t>(whole);
+        fileBlocks_ = (fileSize_ + BlockSize - 1) / BlockSize;
+    } else {
+        std::remove(path); // a missing file is not an error here; the open below reports real failures
+        FILE* f = std::fopen(path, "w+b");
+        if (!f)
+            return errno;
+        file_ = f;
+    }
+    return 0;
+}
+
+int blockstream::Close() {
+    int result = 0;
+    if (file_)
+        result = std::fclose(file_);
+    file_ = nullptr;
+    blockCount_ = 0;
+    current_ = 0;
+    position_ = 0;
+    fill_ = 0;
+    next_ = -1;
+    fileSize_ = 0;
+    fileBlocks_ = 0;
+    followed_ = 0;
+    visitedEpoch_.clear();
+    epoch_ = 0;
+    writePosValid_ = false;
+    writeFailed_ = false;
+    return result;
+}
+
+void blockstream::SetSegment(int32_t block) {
+    if (!file_)
+        return;
+    current_ = block;
+    next_ = block;
+    position_ = 0;
+    fill_ = 0;
+    followed_ = 0;
+    if (++epoch_ == 0) { // stamps wrapped: forget every old mark
+        std::fill(visitedEpoch_.begin(), visitedEpoch_.end(), 0u);
+        epoch_ = 1;
+    }
+    writePosValid_ = false;
+}
+
+// Loads the payload of the next block of the chain; false ends the segment for good.
+bool blockstream::FetchBlock() {
+    const int64_t k = next_;
+    next_ = -1;
+    if (k < 0 || k >= fileBlocks_ || followed_ >= fileBlocks_)
+        return false;
+    const auto index = static_cast<size_t>(k);
+    if (index >= visitedEpoch_.size())
+        visitedEpoch_.resize(index + 1, 0u);
+    if (visitedEpoch_[index] == epoch_)
+        return false; // the chain returns into itself
+    visitedEpoch_[index] = epoch_;
+    ++followed_;
+
+    if (fseeko(file_, BlockOffset(k), SEEK_SET) != 0)
+        return false;
+    uint8_t link[4];
+    if (std::fread(link, 1, sizeof link, file_) != sizeof link)
+        return false;
+    const int32_t following = DecodeInt32(link);
+    fill_ = static_cast<uint32_t>(std::fread(buffer_, 1, PayloadSize, file_));
+    position_ = 0;
+    if (fill_ == 0)
+        return false;
+    next_ = following;
+    return true;
+}
+
+int blockstream::Get() {
+    if (!file_ || !readMode_)
+        return -1;
+    if (position_ >= fill_ && !FetchBlock())
+        return -1;
+    return buffer_[position_++];
+}
+
+int blockstream::Read(void* buffer, int n) {
+    if (!file_ || !readMode_ || n <= 0)
+        return 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    int count = 0;
+    while (count < n) {
+        if (position_ >= fill_ && !FetchBlock())
+            break;
+        const uint32_t take = std::min<uint32_t>(fill_ - position_, static_cast<uint32_t>(n - count));
+        std::memcpy(p + count, buffer_ + position_, take);
+        position_ += take;
+        count += static_cast<int>(take);
+    }
+    return count;
+}
+
+int32_t blockstream::newsegment() {
+    writePosValid_ = false;
+    if (!file_ || readMode_ || fseeko(file_, 0, SEEK_END) != 0)
+        throw std::runtime_error("blockstream::newsegment: seek failed");
+    const off_t size = ftello(file_);
+    const int64_t block = (static_cast<int64_t>(size) + BlockSize - 1) / BlockSize;
+    if (size < 0 || block > INT32_MAX)
+        throw std::runtime_error("blockstream::newsegment: seek failed");
+    static const uint8_t zeros[BlockSize] = {};
+    const size_t pad = static_cast<size_t>(block * BlockSize - size);
+    if (pad && std::fwrite(zeros, 1, pad, file_) != pad)
+        throw std::runtime_error("blockstream::newsegment: fwrite failed");
+    uint8_t link[4];
+    EncodeInt32(link, -1);
+    if (std::fwrite(link, 1, sizeof link, file_) != sizeof link)
+        throw std::runtime_error("blockstream::newsegment: fwrite failed");
+    return static_cast<int32_t>(block);
+}
+
+int32_t blockstream::StartSegment() {
+    const int32_t block = newsegment();
+    SetSegment(block);
+    return block;
+}
+
+void blockstream::PutByte(uint8_t byte) {
+    if (!file_ || readMode_ || next_ < 0) {
+        writeFailed_ = true;
+        return;
+    }
+    if (position_ >= PayloadSize) {
+        const int32_t full = next_;
+        const int32_t added = newsegment();
+        uint8_t link[4];
+        EncodeInt32(link, added);
+        if (fseeko(file_, BlockOffset(full), SEEK_SET) != 0 ||
+            std::fwrite(link, 1, sizeof link, file_) != sizeof link)
+            writeFailed_ = true;
+        next_ = added;
+        position_ = 0;
+        writePosValid_ = false;
+    }
+    if (!writePosValid_) {
+        if (fseeko(file_, BlockOffset(next_) + 4 + position_, SEEK_SET) != 0) {
+            writeFailed_ = true;
+            return;
+        }
+        writePosValid_ = true;
+    }
+    if (std::fputc(byte, file_) == EOF) {
+        writeFailed_ = true;
+        writePosValid_ = false;
+        return;
+    }
+    ++position_;
+}

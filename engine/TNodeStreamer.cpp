@@ -1,0 +1,104 @@
+#include "engine/TNodeStreamer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "core/TExBase.h"
+#include "core/TSimpleStream.h"
+#include "engine/SystemTables.h"
+#include "engine/TExEngine.h"
+#include "qdl/TNode.h"
+#include "qdl/TNodeClassTable.h"
+
+namespace {
+
+// The folder part of a report path, separator included: '/' and '\\' both separate here, ':' does not.
+TStr ReportFolder(const char* path) {
+    const char* last = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            last = p;
+    TStr folder("");
+    if (last)
+        folder.Append(path, static_cast<int>(last - path + 1));
+    return folder;
+}
+
+}  // namespace
+
+TNodeStreamer::TNodeStreamer(const char* path) {
+    if (!path)
+        path = "";
+    // A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
+    // reported like the others, not the end of the process.
+    try {
+        Open(path);
+    } catch (const std::bad_alloc&) {
+        TStr message(" while loading ");
+        message += path;
+        throw TExOutOfMemory(message.c_str());
+    } catch (const std::length_error&) {
+        TStr message(" while loading ");
+        message += path;
+        throw TExOutOfMemory(message.c_str());
+    }
+}
+
+TNodeStreamer::~TNodeStreamer() = default;
+
+void TNodeStreamer::Open(const char* path) {
+    attachments_.Set(new TAttachmentList());
+
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        int err = errno;
+        throw TExFileError(err, "opening file", path);
+    }
+    if (int err = file_.Open(path, true); err != 0)
+        throw TExFileError(err, "NodeStreamer error opening blockstream", nullptr);
+
+    // Relative names that report code uses resolve against the report's folder from here on. A path
+    // without a folder leaves the current directory as it is, and a failed change is not an error.
+    TStr folder = ReportFolder(path);
+    if (folder.Length() > 0 && chdir(folder.c_str()) != 0) {
+        // The current directory stays where it was.
+    }
+
+    ReadHeader(static_cast<int64_t>(st.st_size));
+}
+
+void TNodeStreamer::ReadHeader(int64_t fileSize) {
+    file_.SetSegment(0);
+    uint32_t magic = 0;
+    if (!ReadUInt32(file_, magic) || magic != kQdfMagic)
+        throw TExInvalidQdfVersion();
+    int32_t root = -1;
+    if (!ReadInt32(file_, root))
+        throw TExInvalidQdfVersion();
+    // The root's record must at least begin inside the file.
+    if (root < 0 || static_cast<int64_t>(root) * blockstream::BlockSize >= fileSize)
+        throw TExInvalidQdfVersion();
+    rootSegment_ = root;
+
+    InstallSystemTableBuilder();
+    classTable_ = std::make_unique<TNodeClassTable>();
+    classTable_->Load(file_);
+
+    if (file_.BlockCount() > 1)
+        attachments_->Read(file_, 1);
+}
+
+TNode* TNodeStreamer::LoadRoot() {
+    try {
+        return new TNode(nullptr, classTable_.get(), &file_, static_cast<uint32_t>(rootSegment_));
+    } catch (const std::bad_alloc&) {
+        throw TExOutOfMemory(" while loading the root node");
+    } catch (const std::length_error&) {
+        throw TExOutOfMemory(" while loading the root node");
+    }
+}

@@ -1,0 +1,44 @@
+#include "platform/WinUser.h"
+
+#include <cstdio>
+
+#include "platform/ScreenDeviceContext.h"
+#include "platform/WinError.h"
+
+namespace {
+
+// Without a display the box cannot be shown; the text still has to reach someone.
+int MessageBoxToStderr(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    std::fflush(stderr);
+    return IDOK;
+}
+
+MessageBoxHandler messageBoxHandler = MessageBoxToStderr;
+
+} // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    return messageBoxHandler(owner, text, caption, type);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler previous = messageBoxHandler;
+    messageBoxHandler = handler ? handler : MessageBoxToStderr;
+    return previous;
+}
+
+HDC GetDC(HWND window) {
+    if (window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return new ScreenDeviceContext;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    if (!dc)
+        return 0;
+    delete dc;
+    return 1;
+}

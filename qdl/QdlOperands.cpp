@@ -1,0 +1,44 @@
+#include "qdl/QdlOperands.h"
+
+#include "core/TStr.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TExQdl.h"
+#include "qdl/TInstruction.h"
+#include "qdl/TValue.h"
+
+namespace {
+
+[[noreturn]] void ThrowUnderflow(const TInstruction& who, int64_t wanted, int32_t depth) {
+    TStr msg;
+    msg.Stream() << who.GetRttisClass().Name() << " pops " << wanted << " entries from a method frame holding "
+                 << depth;
+    throw TExMalformedQdf(msg.c_str());
+}
+
+}  // namespace
+
+int32_t QdlFrameDepth(const TEnvironment& env) {
+    const int64_t depth = int64_t(env.Stack().Count()) - env.base[static_cast<int>(Locality::Object)];
+    return depth < 0 ? 0 : static_cast<int32_t>(depth);
+}
+
+std::unique_ptr<TValueHandle> QdlPopOperand(TEnvironment& env, const TInstruction& who) {
+    const int32_t depth = QdlFrameDepth(env);
+    if (depth < 1)
+        ThrowUnderflow(who, 1, depth);
+    return std::unique_ptr<TValueHandle>(env.Stack().PopTop());
+}
+
+void QdlPopEntries(TEnvironment& env, int32_t n, const TInstruction& who) {
+    const int32_t depth = QdlFrameDepth(env);
+    if (n < 0 || n > depth)
+        ThrowUnderflow(who, n, depth);
+    env.Stack().Pop(n);
+}
+
+TValueHandle* QdlOwned(TValue* value) {
+    std::unique_ptr<TValue> guard(value);
+    auto* h = new TValueHandle();
+    h->Adopt(guard.release());
+    return h;
+}

@@ -1,0 +1,3 @@
+#include "qdl/QdlTrace.h"
+
+int32_t QdlInstructionCounter = 0;

@@ -1,0 +1,100 @@
+// Code objects: TCodeBase (a method body), TCode (a compiled QDL method with the machine loop),
+// TCodeTable (the methods of a class or port).
+//
+// Contract:
+// - A code object is owned by the list that holds it and lives as long as it.
+// - TCode::Execute runs the method on the caller's node: a new environment (same node, port and canvas;
+//   pc 0; base[Object] the stack count), the locals instantiated and bound with locality Object, then the
+//   fetch-execute loop until done, then the locals' slots popped. The loop rejects a pc outside the
+//   instruction table (TExMalformedQdf) and a call nesting deeper than MaxCallDepth
+//   (TExQdlRuntimeError). Whether the method returns or an exception leaves it, the node's stack is cut
+//   back to the frame base (every entry above it deleted once), so no abandoned frame survives. The loop
+//   polls the abort hook once per instruction (QdlAbort.h).
+// - With the QDL trace on, the loop writes the "New environment at: " line whenever pc is 0 and one line
+//   per instruction (QdlTrace.h).
+// - Records: TCodeBase = head + locals table; TCode = head, locals, u32 count + tagged instructions,
+//   int32 level, int32 (default -1), int32 (default 2). Load throws on damaged records (TExMalformedQdf
+//   or the registry's errors); Save returns 0 or -1.
+// - TCodeTable::Find compares names exactly; the greatest level wins (unsigned comparison, so -1 is the
+//   greatest), the later entry on equal levels.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "core/TRttisClass.h"
+#include "qdl/TInstruction.h"
+#include "qdl/TNamedObj.h"
+#include "qdl/TVarTable.h"
+
+class TEnvironment;
+
+class TCodeBase : public TNamedObj, public TRttisObject {
+public:
+    TLocalVarTable locals;
+
+    TCodeBase() = default;
+    explicit TCodeBase(const char* n) : TNamedObj(n) {}
+    TCodeBase(const TCodeBase&) = default;
+    ~TCodeBase() override = default;
+
+    static const TRttisClass& RttisEntry();
+    const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
+    virtual int Store(TSimpleOStream& out) const;
+    virtual TCodeBase* Clone() const { return nullptr; }
+    virtual int Save(TSimpleOStream& out) const;
+    virtual int Load(TSimpleIStream& in);
+    virtual void Execute(TEnvironment& caller) = 0;
+    virtual void Print(std::ostream& os) const;
+};
+
+class TCode : public TCodeBase {
+public:
+    // Deeper nesting of QDL calls is refused instead of overflowing the native stack.
+    static constexpr int32_t MaxCallDepth = 256;
+
+    TInstructionTable instructions;
+    int32_t level = 0;
+    int32_t extra1 = -1;  // carried, not interpreted
+    int32_t extra2 = 2;   // carried, not interpreted
+
+    TCode() = default;
+    explicit TCode(const char* n) : TCodeBase(n) {}
+    TCode(const TCode& other);  // deep copy: instructions cloned
+
+    static const TRttisClass& RttisEntry();
+    const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
+    TCodeBase* Clone() const override { return new TCode(*this); }
+    int Save(TSimpleOStream& out) const override;
+    int Load(TSimpleIStream& in) override;
+    void Execute(TEnvironment& caller) override;
+    void Print(std::ostream& os) const override;
+
+    // How many TCode::Execute calls are running now (process-wide).
+    static int32_t CallDepth();
+};
+
+// The methods of a node class or port; owns them.
+class TCodeTable {
+public:
+    TCodeTable() = default;
+    TCodeTable(const TCodeTable& other);  // deep copy
+    TCodeTable& operator=(const TCodeTable& other) = delete;
+    ~TCodeTable() { Clear(); }
+
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    // Null outside the list.
+    TCode* At(int32_t i) const;
+    void Append(TCode* code);
+    void Clear();
+    TCode* Find(const char* name) const;
+
+    // u32 count, then count TCode records (untagged).
+    int Save(TSimpleOStream& out) const;
+    // Replaces the content.
+    void Load(TSimpleIStream& in);
+
+private:
+    std::vector<TCode*> items_;
+};

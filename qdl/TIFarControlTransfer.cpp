@@ -1,0 +1,112 @@
+#include "qdl/TIFarControlTransfer.h"
+
+#include <memory>
+
+#include "core/TSimpleStream.h"
+#include "qdl/QdlOperands.h"
+#include "qdl/QdlStream.h"
+#include "qdl/TCallFrame.h"
+#include "qdl/TCode.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TExQdl.h"
+#include "qdl/TNode.h"
+#include "qdl/TNodeClass.h"
+#include "qdl/TPort.h"
+#include "qdl/TSystemCode.h"
+#include "qdl/TValue.h"
+#include "qdl/TVarBase.h"
+
+namespace {
+
+TNodeClass& NodeClass(const TEnvironment& env) {
+    if (!env.node)
+        QdlMalformed("a call runs without a node");
+    return *env.node->Class();
+}
+
+// Whether the callee addresses a result slot below its arguments.
+bool ReturnsValue(const TCodeBase& callee) {
+    const auto* ret = dynamic_cast<const TVarReturn*>(callee.locals.At(0));
+    return ret && ret->type != BasicType::NoType;
+}
+
+}  // namespace
+
+void TIFarControlTransfer::Execute(TEnvironment& env) {
+    env.Stack().Push(QdlOwned(new TValue(static_cast<double>(argumentCount))));
+}
+
+int TIFarControlTransfer::Save(TSimpleOStream& out) const {
+    return SaveHead(out) == 0 && WriteInt32(out, functionIndex) && WriteInt32(out, argumentCount) ? 0 : -1;
+}
+
+int TIFarControlTransfer::Load(TSimpleIStream& in) {
+    LoadHead(in);
+    functionIndex = QdlReadInt32(in, "function index of a call");
+    argumentCount = QdlReadInt32(in, "argument count of a call");
+    return 0;
+}
+
+void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
+    const int32_t k = argumentCount;
+    if (const auto* code = dynamic_cast<const TCode*>(&callee)) {
+        const int32_t parameters = code->locals.ParamCount();
+        if (k != parameters)
+            ThrowQdlArgumentCount(code->Name(), parameters, k);
+    }
+    // The arguments (and the result slot) must lie inside the running frame, so that the pops after the
+    // call never reach the caller's caller or the node's class variables.
+    const int32_t slot = ReturnsValue(callee) ? 1 : 0;
+    const int32_t depth = QdlFrameDepth(env);
+    if (k < 0 || int64_t(k) + slot > depth)
+        ThrowQdlArgumentCount(callee.Name(), k, depth - slot < 0 ? 0 : depth - slot);
+
+    TIFarControlTransfer::Execute(env);
+    TValueStack& stack = env.Stack();
+    const int32_t mark = stack.Count();
+    callee.Execute(env);
+    if (stack.Count() < mark) {
+        TStr msg;
+        msg.Stream() << "method " << callee.name << " removed entries of its caller";
+        throw TExQdlRuntimeError(msg.c_str());
+    }
+    if (stack.Count() > mark)  // a built-in that left entries behind
+        stack.Pop(stack.Count() - mark);
+    std::unique_ptr<TValueHandle> countSlot(stack.PopTop());
+    countSlot->CheckType(BasicType::Numeric);
+    stack.Pop(k);
+}
+
+void TIUserCall::Execute(TEnvironment& env) { Call(env, *NodeClass(env).UserMethod(functionIndex)); }
+
+void TIPortUserCall::Execute(TEnvironment& env) {
+    Call(env, *NodeClass(env).Port(portIndex)->UserMethod(functionIndex));
+}
+
+int TIPortUserCall::Save(TSimpleOStream& out) const {
+    return TIFarControlTransfer::Save(out) == 0 && WriteInt32(out, portIndex) ? 0 : -1;
+}
+
+int TIPortUserCall::Load(TSimpleIStream& in) {
+    TIFarControlTransfer::Load(in);
+    portIndex = QdlReadInt32(in, "port index of a call");
+    return 0;
+}
+
+void TISystemCall::Execute(TEnvironment& env) { Call(env, *NodeClass(env).systemVTable.Resolve(functionIndex)); }
+
+void TIPortSystemCall::Execute(TEnvironment& env) {
+    Call(env, *NodeClass(env).Port(portIndex)->systemVTable.Resolve(functionIndex));
+}
+
+int TIPortSystemCall::Save(TSimpleOStream& out) const {
+    return TIFarControlTransfer::Save(out) == 0 && WriteInt32(out, portIndex) ? 0 : -1;
+}
+
+int TIPortSystemCall::Load(TSimpleIStream& in) {
+    TIFarControlTransfer::Load(in);
+    portIndex = QdlReadInt32(in, "port index of a call");
+    return 0;
+}
+
+void TIReturn::Execute(TEnvironment& env) { env.done = 1; }

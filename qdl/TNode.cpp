@@ -1,0 +1,196 @@
+#include "qdl/TNode.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/blockstream.h"
+#include "qdl/QdlStream.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TExQdl.h"
+#include "qdl/TNodeClass.h"
+#include "qdl/TNodeClassTable.h"
+#include "qdl/TVarTable.h"
+
+namespace {
+
+// BlockCount rounds the file size down; the short last block of the file is a block too.
+bool BlockInFile(const blockstream& bs, uint32_t block) {
+    return block <= static_cast<uint32_t>(std::max<int32_t>(bs.BlockCount(), 0));
+}
+
+}  // namespace
+
+// ---- TNodeArray -----------------------------------------------------------------------------------------
+
+const TNodeChild& TNodeArray::Entry(int32_t i) const {
+    QdlCheckRange("child index", i, 0, Count());
+    return entries_[static_cast<size_t>(i)];
+}
+
+TNode* TNodeArray::Get(int32_t i) {
+    QdlCheckRange("child index", i, 0, Count());
+    TNodeChild& entry = entries_[static_cast<size_t>(i)];
+    if (entry.IsLoaded())
+        return entry.node;
+    if (!stream_)
+        QdlMalformed("a child node cannot be read without its report file");
+    if (owner_->Depth() + 1 > TNode::MaxDepth) {
+        TStr msg;
+        msg.Stream() << "node tree deeper than " << TNode::MaxDepth << " levels";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    if (!BlockInFile(*stream_, entry.block)) {
+        TStr msg;
+        msg.Stream() << "child record at block " << entry.block << " outside the file";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    for (const TNode* a = owner_; a; a = a->parent) {
+        if (a->blockPosition == entry.block) {
+            TStr msg;
+            msg.Stream() << "child record at block " << entry.block << " is one of its own ancestors";
+            throw TExMalformedQdf(msg.c_str());
+        }
+    }
+    auto child = std::make_unique<TNode>(owner_, owner_->classTable, stream_, entry.block);
+    // Bind before the entry takes the node: a failed bind leaves the entry unread and nothing dangling.
+    TEnvironment env(child.get());
+    child->Class()->variables.BindAll(env, Locality::Global);
+    entry.node = child.release();
+    entry.flags |= TNodeChild::Loaded;
+    return entry.node;
+}
+
+int32_t TNodeArray::NextOfPort(int32_t port, int32_t previous) const {
+    const int64_t start = previous < 0 ? 0 : int64_t(previous) + 1;
+    for (int64_t i = start; i < Count(); ++i)
+        if (entries_[static_cast<size_t>(i)].port == port)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void TNodeArray::Append(const TNodeChild& entry) {
+    if (entries_.size() == entries_.capacity())
+        entries_.reserve(entries_.capacity() ? entries_.capacity() * 3 : 2);
+    entries_.push_back(entry);
+}
+
+void TNodeArray::Clear() {
+    for (TNodeChild& e : entries_) {
+        if (e.IsLoaded())
+            delete e.node;
+        e.node = nullptr;
+        e.flags &= static_cast<uint8_t>(~TNodeChild::Loaded);
+    }
+    entries_.clear();
+    entries_.shrink_to_fit();
+}
+
+// ---- TNode ----------------------------------------------------------------------------------------------
+
+namespace {
+int32_t gLiveNodes = 0;
+}
+
+int32_t TNode::LiveCount() { return gLiveNodes; }
+
+TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t block)
+    : children(this, stream), classTable(table), blockPosition(block), parent(p), depth_(p ? p->depth_ + 1 : 0) {
+    if (!stream)
+        QdlMalformed("a node cannot be read without its report file");
+    if (!BlockInFile(*stream, block)) {
+        TStr msg;
+        msg.Stream() << "node record at block " << block << " outside the file";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    stream->SetSegment(static_cast<int32_t>(block));
+    TBoundedIStream in(*stream, QdlSegmentLimit(*stream));
+    ReadRecord(in);
+    ++gLiveNodes;  // only once the node exists: a failed read runs no destructor
+}
+
+TNode::TNode(TNode* p, TNodeClassTable* table, TSimpleIStream& record, blockstream* stream)
+    : children(this, stream), classTable(table), parent(p), depth_(p ? p->depth_ + 1 : 0) {
+    TBoundedIStream in(record, QdlSegmentLimit(record));
+    ReadRecord(in);
+    ++gLiveNodes;
+}
+
+TNode::~TNode() {
+    --gLiveNodes;
+    globalKeys.Clear();
+    passCounters.clear();
+    region.Clear();
+    oldRegion.Clear();
+    // Own values first: children only refer to them and no code runs while the tree is deleted.
+    stack.Clear();
+    children.Clear();
+}
+
+void TNode::ReadRecord(TSimpleIStream& in) {
+    if (!classTable)
+        QdlMalformed("a node cannot be read without a class table");
+    indexInParent = QdlReadInt32(in, "node record");
+    parentSlot = QdlReadInt32(in, "node record");
+    classIndex = QdlReadInt32(in, "node record");
+    const TNodeClass* cls = classTable->Class(classIndex);
+    if (parent)
+        QdlCheckRange("parent slot", parentSlot, 0, static_cast<int64_t>(cls->allowedParents.size()));
+
+    // Child entries: u32 block, int32 port, flags byte, three bytes of padding.
+    const uint32_t childCount = QdlReadCount(in, 12, "child list");
+    for (uint32_t k = 0; k < childCount; ++k) {
+        TNodeChild e;
+        e.block = QdlReadUInt32(in, "child entry");
+        e.port = QdlReadInt32(in, "child entry");
+        // The loaded bit means "target is a node in memory": a file can never say that.
+        e.flags = static_cast<uint8_t>(QdlReadUInt8(in, "child entry") & ~TNodeChild::Loaded);
+        uint8_t pad[3];
+        QdlReadBytes(in, pad, 3, "child entry");
+        QdlCheckRange("child port", e.port, 0, cls->ports.Count());
+        children.entries_.push_back(e);
+    }
+    children.entries_.shrink_to_fit();
+
+    const uint32_t handleCount = QdlReadCount(in, 1, "value handle list");
+    if (static_cast<int64_t>(handleCount) < cls->variables.slotCount || handleCount > uint32_t(TValueStack::MaxEntries)) {
+        TStr msg;
+        msg.Stream() << "node of class " << cls->name << " stores " << handleCount << " value handles for "
+                     << cls->variables.slotCount << " class variable slots";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    for (uint32_t k = 0; k < handleCount; ++k) {
+        auto h = std::make_unique<TValueHandle>();
+        if (h->Load(in) != 0)
+            QdlMalformed("value handle of a node is cut short");
+        stack.Push(h.release());
+    }
+
+    uniqueId = QdlReadInt32(in, "node id");
+
+    const uint32_t passCount = QdlReadCount(in, 4, "pass counter list");
+    if (static_cast<int64_t>(passCount) != cls->ports.Count()) {
+        TStr msg;
+        msg.Stream() << "node of class " << cls->name << " stores " << passCount << " pass counters for "
+                     << cls->ports.Count() << " ports";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    for (uint32_t k = 0; k < passCount; ++k)
+        passCounters.push_back(QdlReadInt32(in, "pass counter"));
+}
+
+TNodeClass* TNode::Class() const {
+    if (!classTable)
+        QdlMalformed("node without class table");
+    return classTable->Class(classIndex);
+}
+
+int32_t TNode::MaxPortPass() const {
+    int32_t m = 0;
+    for (int32_t c : passCounters)
+        m = std::max(m, c);
+    return m;
+}
+
+// ---- TNodePort ------------------------------------------------------------------------------------------
+
+TNodePort::TNodePort(TNode* n, int32_t index) : node(n), portIndex(index), port(n->Class()->Port(index)) {}

@@ -1,0 +1,147 @@
+#include "qdl/TSystemCode.h"
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include "core/TSimpleStream.h"
+#include "qdl/QdlStream.h"
+#include "qdl/TExQdl.h"
+
+TSystemCodeTable SystemCodeTables[SystemCodeTableCount];
+bool SystemTablesBuilt = false;
+
+namespace {
+TSystemTableBuilder gBuilder = nullptr;
+}
+
+void SetSystemTableBuilder(TSystemTableBuilder builder) { gBuilder = builder; }
+
+void BuildSystemTablesOnce() {
+    if (SystemTablesBuilt || !gBuilder)
+        return;
+    gBuilder();
+    SystemTablesBuilt = true;
+}
+
+// ---- TSystemCode ----------------------------------------------------------------------------------------
+
+const TRttisClass& TSystemCode::RttisEntry() {
+    static TRttisClassImpl<TSystemCode> entry("TSystemCode", &TCodeBase::RttisEntry());
+    return entry;
+}
+
+void TSystemCode::Execute(TEnvironment& caller) {
+    if (!handler) {
+        TStr msg;
+        msg.Stream() << "system method " << name << " has no handler";
+        throw TExQdlRuntimeError(msg.c_str());
+    }
+    handler(caller);
+}
+
+void TSystemCode::Print(std::ostream& os) const {
+    TCodeBase::Print(os);
+    os << (handler ? "NATIVE\n" : "NATIVE (no handler)\n");
+}
+
+// ---- TSystemCodeTable -----------------------------------------------------------------------------------
+
+int32_t TSystemCodeTable::Append(TSystemCode* code) {
+    std::unique_ptr<TSystemCode> guard(code);
+    if (static_cast<uint32_t>(count_) == capacity_) {
+        auto** items = new TSystemCode*[capacity_ + kStep];
+        if (count_ > 0)
+            std::memcpy(items, items_, sizeof(TSystemCode*) * static_cast<size_t>(count_));
+        delete[] items_;
+        items_ = items;
+        capacity_ += kStep;
+    }
+    items_[count_] = guard.release();
+    return count_++;
+}
+
+void TSystemCodeTable::Clear() {
+    for (int32_t i = 0; i < count_; ++i)
+        delete items_[i];
+    delete[] items_;
+    items_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
+}
+
+// ---- TSystemCodeVPointer --------------------------------------------------------------------------------
+
+const TRttisClass& TSystemCodeVPointer::RttisEntry() {
+    static TRttisClassImpl<TSystemCodeVPointer> entry("TSystemCodeVPointer", nullptr);
+    return entry;
+}
+
+int TSystemCodeVPointer::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+
+int TSystemCodeVPointer::Save(TSimpleOStream& out) const {
+    return WriteInt32(out, table) && WriteInt32(out, index) ? 0 : -1;
+}
+
+int TSystemCodeVPointer::Load(TSimpleIStream& in) {
+    const int32_t t = QdlReadInt32(in, "system method table");
+    const int32_t i = QdlReadInt32(in, "system method index");
+    QdlCheckRange("system method table", t, 0, SystemCodeTableCount);
+    QdlCheckRange("system method index", i, 0, INT32_MAX);
+    table = t;
+    index = i;
+    return 0;
+}
+
+void TSystemCodeVPointer::Print(std::ostream& os) const { os << "SYSTEM (" << table << ", " << index << ")"; }
+
+// ---- TSystemVTable --------------------------------------------------------------------------------------
+
+TSystemVTable::TSystemVTable(const TSystemVTable& other) {
+    for (TSystemCodeVPointer* p : other.items_)
+        Append(p->Clone());
+}
+
+TSystemCodeVPointer* TSystemVTable::At(int32_t i) const {
+    return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr;
+}
+
+void TSystemVTable::Append(TSystemCodeVPointer* entry) {
+    std::unique_ptr<TSystemCodeVPointer> guard(entry);
+    items_.push_back(entry);
+    guard.release();
+}
+
+void TSystemVTable::Clear() {
+    for (TSystemCodeVPointer* p : items_)
+        delete p;
+    items_.clear();
+}
+
+TSystemCode* TSystemVTable::Resolve(int32_t i) const {
+    QdlCheckRange("system method table entry", i, 0, Count());
+    const TSystemCodeVPointer* p = items_[static_cast<size_t>(i)];
+    QdlCheckRange("system method table", p->table, 0, SystemCodeTableCount);
+    const TSystemCodeTable& table = SystemCodeTables[p->table];
+    QdlCheckRange("system method index", p->index, 0, table.Count());
+    return table.At(p->index);
+}
+
+int TSystemVTable::Save(TSimpleOStream& out) const {
+    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
+        return -1;
+    for (TSystemCodeVPointer* p : items_)
+        if (p->Save(out) != 0)
+            return -1;
+    return 0;
+}
+
+void TSystemVTable::Load(TSimpleIStream& in) {
+    Clear();
+    const uint32_t n = QdlReadCount(in, 8, "system method table");
+    for (uint32_t k = 0; k < n; ++k) {
+        auto p = std::make_unique<TSystemCodeVPointer>();
+        p->Load(in);
+        Append(p.release());
+    }
+}

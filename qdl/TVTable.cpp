@@ -1,0 +1,106 @@
+#include "qdl/TVTable.h"
+
+#include <memory>
+#include <ostream>
+
+#include "core/TSimpleStream.h"
+#include "qdl/QdlStream.h"
+#include "qdl/TCode.h"
+#include "qdl/TExQdl.h"
+
+const TRttisClass& TVPointer::RttisEntry() {
+    static TRttisClassImpl<TVPointer> entry("TVPointer", nullptr);
+    return entry;
+}
+
+int TVPointer::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+
+int TVPointer::Save(TSimpleOStream& out) const {
+    if (SaveHead(out) != 0)
+        return -1;
+    return WriteInt32(out, link) ? 0 : -1;
+}
+
+int TVPointer::Load(TSimpleIStream& in) {
+    LoadHead(in);
+    link = QdlReadInt32(in, "method link");
+    return 0;
+}
+
+void TVPointer::Print(std::ostream& os) const { os << "VPTR " << name << " -> " << link; }
+
+TVTable::TVTable(const TVTable& other) {
+    for (TVPointer* p : other.items_)
+        Append(p->Clone());
+}
+
+TVPointer* TVTable::At(int32_t i) const { return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr; }
+
+void TVTable::Append(TVPointer* entry) {
+    std::unique_ptr<TVPointer> guard(entry);
+    items_.push_back(entry);
+    guard.release();
+}
+
+void TVTable::Clear() {
+    for (TVPointer* p : items_)
+        delete p;
+    items_.clear();
+}
+
+int TVTable::Save(TSimpleOStream& out) const {
+    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
+        return -1;
+    for (TVPointer* p : items_)
+        if (p->Save(out) != 0)
+            return -1;
+    return 0;
+}
+
+void TVTable::Load(TSimpleIStream& in) {
+    Clear();
+    // A TVPointer record: head (10 bytes) and its link.
+    const uint32_t n = QdlReadCount(in, 14, "method table");
+    for (uint32_t k = 0; k < n; ++k) {
+        auto p = std::make_unique<TVPointer>();
+        p->Load(in);
+        Append(p.release());
+    }
+}
+
+void TVTable::CheckLinks(const TCodeTable& codes, const char* owner) const {
+    for (TVPointer* p : items_) {
+        if (p->link == -1)
+            continue;
+        if (p->link < 0 || p->link >= codes.Count()) {
+            TStr msg;
+            msg.Stream() << owner << ": method table entry " << p->name << " links to method " << p->link
+                         << " of " << codes.Count();
+            throw TExMalformedQdf(msg.c_str());
+        }
+    }
+}
+
+void TVTable::Print(std::ostream& os) const {
+    os << "VTABLE";
+    if (items_.empty())
+        os << " (empty)";
+    os << "\n";
+    for (TVPointer* p : items_) {
+        os << "  ";
+        p->Print(os);
+        os << "\n";
+    }
+}
+
+TCode* ResolveUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t i) {
+    QdlCheckRange("method table entry", i, 0, vtable.Count());
+    const TVPointer* p = vtable.At(i);
+    if (p->link == -1) {
+        TStr msg;
+        msg.Stream() << "method table entry " << p->name << " names no method";
+        throw TExMalformedQdf(msg.c_str());
+    }
+    QdlCheckRange("method link", p->link, 0, codes.Count());
+    return codes.At(p->link);
+}

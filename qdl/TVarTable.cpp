@@ -1,0 +1,200 @@
+#include "qdl/TVarTable.h"
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include "core/TSimpleStream.h"
+#include "qdl/QdlStream.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TExQdl.h"
+#include "qdl/TValue.h"
+#include "qdl/TVarBase.h"
+
+namespace {
+
+bool IsPlainParameter(const TVarBase* v) {
+    return dynamic_cast<const TVarParameter*>(v) && !dynamic_cast<const TVarReturn*>(v) &&
+           !dynamic_cast<const TVarNOfParm*>(v);
+}
+
+// A tagged variable record is at least its class id and its head (4 + 2 + 8 bytes).
+constexpr uint32_t kMinVariableBytes = 14;
+
+}  // namespace
+
+TVarTable::TVarTable(const TVarTable& other) : slotCount(other.slotCount) {
+    variables_.reserve(other.variables_.size());
+    for (TVarBase* v : other.variables_)
+        Append(v->Clone());
+}
+
+TVarTable& TVarTable::operator=(const TVarTable& other) {
+    if (&other == this)
+        return *this;
+    std::vector<TVarBase*> copies;
+    try {
+        for (TVarBase* v : other.variables_)
+            copies.push_back(v->Clone());
+    } catch (...) {
+        for (TVarBase* v : copies)
+            delete v;
+        throw;
+    }
+    Clear();
+    variables_ = std::move(copies);
+    slotCount = other.slotCount;
+    return *this;
+}
+
+TVarTable::~TVarTable() { Clear(); }
+
+TVarBase* TVarTable::At(int32_t i) const {
+    return i >= 0 && i < Count() ? variables_[static_cast<size_t>(i)] : nullptr;
+}
+
+TVarValued* TVarTable::ValuedAt(int32_t i) const { return dynamic_cast<TVarValued*>(At(i)); }
+
+void TVarTable::Append(TVarBase* variable) {
+    std::unique_ptr<TVarBase> guard(variable);
+    variables_.push_back(variable);
+    guard.release();
+}
+
+void TVarTable::Clear() {
+    for (TVarBase* v : variables_)
+        delete v;
+    variables_.clear();
+}
+
+TVarBase* TVarTable::Find(const char* name) const {
+    const int32_t i = FindIndex(name);
+    return i >= 0 ? variables_[static_cast<size_t>(i)] : nullptr;
+}
+
+int32_t TVarTable::FindIndex(const char* name) const {
+    for (size_t i = 0; i < variables_.size(); ++i)
+        if (std::strcmp(variables_[i]->Name(), name ? name : "") == 0)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t TVarTable::ParamCount() const {
+    int32_t n = 0;
+    for (TVarBase* v : variables_)
+        if (IsPlainParameter(v))
+            ++n;
+    return n;
+}
+
+TVarParameter* TVarTable::Param(int32_t k) const {
+    if (k < 0)
+        return nullptr;
+    for (TVarBase* v : variables_)
+        if (IsPlainParameter(v) && k-- == 0)
+            return static_cast<TVarParameter*>(v);
+    return nullptr;
+}
+
+int32_t TVarTable::AssignIndexes() {
+    int32_t counter = FirstIndex();
+    for (TVarBase* v : variables_)
+        v->AssignIndex(counter);
+    slotCount = counter;
+    return counter;
+}
+
+void TVarTable::Instantiate(TEnvironment& env, Locality locality) {
+    env.Stack().AddHandles(slotCount);
+    for (TVarBase* v : variables_)
+        v->Init(env, locality);
+}
+
+void TVarTable::BindAll(TEnvironment& env, Locality locality) {
+    for (TVarBase* v : variables_)
+        v->Bind(env, locality);
+}
+
+void TVarTable::LoadVariables(TSimpleIStream& in) {
+    Clear();
+    try {
+        const uint32_t n = QdlReadCount(in, kMinVariableBytes, "variable list");
+        for (uint32_t k = 0; k < n; ++k)
+            Append(ReadObjectAs<TVarBase>(TVarBase::RttisEntry(), in).release());
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+int TVarTable::SaveVariables(TSimpleOStream& out) const {
+    if (!WriteUInt32(out, static_cast<uint32_t>(variables_.size())))
+        return -1;
+    for (TVarBase* v : variables_)
+        if (v->Store(out) != 0)
+            return -1;
+    return 0;
+}
+
+void TVarTable::Validate(int32_t firstIndex) const {
+    const int64_t n = Count();
+    QdlCheckRange("slot count", slotCount, 0, n + 1);
+    QdlCheckRange("first index", firstIndex, -n, 1);
+    for (TVarBase* v : variables_) {
+        auto* valued = dynamic_cast<const TVarValued*>(v);
+        if (valued && valued->TakesIndex())
+            QdlCheckRange("variable index", valued->index, firstIndex, slotCount);
+    }
+}
+
+int TVarTable::Load(TSimpleIStream& in) {
+    LoadVariables(in);
+    try {
+        slotCount = QdlReadInt32(in, "slot count");
+        Validate(0);
+    } catch (...) {
+        Clear();
+        slotCount = 0;
+        throw;
+    }
+    return 0;
+}
+
+int TVarTable::Save(TSimpleOStream& out) const {
+    const_cast<TVarTable*>(this)->AssignIndexes();
+    if (SaveVariables(out) != 0)
+        return -1;
+    return WriteInt32(out, slotCount) ? 0 : -1;
+}
+
+void TVarTable::Print(std::ostream& os) const {
+    os << "VARIABLES (slots " << slotCount << ", first index " << FirstIndex() << ")\n";
+    for (TVarBase* v : variables_) {
+        os << "  ";
+        v->Print(os);
+        os << "\n";
+    }
+}
+
+TLocalVarTable::TLocalVarTable() { Append(new TVarReturn(BasicType::NoType)); }
+
+int TLocalVarTable::Load(TSimpleIStream& in) {
+    LoadVariables(in);
+    try {
+        slotCount = QdlReadInt32(in, "slot count");
+        firstIndex = QdlReadInt32(in, "first index");
+        Validate(firstIndex);
+    } catch (...) {
+        Clear();
+        slotCount = 0;
+        firstIndex = 0;
+        throw;
+    }
+    return 0;
+}
+
+int TLocalVarTable::Save(TSimpleOStream& out) const {
+    if (TVarTable::Save(out) != 0)
+        return -1;
+    return WriteInt32(out, firstIndex) ? 0 : -1;
+}

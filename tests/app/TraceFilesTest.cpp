@@ -1,0 +1,68 @@
+#include "app/TraceFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "core/TraceState.h"
+#include "tests/app/AppTestFiles.h"
+
+namespace {
+
+TEST(TraceFiles, EachToggleOpensItsFileInTheCurrentFolder) {
+    ScratchDir dir(true);
+    struct Case {
+        void (*toggle)();
+        std::ostream** stream;
+        const char* file;
+    } cases[] = {
+        {TogglePlaceLog, &PlaceLog, "trace.log"},
+        {ToggleCanvasLog, &CanvasLog, "canvas.log"},
+        {TogglePdfLog, &PdfLog, "pdftrace.log"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(*c.stream, nullptr) << c.file;
+        c.toggle();
+        ASSERT_NE(*c.stream, nullptr) << c.file;
+        **c.stream << c.file << std::endl;
+        c.toggle();
+        EXPECT_EQ(*c.stream, nullptr) << c.file;
+        EXPECT_EQ(ReadWholeFile(dir.File(c.file)), std::string(c.file) + "\n");
+    }
+}
+
+TEST(TraceFiles, SwitchingOffAndOnTruncates) {
+    ScratchDir dir(true);
+    TogglePlaceLog();
+    *PlaceLog << "first run" << std::endl;
+    TogglePlaceLog();
+    TogglePlaceLog();
+    EXPECT_EQ(ReadWholeFile(dir.File("trace.log")), ""); // started anew
+    *PlaceLog << "second run" << std::endl;
+    TogglePlaceLog();
+    EXPECT_EQ(ReadWholeFile(dir.File("trace.log")), "second run\n");
+}
+
+TEST(TraceFiles, UnopenableFileStillInstallsAStreamThatIgnoresWrites) {
+    ScratchDir dir(true);
+    std::filesystem::create_directory(dir.File("canvas.log")); // a folder where the file should be
+    ToggleCanvasLog();
+    ASSERT_NE(CanvasLog, nullptr);
+    *CanvasLog << "lost" << std::endl;
+    EXPECT_TRUE(CanvasLog->fail());
+    ToggleCanvasLog();
+    EXPECT_EQ(CanvasLog, nullptr);
+}
+
+TEST(TraceFiles, CloseTraceFilesClosesWhateverIsOpen) {
+    ScratchDir dir(true);
+    TogglePlaceLog();
+    TogglePdfLog();
+    QdlTraceOn = 1;
+    CloseTraceFiles();
+    EXPECT_EQ(PlaceLog, nullptr);
+    EXPECT_EQ(CanvasLog, nullptr);
+    EXPECT_EQ(PdfLog, nullptr);
+    QdlTraceOn = 0;
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+#include "canvas/TCanvasRec.h"
+
+#include "canvas/RegisterCanvasClasses.h"
+#include "core/TCrc32.h"
+#include "core/TExBase.h"
+#include "core/TKeyTable.h"
+#include "core/TMemoryStream.h"
+#include "tests/canvas/CanvasTestUtil.h"
+#include "tests/canvas/TLoggingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string DumpText(TCanvasRecBase& page) {
+    std::ostringstream out;
+    page.Dump(out);
+    return out.str();
+}
+
+std::string PrintText(const TRec& rec) {
+    std::ostringstream out;
+    rec.Print(out);
+    return out.str();
+}
+
+// One call of every recorded operation, with the dump line each must give. The device fills hints like
+// the PDF device, 100 per character from the text's corner.
+struct TEveryKindPage {
+    TKeyTable keys;
+    TLoggingCanvas device{&keys};
+    TCanvasRec page{&keys, &device, nullptr};
+
+    TEveryKindPage() {
+        keys.Set("Title", "Sales");
+        device.fillHints = true;
+        TTextHints given; // handed in by a caller of WriteTextHints
+        given.Push(5, 6, 'Q');
+        given.Push(BadValue, 7, 'r');
+        int last = 3; // the caller's last character id before WriteRTF
+        page.WriteText(TRect(1, 2, 3, 4), "ab", 0x13, nullptr);
+        page.WriteTextHints(&given);
+        page.WriteGlobalKey(TRect(0, 0, 0, 0), "title", 0x70, nullptr);
+        page.WriteRTF(TRect(0, 0, 500, 600), "notes.rtf", 0, 12, &last);
+        page.WriteBarCode(TVector(10, 20), 4, "ABC", 2, 30, 2.5, 800, 5, 90, 250);
+        page.NewLine();
+        page.Line(1, 2, BadValue, 4);
+        page.Rectangle(TRect(0, 0, 10, 10));
+        page.RectangleFill(TRect(0, 0, 10, 10), 0.5);
+        page.PaintBitmap("logo.png", TRect(0, 0, 100, 50));
+        page.PaintOLE("chart.pdf", TRect(0, 0, 100, 50), TVector(1, 2), 0.5, 2);
+        page.PenUp();
+        page.PenDown();
+        page.GhostOn();
+        page.GhostOff();
+        page.SetOrigin(TVector(100, 200), 1);
+        page.MoveOrigin(TVector(-5, 5), 0);
+        page.PushState();
+        page.PopState();
+        page.SetCursor(TVector(7, 8));
+        page.SetFont(0x102, nullptr, -1, 0);
+        page.SetFont(1, "Arial", 423, 900);
+        page.SetColor(255, 128, 0);
+        page.SetBgColor(1, 2, 3);
+        page.SetBgColorActive(true);
+    }
+
+    static constexpr const char* kDump =
+        "WriteText Rect=[{(1,2),(3,4)}] Str=[ab] Constraints=[19] TextHints=(1,2)-[a] (101,2)-[b]\n"
+        "WriteTextHints TextHints=(5,6)-[Q] (*BAD*,7)-[r]\n"
+        "WriteGlobalKey Rect=[{(0,0),(0,0)}] Key=[title] Constraints=[112]\n"
+        "WriteRTF Rect=[{(0,0),(500,600)}] FileName=[notes.rtf] Constraints=[0] StartCharId=[12] "
+        "LastCharId=[3]\n"
+        "WriteBarCode Position=[(10,20)] CodeType=[4] String=[ABC] Options=[2] ModuleWidth=[30] Ratio=[2.5] "
+        "BarHeight=[800] InterSpace=[5] Rotation=[90] FontHeight=[250]\n"
+        "NewLine\n"
+        "Line Rect=[{(1,2),(*BAD*,4)}]\n"
+        "Rectangle Rect=[{(0,0),(10,10)}]\n"
+        "RectangleFill Rect=[{(0,0),(10,10)}] FillType=[0.5]\n"
+        "PaintBitmap FileName=[logo.png] Rect=[{(0,0),(100,50)}]\n"
+        "PaintOLE FileName=[chart.pdf] Rect=[{(0,0),(100,50)}] Origin=[(1,2)] ScalingX=[0.5] ScalingY=[2]\n"
+        "PenUp\n"
+        "PenDown\n"
+        "GhostOn\n"
+        "GhostOff\n"
+        "SetOrigin Origin=[(100,200)] ResetCursor=[1]\n"
+        "MoveOrigin Displacement=[(-5,5)] ResetCursor=[0]\n"
+        "PushState\n"
+        "PopState\n"
+        "SetCursor v=[(7,8)]\n"
+        "SetFont Style=[258] FaceName=[] Size=[-1] Escapement=[0]\n"
+        "SetFont Style=[1] FaceName=[Arial] Size=[423] Escapement=[900]\n"
+        "SetColor Red=[255] Green=[128] Blue=[0]\n"
+        "SetBgColor Red=[1] Green=[2] Blue=[3]\n"
+        "SetBgColorActive Active=[1]\n";
+};
+
+// ---- recording and the dump
+// ---------------------------------------------------------------------------------
+
+TEST(TCanvasRec, EveryRecordKindDumpsInItsExactForm) {
+    TEveryKindPage p;
+    EXPECT_EQ(DumpText(p.page), TEveryKindPage::kDump);
+
+    std::set<TRecKind> seen;
+    for (int i = 0; i < p.page.RecordCount(); ++i)
+        seen.insert(p.page.Record(i)->Kind());
+    EXPECT_EQ(static_cast<int>(seen.size()), TRecKindCount); // the page above misses no kind
+    EXPECT_EQ(TRecKindCount, 24);
+}
+
+TEST(TCanvasRec, RecordsArePassedOnWithTheCallersArgumentsAndResults) {
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    page.SetOrigin(TVector(1000, 0), 1);
+    EXPECT_EQ(page.WriteText(TRect(0, 0, 0, 0), "abc", 0x70, nullptr), TRect(0, 0, 300, 400));
+    EXPECT_EQ(page.NewLine(), 400);
+    int last = 5;
+    page.WriteRTF(TRect(0, 0, 10, 10), "a.rtf", 0, 1, &last);
+    EXPECT_EQ(last, -1); // the target sets the caller's variable
+    EXPECT_EQ(DumpText(page), "SetOrigin Origin=[(1000,0)] ResetCursor=[1]\n"
+                              "WriteText Rect=[{(0,0),(0,0)}] Str=[abc] Constraints=[112] TextHints=\n"
+                              "NewLine\n"
+                              "WriteRTF Rect=[{(0,0),(10,10)}] FileName=[a.rtf] Constraints=[0] "
+                              "StartCharId=[1] LastCharId=[5]\n");
+}
+
+TEST(TCanvasRec, QueriesAndTheOutputSwitchArePassedOnButNotRecorded) {
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    device.PenUp();
+    EXPECT_FALSE(page.IsPenDown());
+    device.SetCursor(TVector(3, 4));
+    EXPECT_EQ(page.GetCursor(), TVector(3, 4));
+    EXPECT_EQ(page.GetOccupation(), device.GetOccupation());
+    EXPECT_EQ(page.GetState(), device.GetState());
+    EXPECT_TRUE(page.IsGhostOff());
+    EXPECT_EQ(page.LineHeight(), 400);
+    EXPECT_EQ(page.GetBitmapSize("a.bmp"), device.bitmapSize);
+    EXPECT_EQ(page.GetOLESize("a.pdf"), device.oleSize);
+    int style = 0, size = 0;
+    TStr face;
+    page.GetFont(style, face, size);
+    EXPECT_EQ(face, "Arial");
+    page.EnableOutput();
+    EXPECT_TRUE(device.IsOutputEnabled());
+    page.DisableOutput();
+    EXPECT_FALSE(device.IsOutputEnabled());
+    EXPECT_EQ(page.RecordCount(), 0);
+    EXPECT_TRUE(page.AcceptsTextHints());
+}
+
+TEST(TCanvasRec, ResetResetsTheTargetAndDropsTheRecords) {
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    page.PushState();
+    page.SetOrigin(TVector(5, 5), 1);
+    page.Reset();
+    EXPECT_EQ(page.RecordCount(), 0);
+    EXPECT_EQ(device.StateDepth(), 1);
+    EXPECT_EQ(device.GetState()->origin, TVector(0, 0));
+}
+
+TEST(TCanvasRec, ATargetsExceptionPassesThroughAndTheRecordStays) {
+    struct TFailingLine : TLoggingCanvas {
+        void InternalLine(const TRect&) override { throw TExBase("line failed"); }
+    };
+    TFailingLine device;
+    device.EnableOutput();
+    TCanvasRec page(nullptr, &device, nullptr);
+    EXPECT_THROW(page.Line(0, 0, 1, 1), TExBase);
+    ASSERT_EQ(page.RecordCount(), 1);
+    EXPECT_EQ(page.Record(0)->Kind(), TRecKind::Line);
+}
+
+TEST(TCanvasRec, RecordsGrowIn512Steps) {
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    for (int i = 0; i < 1500; ++i)
+        page.PenDown();
+    EXPECT_EQ(page.RecordCount(), 1500);
+}
+
+// ---- playback
+// -----------------------------------------------------------------------------------------------
+
+// A page as the placement engine draws one: nested states, texts at the cursor, lines, a filled box.
+void DrawSamplePage(TCanvas& c) {
+    c.SetFont(0, "Arial", 423, 0);
+    c.SetColor(0, 0, 0);
+    c.PushState();
+    c.MoveOrigin(TVector(2000, 3000), 1);
+    c.WriteText(TRect(0, 0, 0, 0), "Invoice", 0x70, nullptr);
+    c.NewLine();
+    c.WriteText(TRect(0, 0, 5000, 0), "wrapped text", 0x40, nullptr);
+    c.Rectangle(TRect(0, 0, 5000, 1000));
+    c.PenUp();
+    c.Line(0, 0, 100, 100); // nothing reaches the device
+    c.PenDown();
+    c.GhostOn();
+    c.RectangleFill(TRect(10, 10, 20, 20), 2);
+    c.GhostOff();
+    c.SetBgColor(255, 255, 0);
+    c.SetBgColorActive(true);
+    c.PaintBitmap("logo.png", TRect(0, 1000, 1500, 2000));
+    c.WriteBarCode(TVector(0, 2500), 2, "1234", 0, 30, 2.0, 800, 0, 0, 0);
+    c.SetFont(fstAddToCurrent | fstBold, nullptr, -1, 0);
+    c.WriteRTF(TRect(0, 3000, 5000, 6000), "notes.rtf", 0, 0, nullptr);
+    c.PopState();
+    c.SetCursor(TVector(100, 100));
+    c.WriteText(TRect(0, 0, 0, 0), "footer", 0x70, nullptr);
+}
+
+TEST(TCanvasRec, APlayedPageGivesTheDeviceTheSameCallsAsTheRecordingRun) {
+    TLoggingCanvas measuring;
+    measuring.EnableOutput(); // so that the recording run draws as well and its calls can be compared
+    TCanvasRec page(nullptr, &measuring, nullptr);
+    DrawSamplePage(page);
+    ASSERT_FALSE(measuring.Calls().empty());
+
+    TLoggingCanvas player;
+    player.EnableOutput();
+    page.Playback(&player);
+    EXPECT_EQ(player.CallsText(), measuring.CallsText());
+    EXPECT_EQ(player.GetCursor(), measuring.GetCursor());
+    EXPECT_EQ(player.GetState()->extent, measuring.GetState()->extent);
+    EXPECT_EQ(player.fontStyle, measuring.fontStyle);
+    EXPECT_EQ(player.fontFace, measuring.fontFace); // the null face of the style change kept the face
+
+    TLoggingCanvas again; // a page plays any number of times
+    again.EnableOutput();
+    page.Playback(&again);
+    EXPECT_EQ(again.CallsText(), measuring.CallsText());
+}
+
+TEST(TCanvasRec, PlaybackNeitherEnablesNorResetsTheDevice) {
+    TLoggingCanvas measuring;
+    TCanvasRec page(nullptr, &measuring, nullptr);
+    page.EnableOutput(); // not recorded
+    page.Line(0, 0, 10, 10);
+    TLoggingCanvas player; // output left disabled by its creator
+    player.SetOrigin(TVector(50, 50), 1);
+    page.Playback(&player);
+    EXPECT_TRUE(player.Calls().empty());
+    EXPECT_EQ(player.GetState()->origin, TVector(50, 50));
+}
+
+TEST(TCanvasRec, PlaybackWritesItsTraceMarkersAlsoForAnEmptyPage) {
+    TLoggingCanvas measuring;
+    TCanvasRec page(nullptr, &measuring, nullptr);
+    TLoggingCanvas player;
+    TCanvasTraceCapture trace;
+    page.Playback(&player);
+    EXPECT_EQ(trace.Text(), "\nPLAYBACK STARTED\n\nPLAYBACK TERMINATED\n\n");
+}
+
+TEST(TCanvasRec, TextHintsStandInForTheLayoutOnlyOnACanvasThatAcceptsThem) {
+    TLoggingCanvas pdfLike; // measures like the PDF device: fills the hints
+    pdfLike.fillHints = true;
+    TCanvasRec page(nullptr, &pdfLike, nullptr);
+    page.SetOrigin(TVector(1000, 0), 1);
+    page.WriteText(TRect(0, 0, 0, 0), "ab", 0x70, nullptr);
+
+    TLoggingCanvas gdiLike;
+    gdiLike.EnableOutput();
+    page.Playback(&gdiLike);
+    EXPECT_EQ(gdiLike.Calls(), (std::vector<std::string>{"InternalWriteTextHints (1000,0)a (1100,0)b"}));
+
+    TLoggingCanvas refusing;
+    refusing.EnableOutput();
+    refusing.acceptsHints = false;
+    page.Playback(&refusing);
+    EXPECT_EQ(refusing.Calls(), (std::vector<std::string>{"InternalWriteText {(1000,0),(1000,0)} [ab] 112"}));
+}
+
+TEST(TCanvasRec, AGlobalKeyIsResolvedAgainOnPlaybackAndItsHintsUsedOnlyWhileItsValueHolds) {
+    TKeyTable rootKeys; // the table the layout run prints from
+    rootKeys.Set("Pages", "3");
+    TLoggingCanvas pdfLike(&rootKeys);
+    pdfLike.fillHints = true;
+    TKeyTable pageKeys; // the page's own copy, played from later
+    TCanvasRec page(&pageKeys, &pdfLike, nullptr);
+    page.WriteGlobalKey(TRect(0, 0, 0, 0), "pages", 0x70, nullptr);
+    ASSERT_EQ(pdfLike.Calls(), (std::vector<std::string>{"InternalWriteText {(0,0),(0,0)} [3] 112"}));
+
+    pageKeys.Set("Pages", "3"); // unchanged: the recorded positions are still right
+    TLoggingCanvas same(&pageKeys);
+    same.EnableOutput();
+    page.Playback(&same);
+    EXPECT_EQ(same.Calls(), (std::vector<std::string>{"InternalWriteTextHints (0,0)3"}));
+
+    pageKeys.Set("Pages", "12"); // the total was set after this page: lay the new value out
+    TLoggingCanvas changed(&pageKeys);
+    changed.EnableOutput();
+    page.Playback(&changed);
+    EXPECT_EQ(changed.Calls(), (std::vector<std::string>{"InternalWriteText {(0,0),(0,0)} [12] 112"}));
+}
+
+TEST(TCanvasRec, PlayingWriteRtfStoresThePlayersLastCharacterIdInTheRecord) {
+    TLoggingCanvas measuring;
+    measuring.rtfLastCharId = 10;
+    TCanvasRec page(nullptr, &measuring, nullptr);
+    int callersLast = 0;
+    page.WriteRTF(TRect(0, 0, 100, 100), "a.rtf", 0, 0, &callersLast);
+    EXPECT_EQ(callersLast, 10);
+    auto* rec = static_cast<TRecWriteRTF*>(page.Record(0));
+    EXPECT_EQ(rec->LastCharId, 0);
+
+    TLoggingCanvas player;
+    player.rtfLastCharId = 77;
+    page.Playback(&player);
+    EXPECT_EQ(rec->LastCharId, 77);
+    player.rtfLastCharId = 78;
+    page.Playback(&player);
+    EXPECT_EQ(rec->LastCharId, 78);
+    EXPECT_EQ(callersLast, 10); // the recording caller's variable is not touched by playback
+}
+
+TEST(TCanvasRec, AStyleChangeWithoutFaceKeepsThePlayersFace) {
+    TLoggingCanvas measuring;
+    TCanvasRec page(nullptr, &measuring, nullptr);
+    page.SetFont(fstAddToCurrent | fstBold, nullptr, -1, 0);
+    page.SetFont(0, "", 400, 0); // an empty face is a face name, and stays one
+    TLoggingCanvas player;
+    page.Playback(&player);
+    EXPECT_EQ(player.Calls(),
+              (std::vector<std::string>{"InternalSetFont 258 NULL -1 0", "InternalSetFont 0  400 0"}));
+}
+
+// ---- registration and the stored form
+// -----------------------------------------------------------------------
+
+TEST(CanvasRecords, EveryKindIsRegisteredUnderItsClassName) {
+    RegisterCanvasClasses();
+    RegisterCanvasClasses(); // a second call changes nothing
+    const TRttisRegistry& registry = TRttisRegistry::Default();
+    ASSERT_NE(registry.FindByName("TRec"), nullptr);
+    for (int i = 0; i < TRecKindCount; ++i) {
+        auto kind = static_cast<TRecKind>(i);
+        const char* name = TRecKindName(kind);
+        ASSERT_NE(name, nullptr);
+        SCOPED_TRACE(name);
+        const TRttisClass* entry = registry.FindByName(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->IsA(TRec::Class()));
+        std::unique_ptr<TRttisObject> made(entry->New());
+        auto* rec = dynamic_cast<TRec*>(made.get());
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->Kind(), kind);
+        EXPECT_EQ(&rec->GetRttisClass(), entry);
+        std::unique_ptr<TRec> fresh(NewCanvasRecord(kind));
+        EXPECT_EQ(fresh->Kind(), kind);
+    }
+    EXPECT_EQ(TRecKindName(static_cast<TRecKind>(TRecKindCount)), nullptr);
+    EXPECT_EQ(NewCanvasRecord(static_cast<TRecKind>(-1)), nullptr);
+    EXPECT_STREQ(TRecKindName(TRecKind::WriteText), "TRecWriteText");
+}
+
+TEST(CanvasRecords, EveryKindSurvivesItsStoredFormAndRejectsEveryShortenedOne) {
+    RegisterCanvasClasses();
+    TEveryKindPage p;
+    for (int i = 0; i < p.page.RecordCount(); ++i) {
+        const TRec& rec = *p.page.Record(i);
+        SCOPED_TRACE(PrintText(rec));
+        TMemoryOStream out;
+        ASSERT_EQ(rec.GetRttisClass().WriteObject(out, rec), 0);
+        const std::vector<uint8_t>& bytes = out.Bytes();
+
+        TMemoryIStream whole(bytes.data(), bytes.size());
+        std::unique_ptr<TRec> copy = ReadObjectAs<TRec>(TRec::Class(), whole);
+        EXPECT_EQ(PrintText(*copy), PrintText(rec));
+        EXPECT_EQ(whole.Remaining(), 0u);
+
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            TMemoryIStream cut(bytes.data(), n);
+            EXPECT_THROW(TRec::Class().ReadObject(cut), TRttisReadError) << n << " of " << bytes.size();
+        }
+    }
+}
+
+TEST(CanvasRecords, DamagedFieldsAreRejected) {
+    RegisterCanvasClasses();
+    auto withId = [](const TRttisClass& cls, std::vector<uint8_t> fields) {
+        uint32_t id = cls.Id();
+        std::vector<uint8_t> bytes = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
+        bytes.insert(bytes.end(), fields.begin(), fields.end());
+        return bytes;
+    };
+    struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } const cases[] = {
+        {"a bool that is neither 0 nor 1", withId(TRecSetBgColorActive::Class(), {2})},
+        {"a negative hint count", withId(TRecWriteTextHints::Class(), {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"a hint count beyond the data",
+         withId(TRecWriteTextHints::Class(), {0x00, 0x00, 0x00, 0x40, 1, 0, 0, 0})},
+    };
+    for (const auto& k : cases) {
+        TMemoryIStream in(k.bytes.data(), k.bytes.size());
+        EXPECT_THROW(TRec::Class().ReadObject(in), TRttisReadError) << k.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "core/GdiDumps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/DeviceContext.h"
+#include "platform/WinUser.h"
+
+namespace {
+
+TEST(GdiDumps, LogFontListsEveryFieldWithBytesAsNumbers) {
+    LOGFONTA font{};
+    font.lfHeight = -12;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    font.lfCharSet = 238; // a byte above 127 must print as a number, not as a character
+    font.lfPitchAndFamily = 34;
+    std::strcpy(font.lfFaceName, "Arial");
+    std::ostringstream os;
+    DumpLogFont(os, font);
+    EXPECT_EQ(os.str(), "\n"
+                        "lfHeight.........: -12\n"
+                        "lfWidth..........: 0\n"
+                        "lfEscapement.....: 0\n"
+                        "lfOrientation....: 0\n"
+                        "lfWeight.........: 700\n"
+                        "lfItalic.........: 1\n"
+                        "lfUnderline......: 0\n"
+                        "lfStrikeOut......: 0\n"
+                        "lfCharSet........: 238\n"
+                        "lfOutPrecision...: 0\n"
+                        "lfClipPrecision..: 0\n"
+                        "lfQuality........: 0\n"
+                        "lfPitchAndFamily.: 34\n"
+                        "lfFaceName.......: [Arial]");
+}
+
+TEST(GdiDumps, LogFontFaceNameFillingAllBytesStopsAtTheField) {
+    LOGFONTA font{};
+    std::memset(font.lfFaceName, 'x', sizeof font.lfFaceName); // no terminator
+    std::ostringstream os;
+    DumpLogFont(os, font);
+    EXPECT_NE(os.str().find("[" + std::string(32, 'x') + "]"), std::string::npos);
+}
+
+TEST(GdiDumps, TextMetricEndsWithCharSetAndNoNewline) {
+    TEXTMETRICA tm{};
+    tm.tmHeight = 16;
+    tm.tmAscent = 13;
+    tm.tmFirstChar = 32;
+    tm.tmLastChar = 255;
+    tm.tmCharSet = 0;
+    std::ostringstream os;
+    DumpTextMetric(os, tm);
+    std::string s = os.str();
+    EXPECT_EQ(s.rfind("\ntmHeight............: 16\ntmAscent............: 13\n", 0), 0u) << s;
+    EXPECT_NE(s.find("\ntmLastChar..........: 255\n"), std::string::npos);
+    EXPECT_NE(s.find("\ntmPitchAndFamily....: 0\ntmCharSet...........: 0"), std::string::npos);
+    EXPECT_EQ(s.back(), '0');
+    EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 20);
+}
+
+// A device that answers every capability with its index, or with a chosen technology and mapping mode.
+class FakeDevice : public DeviceContext {
+public:
+    FakeDevice(int technology, int mapMode) : technology_(technology) { mapMode_ = mapMode; }
+    int DeviceCaps(int index) const override { return index == TECHNOLOGY ? technology_ : index; }
+
+private:
+    int technology_;
+};
+
+TEST(GdiDumps, DeviceContextRowsInOrder) {
+    FakeDevice dc(DT_RASPRINTER, MM_HIMETRIC);
+    std::ostringstream os;
+    DumpDC(&dc, os);
+    std::string s = os.str();
+    EXPECT_EQ(s.rfind("\nMAPMODE..........: MM_HIMETRIC"
+                      "\nDRIVERVERSION....: 0"
+                      "\nTECHNOLOGY.......: DT_RASPRINTER\n",
+                      0),
+              0u)
+        << s;
+    EXPECT_NE(
+        s.find(
+            "\nVERTRES..........: 10\nLOGPIXELSX.......: 88\nLOGPIXELSY.......: 90\nBITSPIXEL........: 12"),
+        std::string::npos);
+    EXPECT_NE(s.find("\nVREFRESH.........: 116\nDESKTOPHORZRES...: 118\nDESKTOPVERTRES...: 117\n"),
+              std::string::npos);
+    // Ends with the last row and no newline.
+    size_t tail = s.size() - std::strlen("\nTEXTCAPS.........: 34");
+    EXPECT_EQ(s.substr(tail), "\nTEXTCAPS.........: 34");
+    EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 37); // the mapping mode and 36 capabilities
+}
+
+TEST(GdiDumps, DeviceContextNamesAndUnknownValues) {
+    struct Case {
+        int technology, mapMode;
+        const char* technologyText;
+        const char* mapModeText;
+    } cases[] = {
+        {DT_PLOTTER, MM_TEXT, "DT_PLOTTER", "MM_TEXT"},
+        {DT_DISPFILE, MM_ANISOTROPIC, "DT_DISPFILE", "MM_ANISOTROPIC"},
+        {7, 0, "7", "UNKNOWN (0)"},
+        {-1, 9, "-1", "UNKNOWN (9)"},
+    };
+    for (const Case& c : cases) {
+        FakeDevice dc(c.technology, c.mapMode);
+        std::ostringstream os;
+        DumpDC(&dc, os);
+        EXPECT_NE(os.str().find(std::string("MAPMODE..........: ") + c.mapModeText + "\n"),
+                  std::string::npos);
+        EXPECT_NE(os.str().find(std::string("TECHNOLOGY.......: ") + c.technologyText + "\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(GdiDumps, NullDeviceContext) {
+    std::ostringstream os;
+    DumpDC(nullptr, os);
+    EXPECT_EQ(os.str(), "NULL HDC");
+}
+
+TEST(GdiDumps, ScreenDumpShows96Dpi) {
+    HDC dc = GetDC(nullptr);
+    std::ostringstream os;
+    DumpDC(dc, os);
+    ReleaseDC(nullptr, dc);
+    EXPECT_NE(os.str().find("\nTECHNOLOGY.......: DT_RASDISPLAY\n"), std::string::npos);
+    EXPECT_NE(os.str().find("\nLOGPIXELSX.......: 96\n"), std::string::npos);
+}
+
+} // namespace

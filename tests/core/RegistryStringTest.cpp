@@ -1,0 +1,84 @@
+#include "core/RegistryString.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
+#include "tests/core/CoreTestFiles.h"
+
+namespace {
+
+// Points the registry at an empty configuration folder for the test's duration.
+class RegistryString : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadOld_ = old != nullptr;
+        if (old)
+            old_ = old;
+        setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadOld_)
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    TestDir config_;
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+const char* const Recent = "Software\\Orvex\\Orvex2\\Recent File List";
+
+TEST_F(RegistryString, RoundTrip) {
+    struct Case {
+        const char* name;
+        TStr text;
+        const char* readBack;
+        bool readsNull;
+    } cases[] = {
+        {"File1", TStr("/home/u/reports/a b.qdf"), "/home/u/reports/a b.qdf", false},
+        {"File2", TStr("C:\\x\\\xe8.qdf"), "C:\\x\\\xe8.qdf", false}, // Windows-1252 bytes stay bytes
+        {"File3", TStr(""), "", false},
+        {"File4", TStr(), "", false}, // the null string stores 0 bytes and reads back as an empty text
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteRegistryString(Recent, c.name, c.text)) << c.name;
+    for (const Case& c : cases) {
+        TStr read = ReadRegistryString(Recent, c.name);
+        EXPECT_FALSE(read.IsNull()) << c.name;
+        EXPECT_STREQ(read.c_str(), c.readBack) << c.name;
+    }
+}
+
+TEST_F(RegistryString, MissingKeyOrValueReadsNull) {
+    EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
+    ASSERT_TRUE(WriteRegistryString(Recent, "File1", "x"));
+    EXPECT_TRUE(ReadRegistryString(Recent, "File9").IsNull());
+    EXPECT_TRUE(ReadRegistryString("Software\\Other", "File1").IsNull());
+}
+
+// Only REG_BINARY values are recent-file entries; a text value under the same name is skipped.
+TEST_F(RegistryString, NonBinaryValueIsSkipped) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, Recent, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "File1", 0, REG_SZ, reinterpret_cast<const BYTE*>("text"), 5),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
+}
+
+TEST_F(RegistryString, FailedWriteReportsFalse) {
+    // A plain file where the configuration folder should be: nothing can be created under it.
+    config_.Write("orvex", std::string("x"));
+    EXPECT_FALSE(WriteRegistryString(Recent, "File1", "a.qdf"));
+    EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// Attachments: the directory read back from a container, lookups, hostile directories, counted
+// references, clusters and the C entry points.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TAttachmentList.h"
+#include "core/TCrc32.h"
+#include "core/TExBase.h"
+#include "core/TMemoryStream.h"
+#include "core/blockstream.h"
+#include "tests/core/CoreTestFiles.h"
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i * 7);
+    return v;
+}
+
+std::string DataOf(const TAttachment* a) {
+    return a && a->Data() ? std::string(reinterpret_cast<const char*>(a->Data()), a->size) : std::string();
+}
+
+// Writes list through the output side into a fresh container and reads it back into `back`.
+void RoundTrip(const TestDir& dir, TAttachmentList& list, TAttachmentList& back) {
+    const std::string path = dir.File("rt.qdf");
+    int32_t dirSeg;
+    {
+        blockstream out;
+        ASSERT_EQ(out.Open(path.c_str(), false), 0);
+        dirSeg = out.StartSegment();
+        list.Write(out, dirSeg);
+    }
+    blockstream in;
+    ASSERT_EQ(in.Open(path.c_str(), true), 0);
+    back.Read(in, dirSeg);
+}
+
+TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitively) {
+    TestDir dir;
+    TAttachmentList list;
+    const std::vector<uint8_t> logo = Pattern(300, 1); // spans three blocks
+    list.Add("logo.bmp", logo.data(), 300);
+    list.Add("empty.txt", nullptr, 0);
+    list.Add("img\\Photo.JPG", "jpeg", 4);
+    TAttachmentList back;
+    RoundTrip(dir, list, back);
+
+    ASSERT_EQ(back.Count(), 3);
+    TAttachment* a = back.Find("Logo.BMP");
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->name.c_str(), "logo.bmp"); // the name as stored
+    EXPECT_EQ(DataOf(a), std::string(logo.begin(), logo.end()));
+    EXPECT_EQ(a->checksum, TCrc32::Of(logo.data(), logo.size()));
+    EXPECT_EQ(a->nameHash, AttachmentNameHash("LOGO.bmp"));
+
+    TAttachment* e = back.Find("EMPTY.TXT");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->size, 0);
+    EXPECT_EQ(e->Data(), nullptr);
+    EXPECT_EQ(e->checksum, 0u);
+    EXPECT_EQ(DataOf(back.Find("IMG\\photo.jpg")), "jpeg");
+    EXPECT_EQ(back.Find("img/photo.jpg"), nullptr); // names are looked up as given
+    EXPECT_EQ(back.Find("logo.bm"), nullptr);
+    EXPECT_EQ(back.Find(nullptr), nullptr);
+}
+
+TEST(TAttachmentListTest, NamesWithTheSameCrcStayApart) {
+    // "plumless" and "buckeroo" have the same CRC-32 (0x4DDB0C25).
+    ASSERT_EQ(AttachmentNameHash("plumless"), AttachmentNameHash("buckeroo"));
+    TestDir dir;
+    TAttachmentList list;
+    list.Add("plumless", "first", 5);
+    list.Add("buckeroo", "second", 6);
+    TAttachmentList back;
+    RoundTrip(dir, list, back);
+    EXPECT_EQ(DataOf(back.Find("buckeroo")), "second");
+    EXPECT_EQ(DataOf(back.Find("PLUMLESS")), "first");
+    EXPECT_EQ(DataOf(back.Find("BuckeRoo")), "second");
+}
+
+TEST(TAttachmentListTest, NoMagicOrNoEntriesGiveAnEmptyList) {
+    TestDir dir;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> payload;
+    } cases[] = {
+        {"other magic", LeBytes().U32(0xD1EC0132u).U32(1).U32(1).v},
+        {"empty segment", {}},
+        {"magic cut short", {0x31, 0x01, 0xEC}},
+        {"count 0", LeBytes().U32(kAttachmentMagic).U32(1).U32(0).v},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("none.qdf");
+        int32_t seg = WriteContainer(path, {}, [&](const std::vector<int32_t>&) { return c.payload; });
+        blockstream in;
+        ASSERT_EQ(in.Open(path.c_str(), true), 0);
+        TAttachmentList list;
+        list.Add("stale", "x", 1); // Read starts from an empty list
+        EXPECT_NO_THROW(list.Read(in, seg)) << c.what;
+        EXPECT_EQ(list.Count(), 0) << c.what;
+    }
+}
+
+// A directory (built from the attachment segments' block numbers) that must be refused with a message.
+struct HostileCase {
+    const char* what;
+    std::vector<std::vector<uint8_t>> attachments; // each written into a segment of its own first
+    std::function<std::vector<uint8_t>(const std::vector<int32_t>&)> directory;
+    const char* message;    // part of the exception's message
+    bool emptyTail = false; // the file ends with one more block holding only its next field
+};
+
+// Appends a block that ends right after its next field (-1): an empty segment at the end of the file.
+void AppendEmptyBlock(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    fseek(f, 0, SEEK_END);
+    long size = ftell(f);
+    for (; size % 128 != 0; ++size)
+        fputc(0, f);
+    for (int i = 0; i < 4; ++i)
+        fputc(0xFF, f);
+    fclose(f);
+}
+
+LeBytes Header(uint32_t count) {
+    return std::move(LeBytes().U32(kAttachmentMagic).U32(1).U32(count));
+}
+
+TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
+    const std::vector<uint8_t> fiveBytes = LeBytes().U32(5).Text("hello").v;
+    const HostileCase cases[] = {
+        {"header cut after the version",
+         {},
+         [](auto&) { return LeBytes().U32(kAttachmentMagic).U32(1).v; },
+         "ends inside its header"},
+        {"count of four thousand million",
+         {},
+         [](auto&) { return Header(0xFFFFFFFFu).U32(0).U32(0).v; },
+         "count 4294967295 outruns"},
+        {"count beyond the entries present",
+         {fiveBytes},
+         [](auto& s) { return Header(2).U32(s[0]).U32(1).Text("a").v; },
+         "entry 1 of 2 is cut short"},
+        {"name length over 32767",
+         {},
+         [](auto&) { return Header(1).U32(0).U32(40000).v; },
+         "name length of 40000 bytes"},
+        {"name length over what the file holds",
+         {},
+         [](auto&) { return Header(1).U32(0).U32(30000).v; },
+         "name length of 30000 bytes"},
+        {"name running past the directory",
+         {},
+         [](auto&) { return Header(1).U32(0).U32(100).Text("short").v; },
+         "runs past the directory"},
+        {"segment beyond the file",
+         {},
+         [](auto&) { return Header(1).U32(1000).U32(1).Text("a").v; },
+         "segment 1000 outside the file"},
+        {"negative segment",
+         {},
+         [](auto&) { return Header(1).U32(0xFFFFFFFFu).U32(1).Text("a").v; },
+         "segment -1 outside the file"},
+        {"negative size",
+         {LeBytes().U32(0xFFFFFFFBu).Text("xx").v},
+         [](auto& s) { return Header(1).U32(s[0]).U32(5).Text("a.png").v; },
+         "'a.png': negative size -5"},
+        // 150 bytes fill two blocks: with the zero padding the segment holds 244 bytes after the size.
+        {"size larger than its segment",
+         {LeBytes().U32(300).Fill(150, 0x55).v, LeBytes().Fill(300, 1).v},
+         [](auto& s) { return Header(1).U32(s[0]).U32(1).Text("b").v; },
+         "size 300 is larger than its segment (244 bytes)"},
+        {"size of two thousand million",
+         {LeBytes().U32(0x7FFFFFFFu).v},
+         [](auto& s) { return Header(1).U32(s[0]).U32(1).Text("c").v; },
+         "is larger than the file can hold"},
+        {"segment without a size",
+         {}, // the directory is block 0, the empty block 1
+         [](auto&) { return Header(1).U32(1).U32(1).Text("d").v; },
+         "'d': segment 1 holds no size",
+         true},
+        {"one segment named over and over",
+         {LeBytes().U32(100).Fill(100, 7).v},
+         [](auto& s) {
+             LeBytes b = Header(8);
+             for (int i = 0; i < 8; ++i)
+                 b.U32(s[0]).U32(1).Text(std::string(1, char('a' + i)));
+             return b.v;
+         },
+         "is larger than the file can hold"},
+    };
+    TestDir dir;
+    for (const HostileCase& c : cases) {
+        const std::string path = dir.File("hostile.qdf");
+        int32_t seg = WriteContainer(path, c.attachments, c.directory);
+        if (c.emptyTail)
+            AppendEmptyBlock(path);
+        blockstream in;
+        ASSERT_EQ(in.Open(path.c_str(), true), 0);
+        TAttachmentList list;
+        try {
+            list.Read(in, seg);
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const TExBase& e) {
+            EXPECT_NE(std::string(e.Message().c_str()).find(c.message), std::string::npos)
+                << c.what << ": " << e.Message().c_str();
+            EXPECT_EQ(std::string(e.Text().c_str()).rfind("EXCEPTION: Attachment", 0), 0u)
+                << e.Text().c_str();
+        }
+        EXPECT_EQ(list.Count(), 0) << c.what;
+    }
+}
+
+TEST(TAttachmentTest, LoadDataChecksWhatTheStreamDelivers) {
+    TAttachment a;
+    a.name = "pic.gif";
+    TMemoryIStream shortIn(std::vector<uint8_t>{1, 2, 3});
+    try {
+        a.LoadData(shortIn, 10);
+        ADD_FAILURE() << "no exception";
+    } catch (const TExBase& e) {
+        EXPECT_STREQ(e.Message().c_str(),
+                     "Attachment 'pic.gif': size 10 is larger than its segment (3 bytes)");
+    }
+    EXPECT_FALSE(a.IsLoaded());
+    EXPECT_EQ(a.Data(), nullptr);
+
+    TMemoryIStream in(std::vector<uint8_t>{9, 8, 7, 6});
+    a.LoadData(in, 2);
+    EXPECT_EQ(a.size, 2);
+    EXPECT_EQ(DataOf(&a), "\x09\x08");
+    a.LoadData(in, 2); // already loaded: nothing is read
+    EXPECT_EQ(in.Position(), 2u);
+
+    TAttachment none;
+    TMemoryIStream empty(std::vector<uint8_t>{});
+    none.LoadData(empty, 0);
+    EXPECT_TRUE(none.IsLoaded());
+    EXPECT_EQ(none.Data(), nullptr);
+    EXPECT_THROW(TAttachment().LoadData(empty, -1), TExBase);
+}
+
+// Counts its own deletion, to see when the last reference lets go.
+struct CountedList : TAttachmentList {
+    explicit CountedList(int* deaths) : deaths_(deaths) {}
+    ~CountedList() override { ++*deaths_; }
+    int* deaths_;
+};
+
+TEST(TAttachmentListRefTest, CountsReferencesAndDeletesWithTheLast) {
+    int deaths = 0;
+    auto* list = new CountedList(&deaths);
+    EXPECT_EQ(list->RefCount(), 0);
+    TAttachmentListRef a(list);
+    EXPECT_EQ(list->RefCount(), 1);
+    {
+        TAttachmentListRef b(a); // a copy takes a reference of its own
+        EXPECT_EQ(list->RefCount(), 2);
+        b = a;
+        b.Set(list); // already held: no change
+        EXPECT_EQ(list->RefCount(), 2);
+        TAttachmentListRef c;
+        c = b;
+        EXPECT_EQ(list->RefCount(), 3);
+        c = c;
+        EXPECT_EQ(list->RefCount(), 3);
+    }
+    EXPECT_EQ(list->RefCount(), 1);
+    EXPECT_EQ(deaths, 0);
+
+    auto* other = new CountedList(&deaths);
+    a.Set(other); // releases the last reference to list
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(other->RefCount(), 1);
+    a.Release();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(a.Get(), nullptr);
+    a.Release(); // nothing held: nothing happens
+}
+
+TEST(TAttachmentListClusterTest, AsksListsInOrderAndKeepsOneReferenceEach) {
+    int deaths = 0;
+    auto* first = new CountedList(&deaths);
+    auto* second = new CountedList(&deaths);
+    first->Add("shared.png", "1", 1);
+    second->Add("SHARED.PNG", "2", 1);
+    second->Add("only2.png", "x", 1);
+    TAttachmentListRef keep(second);
+    {
+        TAttachmentListCluster cluster;
+        cluster.AddList(first);
+        cluster.AddList(second);
+        cluster.AddList(first);   // already there
+        cluster.AddList(nullptr); // ignored
+        EXPECT_EQ(cluster.Count(), 2);
+        EXPECT_EQ(first->RefCount(), 1);
+        EXPECT_EQ(second->RefCount(), 2);
+        EXPECT_EQ(DataOf(cluster.Find("shared.png")), "1");
+        EXPECT_EQ(DataOf(cluster.Find("Only2.png")), "x");
+        EXPECT_EQ(cluster.Find("none"), nullptr);
+    }
+    EXPECT_EQ(deaths, 1); // the cluster held the only reference to first
+    EXPECT_EQ(second->RefCount(), 1);
+}
+
+TEST(TAttachmentListClusterTest, CEntryPoints) {
+    int deaths = 0;
+    auto* list = new CountedList(&deaths);
+    list->Add("a.jpg", "j", 1);
+    TAttachmentProvider* p = NewAttachmentListCluster();
+    ASSERT_NE(p, nullptr);
+    AttachmentListClusterAddList(p, list);
+    AttachmentListClusterAddList(p, list);
+    AttachmentListClusterAddList(p, nullptr);
+    EXPECT_EQ(list->RefCount(), 1);
+    EXPECT_EQ(DataOf(p->Find("A.JPG")), "j");
+
+    TAttachmentList notACluster;
+    AttachmentListClusterAddList(&notACluster, list); // not a cluster: ignored
+    EXPECT_EQ(list->RefCount(), 1);
+
+    DeleteAttachmentProvider(p);
+    EXPECT_EQ(deaths, 1);
+    DeleteAttachmentProvider(nullptr);
+}
+
+} // namespace

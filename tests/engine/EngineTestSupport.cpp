@@ -1,0 +1,123 @@
+#include "tests/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "core/TMemoryStream.h"
+#include "core/TSimpleStream.h"
+#include "core/TStrStream.h"
+#include "engine/SystemTables.h"
+#include "qdl/RegisterQdlClasses.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TNodeClass.h"
+#include "qdl/TPort.h"
+#include "qdl/TSystemCode.h"
+
+void EnsureSystemTables() {
+    RegisterQdlClasses();
+    InstallSystemTableBuilder();
+    BuildSystemTablesOnce();
+}
+
+TSystemCode* FindBuiltin(int32_t table, const char* name) {
+    EnsureSystemTables();
+    const TSystemCodeTable& t = SystemCodeTables[table];
+    for (int32_t i = 0; i < t.Count(); ++i)
+        if (t.At(i)->name == name)
+            return t.At(i);
+    return nullptr;
+}
+
+std::string Shown(const TValue& v) {
+    TStr text("");
+    TStrStream out(&text);
+    out << BasicTypeName(v.Kind()) << ":";
+    v.Print(out);
+    return text.c_str();
+}
+
+namespace {
+
+// Pops what CallBuiltin pushed, whatever happens in between.
+struct TPushedFrame {
+    TValueStack& stack;
+    int32_t base;
+    ~TPushedFrame() {
+        if (stack.Count() > base)
+            stack.Pop(stack.Count() - base);
+    }
+};
+
+}  // namespace
+
+TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCallPlace place) {
+    TSystemCode* code = FindBuiltin(place.table, name);
+    if (!code) {
+        ADD_FAILURE() << "no built-in " << name << " in table " << place.table;
+        return TValue();
+    }
+    TValueStack& stack = node.stack;
+    TPushedFrame frame{stack, stack.Count()};
+    stack.Push(new TValueHandle());  // the result slot
+    for (TValue& a : args)
+        stack.Push(new TValueHandle(&a, false));
+    stack.Push(new TValueHandle(TValue(static_cast<double>(args.size()))));
+    const int32_t before = stack.Count();
+
+    TEnvironment env(&node);
+    env.port = place.port;
+    env.canvas = place.canvas;
+    code->Execute(env);
+
+    EXPECT_EQ(stack.Count(), before) << name << " changed the size of the stack";
+    TValueHandle* slot = stack.At(frame.base);
+    return slot->Value() ? *slot->Value() : TValue();
+}
+
+std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, TCallPlace place) {
+    try {
+        CallBuiltin(node, name, args, place);
+    } catch (const TExBase& e) {
+        return e.Text().c_str();
+    } catch (const OEBase& e) {
+        return e.Text().c_str();
+    }
+    return "";
+}
+
+std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, int32_t classIndex,
+                                     const std::vector<std::pair<uint32_t, int32_t>>& children,
+                                     int32_t uniqueId, int32_t passCounters) {
+    TMemoryOStream out;
+    WriteInt32(out, indexInParent);
+    WriteInt32(out, parentSlot);
+    WriteInt32(out, classIndex);
+    WriteUInt32(out, static_cast<uint32_t>(children.size()));
+    for (const auto& [block, port] : children) {
+        WriteUInt32(out, block);
+        WriteInt32(out, port);
+        const uint8_t flagsAndPad[4] = {0, 0, 0, 0};
+        WriteBytes(out, flagsAndPad, 4);
+    }
+    WriteUInt32(out, 0);  // value handles
+    WriteInt32(out, uniqueId);
+    WriteUInt32(out, static_cast<uint32_t>(passCounters));
+    for (int32_t i = 0; i < passCounters; ++i)
+        WriteInt32(out, -1);
+    return out.Bytes();
+}
+
+TTestTree::TTestTree() {
+    EnsureSystemTables();
+    auto* body = new TNodeClass("Body");
+    body->ports.Append(new TPort("Header"));
+    body->ports.Append(new TPort("Detail"));
+    body->allowedParents.push_back(0);
+    classes.Append(body);
+
+    TMemoryIStream rootRecord(NodeRecordBytes(-1, -1, 0, {{3, 0}, {4, 1}, {5, 1}}, 17, 2));
+    root = std::make_unique<TNode>(nullptr, &classes, rootRecord);
+    TMemoryIStream kidRecord(NodeRecordBytes(0, 0, 0, {}, 18, 2));
+    kid = std::make_unique<TNode>(root.get(), &classes, kidRecord);
+}

@@ -1,0 +1,69 @@
+// Helpers of the engine tests: values in one call, a small node tree built in memory, and a call of a
+// built-in exactly as the system-call instruction makes it.
+//
+// Contract:
+// - EnsureSystemTables registers the QDL classes and builds the system tables (once per process).
+// - TTestTree owns a class table with one class "Body" (ports "Header" and "Detail") and a root node of it
+//   (unique id 17) with three unread children on ports 0, 1, 1, and a child node "kid" whose parent is
+//   the root, made from inline records. Tests fill the nodes' regions themselves.
+// - CallBuiltin pushes a result slot, one handle per argument referring to args[i] (so a by-reference
+//   argument changes args[i]), and the argument count, runs the method found by name in the table, then
+//   pops all of it again, also when the method throws. It checks that the method left the stack's size
+//   as it found it and returns a copy of the result slot's value.
+// - ErrorText runs a call and returns the printed text of what it threw ("" when it threw nothing).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "core/TRect.h"
+#include "core/TVector.h"
+#include "qdl/TNode.h"
+#include "qdl/TNodeClassTable.h"
+#include "qdl/TValue.h"
+
+class TCanvas;
+class TSystemCode;
+
+void EnsureSystemTables();
+// The method named name in SystemCodeTables[table], or null.
+TSystemCode* FindBuiltin(int32_t table, const char* name);
+
+inline TValue S(const char* text) { return TValue(text); }
+inline TValue NullS() { return TValue(TStr()); }
+inline TValue N(double x) { return TValue(x); }
+inline TValue P(int32_t x, int32_t y) { return TValue(TVector(x, y)); }
+inline TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return TValue(TRect(x1, y1, x2, y2)); }
+inline TValue F(uint32_t bits) { return TValue(TFlag(bits)); }
+inline TValue I(int32_t index) { return TValue(TId(index)); }
+
+// The print form of a value ("NULL" for an empty one), prefixed with its kind: "String:abc".
+std::string Shown(const TValue& v);
+
+struct TCallPlace {
+    int32_t table = 0;           // 0 node code, 4 port code
+    int32_t port = -1;           // the environment's port
+    TCanvas* canvas = nullptr;   // the environment's canvas
+};
+
+TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCallPlace place = {});
+// The printed text of the exception the call throws (TExBase or OEBase family), or "".
+std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, TCallPlace place = {});
+
+// Bytes of a node record: index in parent, parent slot, class index, child entries {block, port},
+// no value handles, the unique id, passCounters counters of -1.
+std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, int32_t classIndex,
+                                     const std::vector<std::pair<uint32_t, int32_t>>& children,
+                                     int32_t uniqueId, int32_t passCounters);
+
+class TTestTree {
+public:
+    TTestTree();
+    TNodeClassTable classes;
+    std::unique_ptr<TNode> root;
+    std::unique_ptr<TNode> kid;
+};

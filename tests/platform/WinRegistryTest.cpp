@@ -1,0 +1,221 @@
+#include "platform/WinRegistry.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/WinError.h"
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+// Every test gets its own empty configuration folder, so nothing touches the user's registry.
+class WinRegistry : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadOld_ = old != nullptr;
+        if (old)
+            old_ = old;
+        setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadOld_)
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    std::string FileText() const {
+        std::ifstream in(RegistryFilePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static LONG Set(const char* subkey, const char* name, DWORD type, const std::string& bytes) {
+        HKEY key = nullptr;
+        LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        rc = RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                            DWORD(bytes.size()));
+        RegCloseKey(key);
+        return rc;
+    }
+
+    // The value's type and bytes, or the failure code in rc.
+    static LONG Get(const char* subkey, const char* name, DWORD* type, std::string* bytes) {
+        HKEY key = nullptr;
+        LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        DWORD size = 0;
+        rc = RegQueryValueExA(key, name, nullptr, type, nullptr, &size);
+        if (rc == ERROR_SUCCESS) {
+            bytes->assign(size, '\0');
+            rc = RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE*>(bytes->data()), &size);
+        }
+        RegCloseKey(key);
+        return rc;
+    }
+
+    TempFolder config_;
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+TEST_F(WinRegistry, FileLivesUnderXdgConfigHome) {
+    EXPECT_EQ(RegistryFilePath(), config_.Path() + "/orvex/registry.ini");
+}
+
+TEST_F(WinRegistry, ValuesRoundTripWithTheirBytesAndType) {
+    const std::string binary("C:\\a.qdf\0\xff", 10); // embedded zero and a high byte
+    ASSERT_EQ(Set("Software\\Orvex\\Recent", "File1", REG_BINARY, binary), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Software\\Orvex\\Recent", "Text", REG_SZ, std::string("abc", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Software\\Orvex\\Recent", "Empty", REG_BINARY, ""), ERROR_SUCCESS);
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(Get("Software\\Orvex\\Recent", "File1", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(bytes, binary);
+    ASSERT_EQ(Get("Software\\Orvex\\Recent", "Text", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ); // not taken for binary
+    EXPECT_EQ(bytes, std::string("abc", 4));
+    ASSERT_EQ(Get("Software\\Orvex\\Recent", "Empty", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(bytes, "");
+
+    // Stored as one readable key-file group per key.
+    std::string text = FileText();
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Orvex\\Recent]"), std::string::npos) << text;
+    EXPECT_NE(text.find("File1=hex(3):433a5c612e71646600ff"), std::string::npos) << text;
+}
+
+TEST_F(WinRegistry, OverwritingReplacesBytesAndType) {
+    ASSERT_EQ(Set("Software\\Orvex", "V", REG_SZ, "old text"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Software\\Orvex", "V", REG_BINARY, "new"), ERROR_SUCCESS);
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(Get("Software\\Orvex", "V", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(bytes, "new");
+}
+
+TEST_F(WinRegistry, NamesMatchWithoutRegardToCase) {
+    ASSERT_EQ(Set("Software\\Orvex", "Recent", REG_BINARY, "x"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("SOFTWARE\\orvex", "RECENT", REG_BINARY, "y"), ERROR_SUCCESS);
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_EQ(Get("software\\ORVEX", "recent", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, "y");
+    // One key and one value, keeping the case they were created with.
+    std::string text = FileText();
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Orvex]\nRecent=hex(3):79\n"), std::string::npos)
+        << text;
+}
+
+TEST_F(WinRegistry, NamesTheKeyFileCannotCarryRoundTrip) {
+    const char* names[] = {"a=b", "[x]", "#comment", " lead", "50%", "\xe9t\xe9", ""};
+    for (const char* name : names)
+        ASSERT_EQ(Set("Software\\Odd [key]=1", name, REG_BINARY, name), ERROR_SUCCESS) << name;
+    for (const char* name : names) {
+        DWORD type = 0;
+        std::string bytes;
+        ASSERT_EQ(Get("Software\\Odd [key]=1", name, &type, &bytes), ERROR_SUCCESS) << name;
+        EXPECT_EQ(bytes, name);
+    }
+}
+
+TEST_F(WinRegistry, MissingKeysAndValuesAreNotFound) {
+    DWORD type = 0;
+    std::string bytes;
+    EXPECT_EQ(Get("Software\\Nothing", "V", &type, &bytes), ERROR_FILE_NOT_FOUND); // no file yet
+    ASSERT_EQ(Set("Software\\Orvex", "V", REG_BINARY, "x"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Software\\Nothing", "V", &type, &bytes), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get("Software\\Orvex", "W", &type, &bytes), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(WinRegistry, CreateReportsWhetherTheKeyIsNew) {
+    HKEY key = nullptr;
+    DWORD how = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, &how),
+              ERROR_SUCCESS);
+    EXPECT_EQ(how, REG_CREATED_NEW_KEY);
+    RegCloseKey(key);
+    // The empty key exists on disk: another open finds it.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, &how),
+              ERROR_SUCCESS);
+    EXPECT_EQ(how, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, QueryWithSmallBufferAsksForMore) {
+    ASSERT_EQ(Set("Software\\Orvex", "V", REG_BINARY, "12345"), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, KEY_READ, &key), ERROR_SUCCESS);
+    BYTE buf[8] = {};
+    DWORD size = 3;
+    EXPECT_EQ(RegQueryValueExA(key, "V", nullptr, nullptr, buf, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(buf[0], 0); // nothing copied
+    RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, ReadOnlyKeyCannotBeWritten) {
+    ASSERT_EQ(Set("Software\\Orvex", "V", REG_BINARY, "x"), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "V", 0, REG_BINARY, reinterpret_cast<const BYTE*>("y"), 1),
+              ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, ClosedKeysFailCleanly) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegSetValueExA(key, "V", 0, REG_BINARY, reinterpret_cast<const BYTE*>("y"), 1),
+              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS); // predefined roots need no closing
+}
+
+TEST_F(WinRegistry, DamagedFileIsReportedAndNeverOverwritten) {
+    struct Case {
+        const char* what;
+        const char* content;
+        LONG setResult; // writing to Software\Orvex
+        LONG getResult; // reading Software\Orvex / V
+    } cases[] = {
+        {"not a key file", "this is not [a key file\n", ERROR_BADDB, ERROR_BADDB},
+        {"value without type", "[HKEY_CURRENT_USER\\Software\\Orvex]\nV=plain\n", ERROR_SUCCESS, ERROR_BADDB},
+        {"odd hex digits", "[HKEY_CURRENT_USER\\Software\\Orvex]\nV=hex(3):abc\n", ERROR_SUCCESS,
+         ERROR_BADDB},
+        {"bad hex digit", "[HKEY_CURRENT_USER\\Software\\Orvex]\nV=hex(3):zz\n", ERROR_SUCCESS, ERROR_BADDB},
+        {"type too large", "[HKEY_CURRENT_USER\\Software\\Orvex]\nV=hex(99999999999):00\n", ERROR_SUCCESS,
+         ERROR_BADDB},
+    };
+    std::string folder = config_.Path() + "/orvex";
+    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    for (const Case& c : cases) {
+        std::ofstream(RegistryFilePath(), std::ios::trunc) << c.content;
+        DWORD type = 0;
+        std::string bytes;
+        EXPECT_EQ(Get("Software\\Orvex", "V", &type, &bytes), c.getResult) << c.what;
+        if (c.setResult == ERROR_BADDB) {
+            EXPECT_EQ(Set("Software\\Orvex", "W", REG_BINARY, "x"), ERROR_BADDB) << c.what;
+            EXPECT_EQ(FileText(), c.content) << c.what;
+        }
+    }
+}
+
+} // namespace

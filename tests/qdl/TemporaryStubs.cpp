@@ -1,0 +1,2 @@
+// Until the instruction classes exist.
+void RegisterInstructionClasses() {}
