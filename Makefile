@@ -1,8 +1,8 @@
 # make test: installs what is missing, builds and runs the whole suite, then does the same again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder.
+# AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder, and runs the fuzz targets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test test-plain test-asan clean
+.PHONY: all deps build test test-plain test-asan test-fuzz clean
 
 all: build
 
@@ -22,7 +22,11 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+# The fuzz targets run a short, fixed number of runs (clang's libFuzzer, its own build folder).
+test-fuzz: deps
+	bash scripts/run-fuzz.sh
+
+test: test-plain test-fuzz test-asan
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

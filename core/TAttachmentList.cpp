@@ -79,13 +79,10 @@ void TAttachment::LoadData(TSimpleIStream& in, int32_t n) {
 }
 
 void TAttachment::SetData(const void* data, int32_t n) {
-    if (n < 0)
-        n = 0;
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (p && n > 0)
-        bytes_.assign(p, p + n);
-    else
-        bytes_.clear(), n = 0;
+    if (!p || n < 0)
+        n = 0;
+    bytes_.assign(p, p + n);
     size = n;
     checksum = n > 0 ? TCrc32::Of(bytes_.data(), bytes_.size()) : 0;
     loaded_ = true;

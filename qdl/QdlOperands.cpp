@@ -1,6 +1,7 @@
 #include "qdl/QdlOperands.h"
 
 #include "core/TStr.h"
+#include "qdl/TCode.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TExQdl.h"
 #include "qdl/TInstruction.h"
@@ -18,7 +19,9 @@ namespace {
 }  // namespace
 
 int32_t QdlFrameDepth(const TEnvironment& env) {
-    const int64_t depth = int64_t(env.Stack().Count()) - env.base[static_cast<int>(Locality::Object)];
+    // The method's locals sit right above the base; what it pushed itself lies above them.
+    const int64_t floor = int64_t(env.base[static_cast<int>(Locality::Object)]) + (env.code ? env.code->locals.slotCount : 0);
+    const int64_t depth = int64_t(env.Stack().Count()) - floor;
     return depth < 0 ? 0 : static_cast<int32_t>(depth);
 }
 

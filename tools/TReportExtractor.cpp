@@ -11,6 +11,7 @@
 #include "engine/SystemTables.h"
 #include "engine/TNodeStreamer.h"
 #include "qdl/QdlInstructions.h"
+#include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
@@ -219,7 +220,7 @@ private:
             e.index = p.index;
             const TSystemCode* code = p.table == table ? SystemCodeTables[table].At(p.index) : nullptr;
             if (code && FindBuiltin(table, Str(code->name)) == p.index) {
-                e.isRaw = false;
+                e = TSrcSysEntry{};
                 e.name = Str(code->name);
             }
             o.sysTable.push_back(e);
@@ -503,6 +504,7 @@ std::string DumpQdf(const std::string& path, const TDumpOptions& options) {
             }
         }
     } restore{haveCwd, cwd};
+    RegisterQdlClasses();
     TNodeStreamer streamer(path.c_str());
     std::unique_ptr<TNode> root(streamer.LoadRoot());
     TReportSource src = TReportExtractor::Extract(*streamer.ClassTable(), streamer.Attachments(), root.get(), opts);

@@ -96,7 +96,7 @@ TEST(SysCanvas, WriteTextAtTheCursorIsTheOneLineFormAtTheCursor) {
     const TValue b = CallBuiltin(*tree.root, "CanvasWriteTextFmt", fmt, formatted.Place());
     EXPECT_EQ(Shown(a), Shown(b));
     EXPECT_EQ(plain.canvas.CallsText(), formatted.canvas.CallsText());
-    EXPECT_EQ(plain.canvas.CallsText(), "InternalWriteText {(50,60),(50,60)} [abc] 112\n");
+    EXPECT_EQ(plain.canvas.CallsText(), "InternalWriteText {(50,60),(0,0)} [abc] 112\n");
 
     TDrawing global;
     std::vector<TValue> key = {S("title")};

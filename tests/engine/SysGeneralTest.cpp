@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -188,20 +190,36 @@ TEST(SysNumbers, ConvertAndDivide) {
     });
 }
 
+// Switches the C library to a locale whose decimal point is ',': an installed one, or one built into
+// the folder with localedef when none is installed.
+bool UseDecimalCommaLocale(const TempFolder& folder) {
+    const char* names[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8"};
+    for (const char* name : names)
+        if (std::setlocale(LC_ALL, name))
+            return std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1)
+        return false;
+    setenv("LOCPATH", folder.Path().c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+}
+
 // Val and Str read and write '.' whatever the process locale says.
 TEST(SysNumbers, IgnoreTheUserLocale) {
     TTestTree tree;
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8") &&
-        !std::setlocale(LC_ALL, "it_IT.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    RunResults(*tree.root, {
-        {"Val", {S("3.5")}, "Numeric:3.5"},
-        {"Val", {S("3,5")}, "Numeric:0"},
-        {"Str", {N(2.25)}, "String:2.25"},
-    });
-    std::setlocale(LC_ALL, saved.c_str());
+    TempFolder folder;
+    const bool comma = UseDecimalCommaLocale(folder);
+    if (comma) {
+        RunResults(*tree.root, {
+            {"Val", {S("3.5")}, "Numeric:3.5"},
+            {"Val", {S("3,5")}, "Numeric:0"},
+            {"Str", {N(2.25)}, "String:2.25"},
+        });
+    }
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma could be had";
 }
 
 TEST(SysRegSub, UsesOnlySingleModes) {

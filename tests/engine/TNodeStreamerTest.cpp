@@ -97,8 +97,9 @@ void WriteReport(const std::string& path, const std::vector<TAttachmentFile>& at
     ASSERT_EQ(out.Close(), 0);
 }
 
-// A report of one block and a bit: header and class table in block 0, the root in block 1; block 1
-// ends the file early, so the block count is 1 and no attachment directory is read.
+// A report of one block and a bit: header and a class table of one bare class "Leaf" (no variables, no
+// ports) in block 0, the root in block 1; block 1 ends the file early, so the block count is 1 and no
+// attachment directory is read.
 void WriteSmallReport(const std::string& path) {
     blockstream out;
     ASSERT_EQ(out.Open(path.c_str(), false), 0);
@@ -108,10 +109,17 @@ void WriteSmallReport(const std::string& path) {
     WriteUInt32(out.Output(), kQdfMagic);
     WriteInt32(out.Output(), 1);
     TNodeClassTable classes;
-    FillClasses(classes);
+    classes.Append(new TNodeClass("Leaf"));
+    classes.topClass = 0;
     ASSERT_EQ(classes.Save(out.Output()), 0);
     out.SetSegment(1);
-    WriteNode(out.Output(), -1, -1, {}, 7.0, 1);
+    WriteInt32(out.Output(), -1);  // index in parent
+    WriteInt32(out.Output(), -1);  // parent slot
+    WriteInt32(out.Output(), 0);   // class
+    WriteUInt32(out.Output(), 0);  // children
+    WriteUInt32(out.Output(), 0);  // value handles
+    WriteInt32(out.Output(), 1);   // unique id
+    WriteUInt32(out.Output(), 0);  // pass counters
     ASSERT_EQ(out.Close(), 0);
 }
 
@@ -296,18 +304,20 @@ TEST_F(NodeStreamer, RejectsWhatIsNotAReportWithItsText) {
 }
 
 TEST_F(NodeStreamer, ReportsAMissingFileBeforeOpeningTheContainer) {
+    const std::string before = Cwd();
     const std::string path = folder.File("missing.qdf");
     EXPECT_EQ(OpenError(path),
               "FILE ERROR: 2 (No such file or directory)  WHEN: opening file FILE: [" + path + "]");
-    const std::string before = Cwd();
     EXPECT_EQ(Cwd(), before);
+}
 
-    // A file that exists but cannot be read fails at the container.
+// A file that exists but cannot be read fails at the container, without a file name.
+TEST_F(NodeStreamer, ReportsAnUnreadableFileAtTheContainer) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
     const std::string locked = folder.File("locked.qdf");
     WriteAll(locked, std::string(200, 'x'));
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     EXPECT_EQ(OpenError(locked),
               "FILE ERROR: 13 (Permission denied)  WHEN: NodeStreamer error opening blockstream");
 }
@@ -325,4 +335,30 @@ TEST_F(NodeStreamer, TwoStreamersBuildTheSystemTablesOnce) {
     EXPECT_EQ(SystemCodeTables[4].Count(), 107);
     EXPECT_EQ(SystemCodeTables[0].At(104), first);
     EXPECT_TRUE(SystemTablesBuilt);
+}
+
+// In a process of its own whose tables are still empty and whose builder is not installed yet: the
+// first streamer's class table builds them, the second finds them built.
+TEST_F(NodeStreamer, TheFirstClassTableOfAProcessBuildsTheTables) {
+    const std::string path = folder.File("report.qdf");
+    WriteReport(path, {});
+    EXPECT_EXIT(
+        {
+            SystemCodeTables[0].Clear();
+            SystemCodeTables[4].Clear();
+            SystemTablesBuilt = false;
+            SetSystemTableBuilder(nullptr);
+            const TSystemCode* first = nullptr;
+            {
+                TNodeStreamer one(path.c_str());
+                if (SystemCodeTables[0].Count() != 105 || SystemCodeTables[4].Count() != 107)
+                    _exit(1);
+                first = SystemCodeTables[0].At(0);
+            }
+            TNodeStreamer two(path.c_str());
+            if (SystemCodeTables[0].Count() != 105 || SystemCodeTables[0].At(0) != first)
+                _exit(2);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

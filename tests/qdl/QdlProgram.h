@@ -26,6 +26,7 @@
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TValue.h"
+#include "qdl/TVarBase.h"
 
 namespace qdlprog {
 

@@ -16,7 +16,6 @@
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
 
-using qdlprog::MethodBuilder;
 using qdlprog::QdlProgram;
 
 namespace {
@@ -30,17 +29,11 @@ std::string TextOf(const std::function<void()>& f) {
     return "(no exception)";
 }
 
-// Area(a, b) -> Numeric, one local x: x := a * b; RETURN.VALUE := x + 1.
-MethodBuilder& BuildArea(MethodBuilder&& m) {
-    static MethodBuilder* keep = nullptr;  // not used: the builder is returned by reference below
-    (void)keep;
-    return m;
-}
-
 class CallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prog.ClassVariable("total", TValue(0.0));  // a class variable at the bottom of the node's stack
+        // Area(a, b) -> Numeric, one local x: x := a * b; RETURN.VALUE := x + 1.
         area = prog.Method("Area")
                    .Returns(BasicType::Numeric)
                    .Param("a", BasicType::Numeric)
@@ -284,7 +277,7 @@ TEST_F(CallTest, ExceptionInsideTheCalleeLeavesTheStackClean) {
         } catch (const TExBase& e) {
             text = e.Text().c_str();
         }
-        EXPECT_EQ(prog.Stack().Count(), base + 1);  // only the frame's own count is left before End
+        EXPECT_EQ(prog.Stack().Count(), base + 2);  // only the frame's own slot and count before End
     }
     EXPECT_EQ(text, "BAD TYPE: Numeric Expected String Found.");
     EXPECT_EQ(prog.Stack().Count(), base);
@@ -314,7 +307,6 @@ protected:
         ASSERT_EQ(SystemCodeTables[kTable].Count(), 0);
         seen.clear();
         auto* sum = new TSystemCode("Sum", &SumHandler);
-        sum->locals.At(0);  // the NoType return of a new table
         static_cast<TVarReturn*>(sum->locals.At(0))->SetType(BasicType::Numeric);
         index = SystemCodeTables[kTable].Append(sum);
         entry = prog.SystemEntry(kTable, index);

@@ -1,2 +1,0 @@
-// Until the instruction classes exist.
-void RegisterInstructionClasses() {}

@@ -1,0 +1,196 @@
+// libFuzzer target: arbitrary bytes as QDL records. The first byte chooses what the rest is read as:
+//   0  a class table (from memory); an accepted table is written back and must read back the same;
+//   1  a node record, as a root and as a child of a root, against a fixed valid class table, with the
+//      child's class variables bound as a lazily read child is;
+//   2  a whole report container: the class table in segment 0, the root in the file's last block, every
+//      reachable child read (up to a budget), then the tree deleted.
+// Only the two exception families may leave a reader; a refused class table must be empty, and deleting
+// a tree must delete exactly the nodes read. A broken invariant traps, so libFuzzer reports it.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "core/TMemoryStream.h"
+#include "core/blockstream.h"
+#include "qdl/RegisterQdlClasses.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TNode.h"
+#include "qdl/TNodeClass.h"
+#include "qdl/TNodeClassTable.h"
+#include "qdl/TVarBase.h"
+#include "tests/core/fuzz/FuzzCommon.h"
+
+namespace {
+
+void NoOp(TEnvironment&) {}
+
+// A few built-in methods, so that system-table entries (0, 0..2) and (4, 0..1) resolve.
+void Builder() {
+    for (const char* n : {"SysA", "SysB", "SysC"})
+        SystemCodeTables[0].Append(new TSystemCode(n, NoOp));
+    for (const char* n : {"PortA", "PortB"})
+        SystemCodeTables[4].Append(new TSystemCode(n, NoOp));
+}
+
+// Root (title String, n Numeric; ports body and foot) and Child (imported title bound to position 0 of
+// either parent; port sub; allowed parents Root and Child), as the seed corpus uses them.
+TNodeClassTable& FixedTable() {
+    static TNodeClassTable* table = [] {
+        auto* t = new TNodeClassTable();
+        auto* root = new TNodeClass("Root");
+        auto* title = new TVarVariable("title", BasicType::String);
+        title->SetValue(TValue("Report"));
+        root->variables.Append(title);
+        root->variables.Append(new TVarVariable("n", BasicType::Numeric));
+        root->variables.AssignIndexes();
+        root->ports.Append(new TPort("body"));
+        root->ports.Append(new TPort("foot"));
+        auto* child = new TNodeClass("Child");
+        auto* imported = new TVarImported("title");
+        imported->SetType(BasicType::String);
+        imported->bindings = {0, 0};
+        child->variables.Append(imported);
+        child->variables.AssignIndexes();
+        child->ports.Append(new TPort("sub"));
+        child->allowedParents = {0, 1};
+        t->Append(root);
+        t->Append(child);
+        t->topClass = 0;
+        return t;
+    }();
+    return *table;
+}
+
+// A valid Root record: no children, its two variables, unique id 1, two pass counters.
+const std::vector<uint8_t>& RootRecord() {
+    static const std::vector<uint8_t> bytes = [] {
+        TMemoryOStream out;
+        for (int32_t v : {-1, -1, 0, 0})  // index in parent, parent slot, class, child count
+            WriteInt32(out, v);
+        WriteInt32(out, 2);  // handles
+        TValueHandle(TValue("Report")).Save(out);
+        TValueHandle(TValue(2.5)).Save(out);
+        for (int32_t v : {1, 2, 0, 0})  // unique id, pass counter count, counters
+            WriteInt32(out, v);
+        return out.Bytes();
+    }();
+    return bytes;
+}
+
+template <class F>
+bool Guarded(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const TExBase& e) {
+        FUZZ_CHECK(e.Text().Length() > 0);
+    } catch (const OEBase& e) {
+        FUZZ_CHECK(e.Text().Length() > 0);
+    }
+    return false;
+}
+
+void ClassTable(const uint8_t* data, size_t size) {
+    TNodeClassTable table;
+    TMemoryIStream in(data, size);
+    if (!Guarded([&] { table.Load(in); })) {
+        FUZZ_CHECK(table.Count() == 0);
+        return;
+    }
+    std::ostream null(nullptr);
+    for (int32_t i = 0; i < table.Count(); ++i)
+        for (int32_t k = 0; k < table.At(i)->codes.Count(); ++k)
+            table.At(i)->codes.At(k)->Print(null);
+    // Save renumbers the variables, so a table written back may be refused (a method table whose first
+    // index leaves no room); one that reads back must then write the same bytes again.
+    TMemoryOStream first;
+    FUZZ_CHECK(table.Save(first) == 0);
+    TNodeClassTable again;
+    TMemoryIStream in2(first.Bytes());
+    if (!Guarded([&] { again.Load(in2); }))
+        return;
+    TMemoryOStream second;
+    FUZZ_CHECK(again.Save(second) == 0);
+    FUZZ_CHECK(first.Bytes() == second.Bytes());
+}
+
+void NodeRecord(const uint8_t* data, size_t size) {
+    TNodeClassTable& table = FixedTable();
+    const int32_t live = TNode::LiveCount();
+    std::ostream null(nullptr);
+    Guarded([&] {
+        TMemoryIStream in(data, size);
+        TNode node(nullptr, &table, in);
+        node.stack.Dump(null);
+        FUZZ_CHECK(node.passCounters.size() == static_cast<size_t>(node.Class()->ports.Count()));
+        FUZZ_CHECK(node.stack.Count() >= node.Class()->variables.slotCount);
+    });
+    TMemoryIStream rootIn(RootRecord());
+    TNode root(nullptr, &table, rootIn);
+    Guarded([&] {
+        TMemoryIStream in(data, size);
+        auto child = std::make_unique<TNode>(&root, &table, in);
+        TEnvironment env(child.get());
+        child->Class()->variables.BindAll(env, Locality::Global);
+        child->stack.Dump(null);
+    });
+    FUZZ_CHECK(TNode::LiveCount() == live + 1);
+}
+
+// Reads every child below node, depth first, while the budget lasts.
+void Walk(TNode* node, int& budget) {
+    for (int32_t i = 0; i < node->children.Count() && budget > 0; ++i) {
+        --budget;
+        TNode* child = nullptr;
+        if (Guarded([&] { child = node->children.Get(i); })) {
+            FUZZ_CHECK(child->parent == node && child->Depth() == node->Depth() + 1);
+            FUZZ_CHECK(node->children.Entry(i).IsLoaded());
+            Walk(child, budget);
+        } else {
+            FUZZ_CHECK(!node->children.Entry(i).IsLoaded());
+        }
+    }
+}
+
+void Container(const uint8_t* data, size_t size) {
+    FuzzWriteScratch(data, size);
+    blockstream bs;
+    if (bs.Open(FuzzScratchPath().c_str(), true) != 0)
+        return;
+    TNodeClassTable table;
+    bs.SetSegment(0);
+    if (!Guarded([&] { table.Load(bs); }))
+        return;
+    const int32_t live = TNode::LiveCount();
+    const uint32_t last = static_cast<uint32_t>((size + blockstream::BlockSize - 1) / blockstream::BlockSize) - 1;
+    std::unique_ptr<TNode> root;
+    if (!Guarded([&] { root = std::make_unique<TNode>(nullptr, &table, &bs, last); }))
+        return;
+    int budget = 300;
+    Walk(root.get(), budget);
+    root.reset();
+    FUZZ_CHECK(TNode::LiveCount() == live);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        RegisterQdlClasses();
+        SetSystemTableBuilder(Builder);
+        BuildSystemTablesOnce();
+        return true;
+    }();
+    (void)ready;
+    if (size == 0)
+        return 0;
+    switch (data[0] % 3) {
+    case 0: ClassTable(data + 1, size - 1); break;
+    case 1: NodeRecord(data + 1, size - 1); break;
+    default: Container(data + 1, size - 1); break;
+    }
+    return 0;
+}
