@@ -48,9 +48,9 @@ TSrcShape ShapeOf(const char* className) {
 std::vector<TReportOpcode> Build() {
     std::vector<TReportOpcode> all;
     for (const TRawOpcode& r : kRaw) {
+        // TIPush -> Push; the root TInstruction -> Instruction.
         std::string op = r.className;
-        if (op.rfind("TI", 0) == 0)
-            op = op.substr(2);
+        op = op.size() > 2 && op[1] == 'I' && op[2] >= 'A' && op[2] <= 'Z' ? op.substr(2) : op.substr(1);
         all.push_back({r.className, r.baseName, r.text, r.isAbstract, op, ShapeOf(r.className)});
     }
     return all;

@@ -2,7 +2,7 @@
 //
 // Contract:
 // - One entry per instruction class of the list, in list order: the opcode is the class name without
-//   its "TI" prefix ("NumAdd" for TINumAdd, "Instruction" for TInstruction), matched exactly.
+//   its "TI" prefix ("NumAdd" for TINumAdd; "Instruction" for the root TInstruction), matched exactly.
 // - The operand shape of an entry follows from its place in the class tree (its bases), so a class
 //   added to the list gets the operands of its family without any edit here.
 // - The table is built on first use and never changes.

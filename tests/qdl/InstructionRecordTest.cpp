@@ -182,7 +182,8 @@ std::vector<RecordCase> RecordCases() {
                          const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                          EXPECT_EQ(c.GetMode(), TValueHandle::Owned);
                          EXPECT_EQ(c.Kind(), BasicType::NoType);
-                     }});
+                     },
+                     Rec().head("PUSH IMMEDIATE").u8(1).i32(0).bytes});  // written back as kind 0
     for (uint8_t mode : {0, 2, 9})  // every mode but 1 reads as undefined, and is written back as 0
         cases.push_back({"immediate, mode byte only", "TIPushImmediate", Rec().head("PUSH IMMEDIATE").u8(mode).bytes,
                          [](const TInstruction& i) {

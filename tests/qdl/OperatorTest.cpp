@@ -282,8 +282,9 @@ TEST_F(OperatorTest, AssignmentsThroughAReference) {
         Outcome out = Run(*op, {new TValueHandle(&variable, false), new TValueHandle(c.right)});
         EXPECT_FALSE(out.pushed);
         EXPECT_EQ(out.threw, c.error != nullptr) << out.text;
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(out.text, c.error);
+        }
         EXPECT_TRUE(SameValue(variable, c.after));
     }
 }
