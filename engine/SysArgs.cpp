@@ -6,7 +6,9 @@
 
 TSysArgs::TSysArgs(TEnvironment& env) : env_(env), args_(env) {}
 
-TValue& TSysArgs::Any(int32_t i) { return args_.Arg(i); }
+TValue& TSysArgs::Any(int32_t i) {
+    return args_.Arg(i);
+}
 
 TValue& TSysArgs::Get(int32_t i, BasicType kind) {
     TValue& v = args_.Arg(i);
@@ -22,7 +24,9 @@ uint32_t TSysArgs::Mask64(int32_t i) {
     return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(x)));
 }
 
-void TSysArgs::Result(const TValue& v) { args_.SetResult(v); }
+void TSysArgs::Result(const TValue& v) {
+    args_.SetResult(v);
+}
 
 void TSysArgs::Reject(const char* reason) {
     TStr message("error executing system method '': ");

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCursorTextConstraints = 0x70;  // one line, left and top edges from the cursor
+constexpr int kCursorTextConstraints = 0x70; // one line, left and top edges from the cursor
 const TRect kCursorTextRect(0, 0, 0, 0);
 
 TCanvas& CanvasOf(TEnvironment& env) {
@@ -30,7 +30,7 @@ TColour ColourOf(int32_t n) {
             static_cast<int>(u & 0xFFu)};
 }
 
-}  // namespace
+} // namespace
 
 void SysCanvasWriteTextFmt(TEnvironment& env) {
     TCanvas& canvas = CanvasOf(env);

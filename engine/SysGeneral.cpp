@@ -34,7 +34,7 @@ TStr Slice(const TStr& s, int32_t from, int32_t n) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void SysProva(TEnvironment& env) {
     TSysArgs a(env);

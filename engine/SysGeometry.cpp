@@ -32,7 +32,7 @@ const TRegion& SelectedRegion(TSysArgs& a) {
     return a.Numeric(0) == 0.0 ? node.region : node.oldRegion;
 }
 
-}  // namespace
+} // namespace
 
 // ---- rectangle and point readers --------------------------------------------------------------------
 

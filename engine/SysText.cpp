@@ -42,7 +42,9 @@ TStr TrimText(const char* text, bool left, bool right) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The C locale, made once: strtod_l with it reads '.' as the decimal point whatever setlocale says.
 locale_t CLocale() {
@@ -50,7 +52,7 @@ locale_t CLocale() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 double ParseReportNumber(const char* text) {
     const char* p = text;
@@ -74,7 +76,7 @@ double ParseReportNumber(const char* text) {
         if (*q == '+' || *q == '-')
             ++q;
         if (!IsDigit(*q))
-            return 0.0;  // strtod would stop before the 'e', which then does not end the text
+            return 0.0; // strtod would stop before the 'e', which then does not end the text
         while (IsDigit(*q))
             ++q;
         p = q;

@@ -7,38 +7,46 @@
 
 namespace {
 
-const TSysMethodSpec kSpecs[] = {
+const TSysMethodEntry kMethods[] = {
 #define SYS_METHOD(Handler, Name, Tables, Result, Params) {&Handler, Name, Tables, Result, Params},
 #include "engine/SystemMethods.def"
 };
 
 BasicType KindOfLetter(char letter) {
     switch (letter) {
-        case 'S': return BasicType::String;
-        case 'N': return BasicType::Numeric;
-        case 'P': return BasicType::Point;
-        case 'R': return BasicType::Rect;
-        case 'F': return BasicType::Flag;
-        case 'I': return BasicType::IndexId;
-        case 'A': return BasicType::AnyType;
-        default: return BasicType::NoType;
+    case 'S':
+        return BasicType::String;
+    case 'N':
+        return BasicType::Numeric;
+    case 'P':
+        return BasicType::Point;
+    case 'R':
+        return BasicType::Rect;
+    case 'F':
+        return BasicType::Flag;
+    case 'I':
+        return BasicType::IndexId;
+    case 'A':
+        return BasicType::AnyType;
+    default:
+        return BasicType::NoType;
     }
 }
 
-struct TParamSpec {
+struct TParamKind {
     BasicType kind;
     PassingMode mode;
 };
 
-TSystemCode* MakeSystemCode(const TSysMethodSpec& spec) {
-    auto* code = new TSystemCode(spec.name, spec.handler);
+TSystemCode* MakeSystemCode(const TSysMethodEntry& m) {
+    auto* code = new TSystemCode(m.name, m.handler);
     try {
-        if (spec.result != '-')
-            static_cast<TVarValued*>(code->locals.At(0))->SetType(KindOfLetter(spec.result));
+        if (m.result != '-')
+            static_cast<TVarValued*>(code->locals.At(0))->SetType(KindOfLetter(m.result));
         // Parameters in call order, then appended from the last to the first.
-        TParamSpec params[16];
+        TParamKind params[16];
         int n = 0;
-        for (const char* p = spec.params; *p && n < 16; ++p) {
+        for (const char* p = m.params; *p && n < 16; ++p) {
             if (*p == '&') {
                 if (n > 0)
                     params[n - 1].mode = PassingMode::ByReference;
@@ -55,11 +63,11 @@ TSystemCode* MakeSystemCode(const TSysMethodSpec& spec) {
     return code;
 }
 
-}  // namespace
+} // namespace
 
-const TSysMethodSpec* SystemMethodSpecs(int32_t& count) {
-    count = static_cast<int32_t>(sizeof(kSpecs) / sizeof(kSpecs[0]));
-    return kSpecs;
+const TSysMethodEntry* SystemMethodList(int32_t& count) {
+    count = static_cast<int32_t>(sizeof(kMethods) / sizeof(kMethods[0]));
+    return kMethods;
 }
 
 void BuildSystemTables() {
@@ -68,11 +76,11 @@ void BuildSystemTables() {
     TSystemCodeTable& node = SystemCodeTables[kNodeSystemTable];
     TSystemCodeTable& port = SystemCodeTables[kPortSystemTable];
     try {
-        for (const TSysMethodSpec& spec : kSpecs) {
-            if (spec.tables != SYS_PORT_ONLY)
-                node.Append(MakeSystemCode(spec));
-            if (spec.tables != SYS_NODE_ONLY)
-                port.Append(MakeSystemCode(spec));
+        for (const TSysMethodEntry& m : kMethods) {
+            if (m.tables != SYS_PORT_ONLY)
+                node.Append(MakeSystemCode(m));
+            if (m.tables != SYS_NODE_ONLY)
+                port.Append(MakeSystemCode(m));
         }
     } catch (...) {
         node.Clear();
@@ -82,4 +90,6 @@ void BuildSystemTables() {
     SystemTablesBuilt = true;
 }
 
-void InstallSystemTableBuilder() { SetSystemTableBuilder(&BuildSystemTables); }
+void InstallSystemTableBuilder() {
+    SetSystemTableBuilder(&BuildSystemTables);
+}

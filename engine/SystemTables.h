@@ -18,9 +18,9 @@
 #include "qdl/TSystemCode.h"
 
 enum : int32_t {
-    SYS_BOTH = 0,       // in table 0 and table 4
-    SYS_NODE_ONLY = 1,  // table 0 only
-    SYS_PORT_ONLY = 2,  // table 4 only
+    SYS_BOTH = 0,      // in table 0 and table 4
+    SYS_NODE_ONLY = 1, // table 0 only
+    SYS_PORT_ONLY = 2, // table 4 only
 };
 
 constexpr int32_t kNodeSystemTable = 0;
@@ -29,16 +29,16 @@ constexpr int32_t kNodeSystemMethodCount = 105;
 constexpr int32_t kPortSystemMethodCount = 107;
 
 // One line of engine/SystemMethods.def.
-struct TSysMethodSpec {
+struct TSysMethodEntry {
     TSysHandler handler;
     const char* name;
-    int32_t tables;      // SYS_BOTH, SYS_NODE_ONLY, SYS_PORT_ONLY
-    char result;         // kind letter, '-' for none
-    const char* params;  // kind letters in call order, '&' after a by-reference one
+    int32_t tables;     // SYS_BOTH, SYS_NODE_ONLY, SYS_PORT_ONLY
+    char result;        // kind letter, '-' for none
+    const char* params; // kind letters in call order, '&' after a by-reference one
 };
 
 // The whole list in stored order; count receives its length.
-const TSysMethodSpec* SystemMethodSpecs(int32_t& count);
+const TSysMethodEntry* SystemMethodList(int32_t& count);
 
 void BuildSystemTables();
 void InstallSystemTableBuilder();

@@ -29,7 +29,7 @@ TStr ReportFolder(const char* path) {
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 TNodeStreamer::TNodeStreamer(const char* path) {
     if (!path)
@@ -59,6 +59,9 @@ void TNodeStreamer::Open(const char* path) {
         int err = errno;
         throw TExFileError(err, "opening file", path);
     }
+    // The C library here opens a folder for reading without complaint; the container cannot read one.
+    if (S_ISDIR(st.st_mode))
+        throw TExFileError(EISDIR, "NodeStreamer error opening blockstream", nullptr);
     if (int err = file_.Open(path, true); err != 0)
         throw TExFileError(err, "NodeStreamer error opening blockstream", nullptr);
 

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-20000}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(fuzz_container fuzz_attachments fuzz_qdl)
+targets=(fuzz_container fuzz_attachments fuzz_qdl fuzz_qdf)
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
     echo "run-fuzz.sh: clang and clang++ are needed (apt-get install clang libclang-rt-14-dev)" >&2
@@ -19,7 +19,8 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# The examples (made by qdfmake) are the seed corpus of fuzz_qdf.
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" examples
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -27,6 +28,7 @@ for target in "${targets[@]}"; do
     dir=tests/core/fuzz
     [[ $target == fuzz_qdl ]] && dir=tests/qdl/fuzz
     corpus=$dir/corpus_${target#fuzz_}
+    [[ $target == fuzz_qdf ]] && dir=tests/tools/fuzz && corpus=$build/examples
     mkdir -p "$scratch/$target"
     echo "== $target: $runs runs from $corpus"
     # New inputs go to the scratch folder (first), so the seed corpus stays as checked in. A fixed seed

@@ -416,7 +416,8 @@ private:
             // the parent's value, not the record's.
             if (i < count && imported[i] && parent)
                 continue;
-            if (i < count && SameStoredHandle(h, implied[i]))
+            // Slots beyond the class's variables are undefined unless the source gave them.
+            if (SameStoredHandle(h, i < count ? implied[i] : TValueHandle()))
                 continue;
             TSrcSlot slot;
             slot.variable = i < count ? SlotRef(c, i) : TSrcRef::Raw(i);

@@ -12,6 +12,7 @@ struct TRawOpcode {
 };
 
 const TRawOpcode kRaw[] = {
+#define QDL_ROOT(Class) {#Class, "", nullptr, true},
 #define QDL_ABSTRACT(Class, Base) {#Class, #Base, nullptr, true},
 #define QDL_CLASS(Class, Base, Text) {#Class, #Base, Text, false},
 #include "qdl/Instructions.def"

@@ -49,7 +49,7 @@ struct TPushedFrame {
     }
 };
 
-}  // namespace
+} // namespace
 
 TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCallPlace place) {
     TSystemCode* code = FindBuiltin(place.table, name);
@@ -59,7 +59,7 @@ TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCa
     }
     TValueStack& stack = node.stack;
     TPushedFrame frame{stack, stack.Count()};
-    stack.Push(new TValueHandle());  // the result slot
+    stack.Push(new TValueHandle()); // the result slot
     for (TValue& a : args)
         stack.Push(new TValueHandle(&a, false));
     stack.Push(new TValueHandle(TValue(static_cast<double>(args.size()))));
@@ -100,7 +100,7 @@ std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, 
         const uint8_t flagsAndPad[4] = {0, 0, 0, 0};
         WriteBytes(out, flagsAndPad, 4);
     }
-    WriteUInt32(out, 0);  // value handles
+    WriteUInt32(out, 0); // value handles
     WriteInt32(out, uniqueId);
     WriteUInt32(out, static_cast<uint32_t>(passCounters));
     for (int32_t i = 0; i < passCounters; ++i)

@@ -33,21 +33,35 @@ void EnsureSystemTables();
 // The method named name in SystemCodeTables[table], or null.
 TSystemCode* FindBuiltin(int32_t table, const char* name);
 
-inline TValue S(const char* text) { return TValue(text); }
-inline TValue NullS() { return TValue(TStr()); }
-inline TValue N(double x) { return TValue(x); }
-inline TValue P(int32_t x, int32_t y) { return TValue(TVector(x, y)); }
-inline TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return TValue(TRect(x1, y1, x2, y2)); }
-inline TValue F(uint32_t bits) { return TValue(TFlag(bits)); }
-inline TValue I(int32_t index) { return TValue(TId(index)); }
+inline TValue S(const char* text) {
+    return TValue(text);
+}
+inline TValue NullS() {
+    return TValue(TStr());
+}
+inline TValue N(double x) {
+    return TValue(x);
+}
+inline TValue P(int32_t x, int32_t y) {
+    return TValue(TVector(x, y));
+}
+inline TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return TValue(TRect(x1, y1, x2, y2));
+}
+inline TValue F(uint32_t bits) {
+    return TValue(TFlag(bits));
+}
+inline TValue I(int32_t index) {
+    return TValue(TId(index));
+}
 
 // The print form of a value ("NULL" for an empty one), prefixed with its kind: "String:abc".
 std::string Shown(const TValue& v);
 
 struct TCallPlace {
-    int32_t table = 0;           // 0 node code, 4 port code
-    int32_t port = -1;           // the environment's port
-    TCanvas* canvas = nullptr;   // the environment's canvas
+    int32_t table = 0;         // 0 node code, 4 port code
+    int32_t port = -1;         // the environment's port
+    TCanvas* canvas = nullptr; // the environment's canvas
 };
 
 TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCallPlace place = {});

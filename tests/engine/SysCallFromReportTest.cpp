@@ -43,7 +43,7 @@ node Page
 end
 )";
 
-}  // namespace
+} // namespace
 
 TEST(SysCallFromReport, ReachesTheBuiltinsThroughTheSystemCallInstruction) {
     EnsureSystemTables();

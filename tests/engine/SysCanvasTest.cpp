@@ -42,7 +42,8 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
     const TCanvasCase cases[] = {
         {"CanvasWriteTextFmt", {R(100, 200, 1100, 700), S("Hi"), N(16.9)},
          "InternalWriteText {(100,200),(1100,700)} [Hi] 16\n", "Rect:{(100,200),(300,600)}"},
-        {"CanvasWriteTextFmt", {R(100, 200, 1100, 700), NullS(), N(16)}, "", "Rect:{(*BAD*,*BAD*),(*BAD*,*BAD*)}"},
+        {"CanvasWriteTextFmt", {R(100, 200, 1100, 700), NullS(), N(16)}, "",
+         "Rect:{(*BAD*,*BAD*),(*BAD*,*BAD*)}"},
         {"CanvasWriteGlobaFmt", {R(100, 200, 1100, 700), S("TITLE"), N(16)},
          "InternalWriteText {(100,200),(1100,700)} [Report] 16\n", "Rect:{(100,200),(700,600)}"},
         {"CanvasLine", {P(0, 0), P(10, 20)}, "InternalLine {(0,0),(10,20)}\n", "NoType:NULL"},
@@ -67,7 +68,8 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         {"CanvasIsPenDown", {}, "", "Numeric:1"},
         {"CanvasIsGhostOff", {}, "", "Numeric:1"},
         {"CanvasGetCursor", {}, "", "Point:(0,0)"},
-        {"CanvasWriteBarcode", {P(10, 20), N(3), S("123"), N(0), N(2.9), N(2.5), N(1000), N(1), N(900), N(300)},
+        {"CanvasWriteBarcode",
+         {P(10, 20), N(3), S("123"), N(0), N(2.9), N(2.5), N(1000), N(1), N(900), N(300)},
          "InternalWriteBarCode (10,20) 3 [123] 0 2 2.5 1000 1 900 300\n", "Rect:{(10,20),(2010,820)}"},
     };
     for (const TCanvasCase& c : cases) {
@@ -185,16 +187,16 @@ TEST(SysCanvas, CheckTheirArguments) {
 TEST(SysCanvas, FailWithoutACanvasBeforeReadingArguments) {
     TTestTree tree;
     int32_t count = 0;
-    const TSysMethodSpec* specs = SystemMethodSpecs(count);
+    const TSysMethodEntry* methods = SystemMethodList(count);
     int checked = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (std::strncmp(specs[i].name, "Canvas", 6) != 0)
+        if (std::strncmp(methods[i].name, "Canvas", 6) != 0)
             continue;
         ++checked;
-        EXPECT_EQ(ErrorText(*tree.root, specs[i].name, {}), kNoCanvas) << specs[i].name;
-        EXPECT_EQ(ErrorText(*tree.root, specs[i].name, {S("wrong"), S("kinds")}, TCallPlace{4, 1, nullptr}),
+        EXPECT_EQ(ErrorText(*tree.root, methods[i].name, {}), kNoCanvas) << methods[i].name;
+        EXPECT_EQ(ErrorText(*tree.root, methods[i].name, {S("wrong"), S("kinds")}, TCallPlace{4, 1, nullptr}),
                   kNoCanvas)
-            << specs[i].name;
+            << methods[i].name;
     }
     EXPECT_EQ(checked, 31);
 }

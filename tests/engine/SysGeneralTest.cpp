@@ -41,7 +41,8 @@ void RunResults(TNode& node, const std::vector<TResultCase>& cases) {
     for (const TResultCase& c : cases) {
         std::vector<TValue> args = c.args;
         try {
-            EXPECT_EQ(Shown(CallBuiltin(node, c.name, args)), c.expected) << c.name << " #" << (&c - &cases[0]);
+            EXPECT_EQ(Shown(CallBuiltin(node, c.name, args)), c.expected)
+                << c.name << " #" << (&c - &cases[0]);
         } catch (const TExBase& e) {
             ADD_FAILURE() << c.name << " #" << (&c - &cases[0]) << " threw " << e.Text();
         }
@@ -130,12 +131,12 @@ TEST(SysText, RejectNegativeCountsAndWrongKinds) {
     TTestTree tree;
     const std::string s = kSys;
     RunErrors(*tree.root, {
-        {"StrLeft", {S("abc"), N(-1)}, (s + "In StrLeft values <0 are not allowed!").c_str()},
-        {"StrRight", {S("abc"), N(-0.5 - 1)}, (s + "In StrRight values <0 are not allowed!").c_str()},
-        {"StrMid", {S("abc"), N(-1), N(1)}, (s + "In StrMid values <0 are not allowed!").c_str()},
-        {"StrMid", {S("abc"), N(0), N(-1)}, (s + "In StrMid values <0 are not allowed!").c_str()},
-        {"StrReplace", {S("abc"), S("x"), N(-1), N(1)}, (s + "In StrFind values <0 are not allowed!").c_str()},
-        {"StrReplace", {S("abc"), S("x"), N(1), N(-1)}, (s + "In StrFind values <0 are not allowed!").c_str()},
+        {"StrLeft", {S("abc"), N(-1)}, s + "In StrLeft values <0 are not allowed!"},
+        {"StrRight", {S("abc"), N(-0.5 - 1)}, s + "In StrRight values <0 are not allowed!"},
+        {"StrMid", {S("abc"), N(-1), N(1)}, s + "In StrMid values <0 are not allowed!"},
+        {"StrMid", {S("abc"), N(0), N(-1)}, s + "In StrMid values <0 are not allowed!"},
+        {"StrReplace", {S("abc"), S("x"), N(-1), N(1)}, s + "In StrFind values <0 are not allowed!"},
+        {"StrReplace", {S("abc"), S("x"), N(1), N(-1)}, s + "In StrFind values <0 are not allowed!"},
         {"StrLen", {N(5)}, "Type cast error: expected String but got a Numeric"},
         {"StrLeft", {S("abc"), S("2")}, "Type cast error: expected Numeric but got a String"},
         {"StrLeft", {S("abc")}, "Missing required parameter: parameter #1"},
@@ -185,7 +186,8 @@ TEST(SysNumbers, ConvertAndDivide) {
         {"SysProva", {}, "Numeric:0"},
     });
     RunErrors(*tree.root, {
-        {"Mod", {N(1), N(0.4)}, "Generic error calling system methodInstruction 'Mod' called with divisor set to zero"},
+        {"Mod", {N(1), N(0.4)},
+         "Generic error calling system methodInstruction 'Mod' called with divisor set to zero"},
         {"Val", {N(1)}, "Type cast error: expected String but got a Numeric"},
     });
 }
@@ -197,7 +199,8 @@ bool UseDecimalCommaLocale(const TempFolder& folder) {
     for (const char* name : names)
         if (std::setlocale(LC_ALL, name))
             return std::strcmp(std::localeconv()->decimal_point, ",") == 0;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1)
         return false;
     setenv("LOCPATH", folder.Path().c_str(), 1);

@@ -32,7 +32,7 @@ std::string Signature(const TSystemCode& code) {
     return params + "->" + (ret ? BasicTypeName(ret->type) : "missing");
 }
 
-}  // namespace
+} // namespace
 
 TEST(SystemTables, HaveTheirStoredSizesAndLeaveTheOtherTablesEmpty) {
     EnsureSystemTables();
@@ -50,14 +50,30 @@ TEST(SystemTables, PlaceEachMethodAtItsStoredPosition) {
         const char* name;
     };
     const TPlace places[] = {
-        {0, 0, "SysProva"},           {0, 1, "PrintHandle"},          {4, 0, "PrintHandle"},
-        {0, 17, "StrReplace"},        {4, 16, "StrReplace"},          {0, 58, "RegionQuery"},
-        {0, 59, "CanvasWriteTextFmt"}, {4, 58, "CanvasWriteTextFmt"}, {0, 78, "CanvasGetOccupation"},
-        {4, 77, "CanvasGetOccupation"}, {0, 79, "PortId"},             {4, 78, "ThisPortFirst"},
-        {4, 79, "ThisPortNext"},       {4, 80, "ThisPortId"},          {4, 81, "PortId"},
-        {0, 83, "WriteOnFile"},        {4, 85, "WriteOnFile"},         {0, 95, "System"},
-        {4, 100, "CanvasWriteRTF"},    {0, 100, "CanvasWriteBarcode"}, {0, 102, "CanvasWriteGlobaFmt"},
-        {4, 104, "CanvasWriteGlobaFmt"}, {0, 104, "GlobalGet"},        {4, 106, "GlobalGet"},
+        {0, 0, "SysProva"},
+        {0, 1, "PrintHandle"},
+        {4, 0, "PrintHandle"},
+        {0, 17, "StrReplace"},
+        {4, 16, "StrReplace"},
+        {0, 58, "RegionQuery"},
+        {0, 59, "CanvasWriteTextFmt"},
+        {4, 58, "CanvasWriteTextFmt"},
+        {0, 78, "CanvasGetOccupation"},
+        {4, 77, "CanvasGetOccupation"},
+        {0, 79, "PortId"},
+        {4, 78, "ThisPortFirst"},
+        {4, 79, "ThisPortNext"},
+        {4, 80, "ThisPortId"},
+        {4, 81, "PortId"},
+        {0, 83, "WriteOnFile"},
+        {4, 85, "WriteOnFile"},
+        {0, 95, "System"},
+        {4, 100, "CanvasWriteRTF"},
+        {0, 100, "CanvasWriteBarcode"},
+        {0, 102, "CanvasWriteGlobaFmt"},
+        {4, 104, "CanvasWriteGlobaFmt"},
+        {0, 104, "GlobalGet"},
+        {4, 106, "GlobalGet"},
     };
     for (const TPlace& p : places)
         EXPECT_EQ(NameAt(p.table, p.index), p.name) << "table " << p.table << " index " << p.index;
@@ -103,23 +119,23 @@ TEST(SystemTables, GiveEveryMethodItsSignature) {
 TEST(SystemTables, FollowTheMethodListInBothTables) {
     EnsureSystemTables();
     int32_t count = 0;
-    const TSysMethodSpec* specs = SystemMethodSpecs(count);
+    const TSysMethodEntry* methods = SystemMethodList(count);
     int32_t node = 0;
     int32_t port = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const TSysMethodSpec& spec = specs[i];
-        const TSystemCode* inNode = spec.tables != SYS_PORT_ONLY ? SystemCodeTables[0].At(node++) : nullptr;
-        const TSystemCode* inPort = spec.tables != SYS_NODE_ONLY ? SystemCodeTables[4].At(port++) : nullptr;
+        const TSysMethodEntry& m = methods[i];
+        const TSystemCode* inNode = m.tables != SYS_PORT_ONLY ? SystemCodeTables[0].At(node++) : nullptr;
+        const TSystemCode* inPort = m.tables != SYS_NODE_ONLY ? SystemCodeTables[4].At(port++) : nullptr;
         for (const TSystemCode* code : {inNode, inPort}) {
             if (!code)
                 continue;
-            EXPECT_EQ(code->name, spec.name);
-            EXPECT_EQ(code->handler, spec.handler) << spec.name;
+            EXPECT_EQ(code->name, m.name);
+            EXPECT_EQ(code->handler, m.handler) << m.name;
             EXPECT_FALSE(code->variableParameterNumber);
         }
         if (inNode && inPort) {
-            EXPECT_NE(inNode, inPort) << spec.name;
-            EXPECT_EQ(Signature(*inNode), Signature(*inPort)) << spec.name;
+            EXPECT_NE(inNode, inPort) << m.name;
+            EXPECT_EQ(Signature(*inNode), Signature(*inPort)) << m.name;
         }
     }
     EXPECT_EQ(node, 105);

@@ -113,13 +113,13 @@ void WriteSmallReport(const std::string& path) {
     classes.topClass = 0;
     ASSERT_EQ(classes.Save(out.Output()), 0);
     out.SetSegment(1);
-    WriteInt32(out.Output(), -1);  // index in parent
-    WriteInt32(out.Output(), -1);  // parent slot
-    WriteInt32(out.Output(), 0);   // class
-    WriteUInt32(out.Output(), 0);  // children
-    WriteUInt32(out.Output(), 0);  // value handles
-    WriteInt32(out.Output(), 1);   // unique id
-    WriteUInt32(out.Output(), 0);  // pass counters
+    WriteInt32(out.Output(), -1); // index in parent
+    WriteInt32(out.Output(), -1); // parent slot
+    WriteInt32(out.Output(), 0);  // class
+    WriteUInt32(out.Output(), 0); // children
+    WriteUInt32(out.Output(), 0); // value handles
+    WriteInt32(out.Output(), 1);  // unique id
+    WriteUInt32(out.Output(), 0); // pass counters
     ASSERT_EQ(out.Close(), 0);
 }
 
@@ -164,7 +164,7 @@ private:
 
 const char* kNotQdf = "EXCEPTION: File is not a valid QDF (maybe wrong version)";
 
-}  // namespace
+} // namespace
 
 TEST_F(NodeStreamer, OpensAReportWrittenWithTheSaveOperations) {
     const std::string path = folder.File("report.qdf");
@@ -239,7 +239,7 @@ TEST_F(NodeStreamer, ReadsNoAttachmentsFromAOneBlockFile) {
 
     // Exactly one block: the root segment must lie inside it, so it is segment 0 itself here.
     std::string oneBlock = bytes.substr(0, 128);
-    oneBlock[8] = 0;  // root segment 0 (file offset 8: after block 0's link and the magic)
+    oneBlock[8] = 0; // root segment 0 (file offset 8: after block 0's link and the magic)
     WriteAll(path, oneBlock);
     TNodeStreamer exact(path.c_str());
     EXPECT_EQ(exact.Attachments()->Count(), 0);
@@ -272,7 +272,7 @@ TEST_F(NodeStreamer, RejectsWhatIsNotAReportWithItsText) {
     std::string rootNegative = good;
     rootNegative[11] = static_cast<char>(0x80);
     std::string cutShort = good.substr(0, 40);
-    cutShort[8] = 0;  // root segment 0, inside what is left
+    cutShort[8] = 0; // root segment 0, inside what is left
     std::string hugeClassCount = good;
     for (int i = 12; i < 16; ++i)
         hugeClassCount[i] = static_cast<char>(0xFF);
@@ -311,7 +311,14 @@ TEST_F(NodeStreamer, ReportsAMissingFileBeforeOpeningTheContainer) {
     EXPECT_EQ(Cwd(), before);
 }
 
-// A file that exists but cannot be read fails at the container, without a file name.
+// A name whose status can be read but that the container cannot open fails at the container, without a
+// file name: a folder, or a file without read permission.
+TEST_F(NodeStreamer, ReportsAFolderAtTheContainer) {
+    ASSERT_EQ(mkdir(folder.File("folder.qdf").c_str(), 0755), 0);
+    EXPECT_EQ(OpenError(folder.File("folder.qdf")),
+              "FILE ERROR: 21 (Is a directory)  WHEN: NodeStreamer error opening blockstream");
+}
+
 TEST_F(NodeStreamer, ReportsAnUnreadableFileAtTheContainer) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";

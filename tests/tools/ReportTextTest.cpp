@@ -62,12 +62,12 @@ class Report kind 3 further 7 tag 5 6
     end
     sys ThisPortFirst 4:3
   end
-  port "end" default none
+  port "end"
   end
   method Main level -1 extra 5 6 tag 3 4
     noresult
     param a : Numeric passing 7
-    nparm "count" : Numeric
+    nparm count
     var local : String = "x"
     firstindex -9
     code
@@ -191,7 +191,7 @@ TEST(ReportText, SourceErrorsNameTheLine) {
         {"class C\n  param p : Numeric = 3\nend\n", 2, "'param' variables store no value"},
         {"class C\n  var v : Colour\nend\n", 2, "unknown type 'Colour'"},
         {"class C\n  var v : Numeric = undefined\nend\n", 2, "'undefined' is only allowed"},
-        {"class C\n  var v : Numeric = 99999999999\nend\n", 2, "outside the 32-bit integer range"},
+        {"class C\n  var v : Flag = Flag(99999999999)\nend\n", 2, "outside the 32-bit integer range"},
         {"class C\nend\nnode C\n  node C\n  end\nend\n", 4, "a child node needs 'in PORT'"},
         {"class C\nend\nnode C\nend\nnode C\nend\n", 5, "one root node"},
         {"class C\n  method M\n", 2, "method 'M' has no 'end'"},

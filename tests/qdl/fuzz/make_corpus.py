@@ -52,7 +52,8 @@ def port(name, default, allowed):
 
 
 def class_table():
-    ret = cid('TVarReturn') + head('RETURN.VALUE') + i32(0) * 4 + i32(0)  # NoType, passing mode
+    # index, type NoType, storage, visibility Local, passing mode
+    ret = cid('TVarReturn') + head('RETURN.VALUE') + i32(0) + i32(0) + i32(0) + i32(2) + i32(0)
     method = head('M') + u32(1) + ret + i32(0) + i32(0) + u32(0) + i32(0) + i32(-1) + i32(2)
     root = (head('Root') + u32(2) + variable('title', 1, 0, text('Report')) + variable('n', 2, 1, num(2.5)) + i32(2)
             + u32(2) + port('body', 1, 1) + port('foot', -1, 1)

@@ -1,0 +1,64 @@
+#include "tests/tools/QdfFuzzInput.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "engine/TNodeStreamer.h"
+#include "qdl/RegisterQdlClasses.h"
+#include "qdl/TNode.h"
+
+namespace {
+
+void Walk(TNode& node, int& budget) {
+    for (int32_t i = 0; i < node.children.Count() && budget > 0; ++i) {
+        --budget;
+        Walk(*node.children.Get(i), budget);
+    }
+}
+
+}  // namespace
+
+bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxNodes) {
+    RegisterQdlClasses();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0)
+        std::abort();
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0)
+            std::abort();
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    // The streamer changes the current directory to the file's folder; put it back afterwards.
+    char cwd[PATH_MAX];
+    bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;
+    bool ok = true;
+    try {
+        TNodeStreamer streamer(path.c_str());
+        std::unique_ptr<TNode> root(streamer.LoadRoot());
+        int budget = maxNodes;
+        Walk(*root, budget);
+    } catch (const TExBase& e) {
+        ok = false;
+        if (error)
+            *error = e.Text().c_str();
+    } catch (const OEBase& e) {
+        ok = false;
+        if (error)
+            *error = e.Text().c_str();
+    }
+    std::remove(path.c_str());
+    if (haveCwd && chdir(cwd) != 0) {
+    }
+    return ok;
+}

@@ -1,0 +1,71 @@
+// Damaged report files must fail with the program's own error texts, never crash: every cut of a made
+// file, every flipped byte of its first blocks, and the inputs the fuzz target (fuzz/fuzz_qdf.cpp) found.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/QdfFuzzInput.h"
+#include "tests/tools/ToolsTestSupport.h"
+#include "tools/TReportAuthor.h"
+
+namespace {
+
+// A small report with a child, so that the node records and the lazy loading are in the file too.
+std::string MadeReport() {
+    TScratchDir dir;
+    MakeQdf("attach \"a\" data \"xyz\"\n"
+            "class P\n  var s : String = \"text\"\n  port Kids default K\n    allow K\n  end\nend\n"
+            "class K\n  parents P\n  import up : String bind P:s\n  method M\n    code\n      Return\n  end\nend\n"
+            "node P\n  node K in Kids\n  end\nend\n",
+            "r.qdt", dir.Path(), dir.File("r.qdf"));
+    return ReadWholeFile(dir.File("r.qdf"));
+}
+
+bool Load(const std::string& bytes, std::string* error) {
+    return LoadQdfBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+}
+
+TEST(QdfFuzzRegression, TheMadeFileLoads) {
+    std::string error;
+    EXPECT_TRUE(Load(MadeReport(), &error)) << error;
+}
+
+TEST(QdfFuzzRegression, EveryCutOfAFileFailsCleanly) {
+    const std::string f = MadeReport();
+    for (size_t n = 0; n < f.size(); ++n) {
+        std::string error;
+        if (!Load(f.substr(0, n), &error)) {
+            EXPECT_FALSE(error.empty()) << "cut at " << n;
+        }
+    }
+}
+
+TEST(QdfFuzzRegression, EveryFlippedByteOfTheFirstBlocksFailsCleanly) {
+    const std::string f = MadeReport();
+    for (size_t at = 0; at < f.size() && at < 3 * 128; ++at) {
+        std::string damaged = f;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0xFF);
+        std::string error;
+        Load(damaged, &error);
+    }
+}
+
+uint32_t U32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+TEST(QdfFuzzRegression, AChildThatIsItsOwnParentIsRefused) {
+    std::string f = MadeReport();
+    // The root's record is at block 2; its first child entry's block follows index in parent, parent
+    // slot, class and count.
+    ASSERT_EQ(U32(f, 272), 1u);
+    f[276] = 2;
+    f[277] = f[278] = f[279] = 0;
+    std::string error;
+    EXPECT_FALSE(Load(f, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
