@@ -51,10 +51,14 @@ TNode* TNodeArray::Get(int32_t i) {
             throw TExMalformedQdf(msg.c_str());
         }
     }
+    TNode* root = owner_->Root();
+    if (root->treeBudget_ == 0)
+        QdlMalformed("the node records of the tree hold more bytes than the file");
     auto child = std::make_unique<TNode>(owner_, owner_->classTable, stream_, entry.block);
     // Bind before the entry takes the node: a failed bind leaves the entry unread and nothing dangling.
     TEnvironment env(child.get());
     child->Class()->variables.BindAll(env, Locality::Global);
+    root->treeBudget_ -= std::min(root->treeBudget_, child->recordBytes_);
     entry.node = child.release();
     entry.flags |= TNodeChild::Loaded;
     return entry.node;
@@ -103,15 +107,22 @@ TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t blo
         throw TExMalformedQdf(msg.c_str());
     }
     stream->SetSegment(static_cast<int32_t>(block));
-    TBoundedIStream in(*stream, QdlSegmentLimit(*stream));
-    ReadRecord(in);
+    uint64_t limit = QdlSegmentLimit(*stream);
+    if (p)
+        limit = std::min(limit, Root()->treeBudget_);
+    recordBytes_ = ReadRecord(*stream, limit);
+    if (!p)
+        treeBudget_ = limit - recordBytes_;
     ++gLiveNodes;  // only once the node exists: a failed read runs no destructor
 }
 
 TNode::TNode(TNode* p, TNodeClassTable* table, TSimpleIStream& record, blockstream* stream)
     : children(this, stream), classTable(table), parent(p), depth_(p ? p->depth_ + 1 : 0) {
-    TBoundedIStream in(record, QdlSegmentLimit(record));
-    ReadRecord(in);
+    uint64_t limit = QdlSegmentLimit(record);
+    recordBytes_ = ReadRecord(record, limit);
+    // A root read this way may still read its children from stream: their budget is the file's.
+    if (!p)
+        treeBudget_ = stream ? QdlSegmentLimit(*stream) : 0;
     ++gLiveNodes;
 }
 
@@ -126,7 +137,15 @@ TNode::~TNode() {
     children.Clear();
 }
 
-void TNode::ReadRecord(TSimpleIStream& in) {
+TNode* TNode::Root() {
+    TNode* n = this;
+    while (n->parent)
+        n = n->parent;
+    return n;
+}
+
+uint64_t TNode::ReadRecord(TSimpleIStream& source, uint64_t limit) {
+    TBoundedIStream in(source, limit);
     if (!classTable)
         QdlMalformed("a node cannot be read without a class table");
     indexInParent = QdlReadInt32(in, "node record");
@@ -176,6 +195,7 @@ void TNode::ReadRecord(TSimpleIStream& in) {
     }
     for (uint32_t k = 0; k < passCount; ++k)
         passCounters.push_back(QdlReadInt32(in, "pass counter"));
+    return limit - in.Remaining();
 }
 
 TNodeClass* TNode::Class() const {

@@ -15,6 +15,10 @@
 //   reading or binding fails the new node is deleted and the entry stays unread.
 // - The root is read without binding: its imported variables stay as read (undefined handles, which
 //   count as NoType).
+// - All node records of one tree together may not hold more bytes than the file's payload (in a sound
+//   file they are disjoint segments): the root keeps that budget and every child read draws from it, so
+//   child entries that name the same records again and again cannot make the tree grow beyond the size
+//   of the file.
 // - Deleting a node clears its keys, counters and regions, deletes its stack entries (references only
 //   drop their reference), then deletes the children it has read. Nothing is written back.
 #pragma once
@@ -116,9 +120,14 @@ public:
     static int32_t LiveCount();
 
 private:
-    void ReadRecord(TSimpleIStream& in);
+    friend class TNodeArray;
+    // Reads the record through a budget of limit bytes; returns the bytes it took.
+    uint64_t ReadRecord(TSimpleIStream& in, uint64_t limit);
+    TNode* Root();
 
     int32_t depth_ = 0;
+    uint64_t treeBudget_ = 0;  // the root's: record bytes the rest of the tree may still read
+    uint64_t recordBytes_ = 0;  // the size of this node's record
 };
 
 class TNodePort {

@@ -151,7 +151,7 @@ public:
         if (src_.hasRoot) {
             out.hasRoot = true;
             int32_t counter = 0;
-            out.root = BuildNode(src_.root, nullptr, nullptr, -1, counter);
+            out.root = BuildNode(src_.root, nullptr, -1, counter);
         }
         return out;
     }
@@ -582,8 +582,7 @@ private:
 
     // ---- nodes and attachments -------------------------------------------------------------------------------
 
-    TBuiltNode BuildNode(const TSrcNode& s, const TSrcNode* parentSrc, const TBuiltNode* parent, int32_t position,
-                         int32_t& counter) {
+    TBuiltNode BuildNode(const TSrcNode& s, const TBuiltNode* parent, int32_t position, int32_t& counter) {
         TBuiltNode n;
         n.classIndex = ClassIndex(s.nodeClass, s.line, "the node's class");
         if (n.classIndex < 0 || n.classIndex >= table_->Count())
@@ -639,8 +638,7 @@ private:
         }
         n.passes = s.hasPasses ? s.passes : std::vector<int32_t>(static_cast<size_t>(cls.ports.Count()), -1);
         for (size_t i = 0; i < s.children.size(); ++i)
-            n.children.push_back(BuildNode(s.children[i], &s, &n, static_cast<int32_t>(i), counter));
-        (void)parentSrc;
+            n.children.push_back(BuildNode(s.children[i], &n, static_cast<int32_t>(i), counter));
         return n;
     }
 

@@ -1,7 +1,8 @@
 // TReportParser: reads the text form of a report (tools/README.md) into a TReportSource.
 //
 // Contract:
-// - Parse is pure: it reads no file and needs nothing of the product but the instruction list. Names
+// - Parse is pure: it reads no file and needs nothing of the product but the instruction list and the
+//   exception base. Names
 //   stay unresolved; attachment files are read later by the builder.
 // - Every fault throws TExReportSource naming the source and the line.
 // - NormaliseReportText gives the form two texts are compared in: comments, blank lines, indentation

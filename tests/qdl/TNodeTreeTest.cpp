@@ -174,6 +174,30 @@ TEST_F(TreeTest, TreeDepthIsBounded) {
     EXPECT_STREQ(n->stack.At(0)->AsText(), "Report");  // bound all the way down
 }
 
+TEST_F(TreeTest, RecordsNamedAgainAndAgainCannotOutgrowTheFile) {
+    WriteTable();
+    const std::vector<uint8_t> leaf = NodeBytes(ChildRec(7));
+    const int32_t a = writer_.Add(leaf);
+    NodeRec root;
+    for (int i = 0; i < 200; ++i)  // 200 entries, one record
+        root.children.push_back({uint32_t(a), 0, 0});
+    const std::vector<uint8_t> rootBytes = NodeBytes(root);
+    std::unique_ptr<TNode> tree = Open(writer_.Add(rootBytes));
+    int read = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            tree->children.Get(i);
+            ++read;
+        } catch (const TExMalformedQdf&) {
+        }
+    }
+    // Every record read draws from the file's payload; a sound tree never needs more.
+    const size_t payload = static_cast<size_t>(bs_.BlockCount() + 1) * blockstream::PayloadSize;
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 200);
+    EXPECT_LE(rootBytes.size() + static_cast<size_t>(read) * leaf.size(), payload);
+}
+
 TEST(TNodeTest, PortWalksAndPassCounters) {
     TMemoryIStream tableIn(ClassTableBytes());
     TNodeClassTable table;
