@@ -2,8 +2,7 @@
 //
 // Contract:
 // - Parse is pure: it reads no file and needs nothing of the product but the instruction list and the
-//   exception base. Names
-//   stay unresolved; attachment files are read later by the builder.
+//   exception base. Names stay unresolved; attachment files are read later by the builder.
 // - Every fault throws TExReportSource naming the source and the line.
 // - NormaliseReportText gives the form two texts are compared in: comments, blank lines, indentation
 //   and spacing removed, tokens joined by one blank, strings in their canonical escaping.
