@@ -60,7 +60,9 @@ TRect TCanvasRec::WriteText(const TRect& rect, const char* text, int constraints
     r->Rect = rect;
     r->Text = TStr(text);
     r->Constraints = constraints;
-    return target_->WriteText(rect, text, constraints, &r->Hints);
+    const TRect used = target_->WriteText(rect, text, constraints, &r->Hints);
+    r->CursorAfter = target_->GetCursor();
+    return used;
 }
 
 void TCanvasRec::WriteTextHints(const TTextHints* hints) {
@@ -78,7 +80,9 @@ TRect TCanvasRec::WriteGlobalKey(const TRect& rect, const char* key, int constra
     // The target resolves the key in its own table: that value is what its hints will show.
     const TKeyTable* keys = target_->GetKeyTable();
     r->Value = TStr(keys ? keys->Get(r->Key.c_str()) : "");
-    return target_->WriteGlobalKey(rect, key, constraints, &r->Hints);
+    const TRect used = target_->WriteGlobalKey(rect, key, constraints, &r->Hints);
+    r->CursorAfter = target_->GetCursor();
+    return used;
 }
 
 TRect TCanvasRec::WriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,

@@ -59,8 +59,9 @@ public:
     TCanvasRec(TKeyTable* keys, TCanvas* target, TAttachmentList* attachments)
         : TCanvasRecBase(keys, target, attachments) {}
 
-    // Recorded, then passed on. The target of WriteText and WriteGlobalKey fills the record's own hints;
-    // the caller's hints argument is not used.
+    // Recorded, then passed on. The target of WriteText and WriteGlobalKey fills the record's own hints
+    // (the caller's hints argument is not used), and the record keeps the target's cursor after the text,
+    // which a playback from those hints restores.
     TRect WriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
     void WriteTextHints(const TTextHints* hints) override;
     TRect WriteGlobalKey(const TRect& rect, const char* key, int constraints, TTextHints* hints) override;

@@ -19,6 +19,12 @@ void PrintHints(std::ostream& o, const TTextHints& hints) {
     }
 }
 
+// A recorded text drawn from its hints: no layout, then the cursor where the recorded layout left it.
+void PlayHints(TCanvas* c, const TTextHints& hints, const TVector& cursorAfter) {
+    c->WriteTextHints(&hints);
+    c->SetCursor(cursorAfter);
+}
+
 // On the canvas played on, the key still has the value its hints were made from.
 bool HintsMatchKey(TCanvas* c, const TStr& key, const TStr& value) {
     const TKeyTable* keys = c->GetKeyTable();

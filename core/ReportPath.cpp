@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "core/TCrc32.h"
 #include "core/TExBase.h"
 #include "core/TSimpleStream.h"

@@ -15,23 +15,25 @@ constexpr std::array<uint32_t, 256> MakeTable() {
     return t;
 }
 constexpr std::array<uint32_t, 256> Table = MakeTable();
+
+uint32_t Fold(uint32_t reg, const void* data, size_t len) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < len; ++i)
+        reg = (reg >> 8) ^ Table[(reg ^ p[i]) & 0xFF];
+    return reg;
+}
 } // namespace
 
 uint32_t TCrc32::Update(const void* data, int len, bool reset) {
     if (reset)
         reg_ = 0xFFFFFFFFu;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (int i = 0; i < len; ++i)
-        reg_ = (reg_ >> 8) ^ Table[(reg_ ^ p[i]) & 0xFF];
+    if (len > 0)
+        reg_ = Fold(reg_, data, static_cast<size_t>(len));
     return ~reg_;
 }
 
 uint32_t TCrc32::Of(const void* data, size_t len) {
-    uint32_t reg = 0xFFFFFFFFu;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < len; ++i)
-        reg = (reg >> 8) ^ Table[(reg ^ p[i]) & 0xFF];
-    return ~reg;
+    return ~Fold(0xFFFFFFFFu, data, len);
 }
 
 uint32_t TCrc32::Of(const char* text) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 TKeyEntry* TKeyTable::FindEntry(const char* name) const {
     if (!name)

@@ -14,8 +14,10 @@
 // - T provides a default constructor (unless abstract), `int Load(TSimpleIStream&)` and
 //   `int Save(TSimpleOStream&) const`, both 0 on success and -1 on failure.
 // - ReadObject returns a new object owned by the caller, or throws (OEBase family): TRttisReadError when
-//   the id cannot be read, the class cannot be created or its Load fails (the half-made object is
-//   deleted); TRttisClassNotFound for an unknown id; TRttisBadCast for a class that is not the expected one.
+//   the id cannot be read, the class cannot be created or its Load returns a failure; TRttisClassNotFound
+//   for an unknown id; TRttisBadCast for a class that is not the expected one. An exception that Load
+//   throws itself passes through unchanged, since it says more about the damage than a wrapper could and
+//   callers catch it by its own family. Whatever is thrown, the half-made object is deleted first.
 // - Registration happens before any file is read; the registry is read-only afterwards (one thread).
 #pragma once
 

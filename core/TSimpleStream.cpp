@@ -1,6 +1,7 @@
 #include "core/TSimpleStream.h"
 
 #include <cstring>
+#include <type_traits>
 
 int TSimpleIStream::Read(void* buffer, int n) {
     auto* p = static_cast<uint8_t*>(buffer);
@@ -21,14 +22,20 @@ void TSimpleOStream::Write(const void* buffer, int n) {
 }
 
 namespace {
-template <int N> bool ReadLE(TSimpleIStream& in, uint64_t& value) {
+// value from its sizeof(T) little-endian bytes (a double bit for bit); false, value untouched, when they
+// are not all there.
+template <class T> bool ReadLE(TSimpleIStream& in, T& value) {
+    constexpr int N = sizeof(T);
     uint8_t b[N];
     if (in.Read(b, N) != N || !in.Ok())
         return false;
     uint64_t v = 0;
     for (int i = N - 1; i >= 0; --i)
         v = (v << 8) | b[i];
-    value = v;
+    if constexpr (std::is_floating_point_v<T>)
+        std::memcpy(&value, &v, sizeof value);
+    else
+        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(v));
     return true;
 }
 
@@ -48,51 +55,22 @@ bool ReadBytes(TSimpleIStream& in, void* buffer, int n) {
 }
 
 bool ReadUInt8(TSimpleIStream& in, uint8_t& value) {
-    uint64_t v;
-    if (!ReadLE<1>(in, v))
-        return false;
-    value = static_cast<uint8_t>(v);
-    return true;
+    return ReadLE(in, value);
 }
-
 bool ReadInt16(TSimpleIStream& in, int16_t& value) {
-    uint64_t v;
-    if (!ReadLE<2>(in, v))
-        return false;
-    value = static_cast<int16_t>(static_cast<uint16_t>(v));
-    return true;
+    return ReadLE(in, value);
 }
-
 bool ReadUInt16(TSimpleIStream& in, uint16_t& value) {
-    uint64_t v;
-    if (!ReadLE<2>(in, v))
-        return false;
-    value = static_cast<uint16_t>(v);
-    return true;
+    return ReadLE(in, value);
 }
-
 bool ReadInt32(TSimpleIStream& in, int32_t& value) {
-    uint64_t v;
-    if (!ReadLE<4>(in, v))
-        return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(v));
-    return true;
+    return ReadLE(in, value);
 }
-
 bool ReadUInt32(TSimpleIStream& in, uint32_t& value) {
-    uint64_t v;
-    if (!ReadLE<4>(in, v))
-        return false;
-    value = static_cast<uint32_t>(v);
-    return true;
+    return ReadLE(in, value);
 }
-
 bool ReadDouble(TSimpleIStream& in, double& value) {
-    uint64_t v;
-    if (!ReadLE<8>(in, v))
-        return false;
-    std::memcpy(&value, &v, sizeof value);
-    return true;
+    return ReadLE(in, value);
 }
 
 bool WriteBytes(TSimpleOStream& out, const void* buffer, int n) {

@@ -110,6 +110,8 @@ void TStr::Reserve(int n) {
 char* TStr::GetBuffer(int n) {
     if (n < 0)
         n = 0;
+    if (n > INT32_MAX - 2)
+        throw std::bad_alloc();
     if (data_ && capacity_ == n + 1) {
         data_[0] = 0;
         return data_;
@@ -122,9 +124,8 @@ char* TStr::GetBuffer(int n) {
 char* TStr::Append(const char* text, int maxLen) {
     if (!text)
         text = "";
-    size_t len = std::strlen(text);
-    if (maxLen >= 0 && static_cast<size_t>(maxLen) < len)
-        len = static_cast<size_t>(maxLen);
+    // With a limit, nothing past it is read: the stream buffer hands over runs that are not terminated.
+    const size_t len = maxLen >= 0 ? strnlen(text, static_cast<size_t>(maxLen)) : std::strlen(text);
     if (len > static_cast<size_t>(INT32_MAX) - 512)
         throw std::bad_alloc();
     return AppendBytes(text, static_cast<int>(len));

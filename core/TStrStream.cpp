@@ -1,5 +1,7 @@
 #include "core/TStrStream.h"
 
+#include <locale>
+
 TStrBuf::int_type TStrBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
@@ -24,7 +26,10 @@ std::streamsize TStrBuf::xsputn(const char* s, std::streamsize n) {
     return n;
 }
 
-TStrStream::TStrStream(TStr* target) : TStrStreamBufHolder(target), std::ostream(&buf_) {}
+// Message texts are part of logs and stored texts: numbers must not pick up the user's separators.
+TStrStream::TStrStream(TStr* target) : TStrStreamBufHolder(target), std::ostream(&buf_) {
+    imbue(std::locale::classic());
+}
 
 TStrStream::TStrStream(TStrStream&& other)
     : TStrStreamBufHolder(other.buf_.Target()), std::ostream(std::move(other)) {

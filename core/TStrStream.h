@@ -4,7 +4,8 @@
 // - The target TStr is not owned and must outlive the stream. Text is appended after what the target
 //   already holds, one character at a time through TStr::AppendChar (so zero characters are dropped).
 // - TStr::Stream() returns one of these by value: `msg.Stream() << "x=" << 3;` works on the temporary.
-// - Formatting is the standard one in the C locale: decimal integers, default floating-point form.
+// - Formatting is the standard one in the C locale (imbued at construction, whatever the global locale):
+//   decimal integers, default floating-point form.
 #pragma once
 
 #include <ostream>

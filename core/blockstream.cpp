@@ -54,6 +54,9 @@ int blockstream::Open(const char* path, bool readMode) {
         struct stat st;
         if (stat(path, &st) != 0)
             return errno;
+        // The C library opens a folder for reading without complaint; only reading it fails, later.
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
         FILE* f = std::fopen(path, "rb");
         if (!f)
             return errno;
@@ -84,9 +87,7 @@ int blockstream::Close() {
     next_ = -1;
     fileSize_ = 0;
     fileBlocks_ = 0;
-    followed_ = 0;
-    visitedEpoch_.clear();
-    epoch_ = 0;
+    visited_ = {};
     writePosValid_ = false;
     writeFailed_ = false;
     return result;
@@ -99,11 +100,10 @@ void blockstream::SetSegment(int32_t block) {
     next_ = block;
     position_ = 0;
     fill_ = 0;
-    followed_ = 0;
-    if (++epoch_ == 0) { // stamps wrapped: forget every old mark
-        std::fill(visitedEpoch_.begin(), visitedEpoch_.end(), 0u);
-        epoch_ = 1;
-    }
+    // A fresh set, not clear(): clear keeps the bucket array of the largest segment read so far and would
+    // wipe it again for every small segment after it.
+    if (!visited_.empty())
+        visited_ = {};
     writePosValid_ = false;
 }
 
@@ -111,15 +111,10 @@ void blockstream::SetSegment(int32_t block) {
 bool blockstream::FetchBlock() {
     const int64_t k = next_;
     next_ = -1;
-    if (k < 0 || k >= fileBlocks_ || followed_ >= fileBlocks_)
+    // Every block of a chain that stays inside the file and never returns into itself is distinct, so at
+    // most fileBlocks_ blocks are followed.
+    if (k < 0 || k >= fileBlocks_ || !visited_.insert(k).second)
         return false;
-    const auto index = static_cast<size_t>(k);
-    if (index >= visitedEpoch_.size())
-        visitedEpoch_.resize(index + 1, 0u);
-    if (visitedEpoch_[index] == epoch_)
-        return false; // the chain returns into itself
-    visitedEpoch_[index] = epoch_;
-    ++followed_;
 
     if (fseeko(file_, BlockOffset(k), SEEK_SET) != 0)
         return false;

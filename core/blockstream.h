@@ -18,7 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <unordered_set>
 
 #include "core/TSimpleStream.h"
 
@@ -46,7 +46,7 @@ public:
     blockstream(const blockstream&) = delete;
     blockstream& operator=(const blockstream&) = delete;
 
-    // 0, or the errno value of the failed status query, delete or open.
+    // 0, or the errno value of the failed status query or open (EISDIR for a folder in read mode).
     int Open(const char* path, bool readMode);
     // The close result; 0 when nothing was open.
     int Close();
@@ -87,12 +87,11 @@ private:
     bool readMode_ = false;
     int32_t next_ = -1;
 
-    // Read side: what the file holds and which blocks the current segment has visited.
+    // Read side: what the file holds and which blocks the current segment has visited. The visited set
+    // grows only with blocks really read, so a link far into a large (or sparse) file costs nothing.
     int64_t fileSize_ = 0;
     int64_t fileBlocks_ = 0; // blocks that begin inside the file, the short last one included
-    int64_t followed_ = 0;
-    uint32_t epoch_ = 0;
-    std::vector<uint32_t> visitedEpoch_;
+    std::unordered_set<int64_t> visited_;
     // Write side: whether the FILE position is where the next payload byte goes, and write failures.
     bool writePosValid_ = false;
     bool writeFailed_ = false;

@@ -1,5 +1,7 @@
 #include "core/indentstream.h"
 
+#include <locale>
+
 indentbuf::int_type indentbuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
@@ -15,5 +17,8 @@ int indentbuf::sync() {
     return target_->good() ? 0 : -1;
 }
 
+// The dumps format their numbers on this stream, not on the target: it must be in the C locale itself.
 indentstream::indentstream(std::ostream* target, const char* prefix)
-    : indentbufHolder(target, prefix), std::ostream(&buf_) {}
+    : indentbufHolder(target, prefix), std::ostream(&buf_) {
+    imbue(std::locale::classic());
+}

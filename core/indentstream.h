@@ -5,6 +5,7 @@
 // - The prefix of a line is written only when the line's first character arrives, so a text that ends
 //   with a newline leaves no dangling prefix and an empty line still gets its prefix.
 // - Nested dumps wrap the stream they were given in a new indentstream with "  ", so prefixes add up.
+// - Numbers sent to it are formatted in the C locale, whatever the target's or the global locale.
 #pragma once
 
 #include <ostream>

@@ -19,6 +19,62 @@ TCanvas& CanvasOf(TEnvironment& env) {
     return *env.canvas;
 }
 
+// How every canvas built-in starts. The canvas is checked before TSysArgs reads the argument count, so a
+// call made where the engine gives no canvas fails the same way whatever it passed.
+struct TCanvasCall {
+    explicit TCanvasCall(TEnvironment& env) : canvas(CanvasOf(env)), a(env) {}
+    TCanvas& canvas; // declared first: initialised, and so checked, first
+    TSysArgs a;
+};
+
+// The shapes that several built-ins share; arguments are read in call order, so a missing or ill-typed
+// argument is reported at the first place it occurs.
+
+template <void (TCanvas::*Op)()> void RunPlain(TEnvironment& env) {
+    TCanvasCall call(env);
+    (call.canvas.*Op)();
+}
+
+template <bool (TCanvas::*Query)()> void AnswerTruth(TEnvironment& env) {
+    TCanvasCall call(env);
+    call.a.ResultTruth((call.canvas.*Query)());
+}
+
+// (S file) -> P
+template <TVector (TCanvas::*Query)(const char*)> void AnswerFileSize(TEnvironment& env) {
+    TCanvasCall call(env);
+    call.a.Result(TValue((call.canvas.*Query)(call.a.Text(0))));
+}
+
+using TTextWrite = TRect (TCanvas::*)(const TRect&, const char*, int, TTextHints*);
+
+// (R rect, S text, N constraints) -> R
+template <TTextWrite Write> void WriteFormatted(TEnvironment& env) {
+    TCanvasCall call(env);
+    const TRect rect = call.a.Rect(0);
+    const char* text = call.a.Text(1);
+    const int constraints = call.a.Int(2);
+    call.a.Result(TValue((call.canvas.*Write)(rect, text, constraints, nullptr)));
+}
+
+// (S text) -> R: one line at the cursor, after which the cursor stands at the end of the text.
+template <TTextWrite Write> void WriteAtCursor(TEnvironment& env) {
+    TCanvasCall call(env);
+    const char* text = call.a.Text(0);
+    call.a.Result(TValue((call.canvas.*Write)(kCursorTextRect, text, kCursorTextConstraints, nullptr)));
+}
+
+// (N style, S face, N size) and, with escapement, (..., N escapement). The face is passed as given: an
+// empty text names a face, it does not keep the current one (only CanvasSetStyle does that).
+void SetFontFrom(TEnvironment& env, bool withEscapement) {
+    TCanvasCall call(env);
+    const int style = call.a.Int(0);
+    const char* face = call.a.Text(1);
+    const int size = call.a.Int(2);
+    const int escapement = withEscapement ? call.a.Int(3) : 0;
+    call.canvas.SetFont(style, face, size, escapement);
+}
+
 struct TColour {
     int red, green, blue;
 };
@@ -33,237 +89,179 @@ TColour ColourOf(int32_t n) {
 } // namespace
 
 void SysCanvasWriteTextFmt(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TRect rect = a.Rect(0);
-    const char* text = a.Text(1);
-    const int constraints = a.Int(2);
-    a.Result(TValue(canvas.WriteText(rect, text, constraints, nullptr)));
+    WriteFormatted<&TCanvas::WriteText>(env);
 }
 
 void SysCanvasWriteText(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const char* text = a.Text(0);
-    a.Result(TValue(canvas.WriteText(kCursorTextRect, text, kCursorTextConstraints, nullptr)));
+    WriteAtCursor<&TCanvas::WriteText>(env);
 }
 
 void SysCanvasWriteGlobal(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const char* key = a.Text(0);
-    a.Result(TValue(canvas.WriteGlobalKey(kCursorTextRect, key, kCursorTextConstraints, nullptr)));
+    WriteAtCursor<&TCanvas::WriteGlobalKey>(env);
 }
 
 void SysCanvasWriteGlobaFmt(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TRect rect = a.Rect(0);
-    const char* key = a.Text(1);
-    const int constraints = a.Int(2);
-    a.Result(TValue(canvas.WriteGlobalKey(rect, key, constraints, nullptr)));
+    WriteFormatted<&TCanvas::WriteGlobalKey>(env);
 }
 
 void SysCanvasNewLine(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.NewLine();
+    TCanvasCall(env).canvas.NewLine(); // the new y is not the method's result
 }
 
 void SysCanvasLine(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TVector from = a.Point(0);
-    const TVector to = a.Point(1);
+    TCanvasCall call(env);
+    const TVector from = call.a.Point(0);
+    const TVector to = call.a.Point(1);
     if (CanvasLog)
         *CanvasLog << "Line From=" << from << " To=" << to << std::endl;
-    canvas.Line(from.x, from.y, to.x, to.y);
+    call.canvas.Line(from.x, from.y, to.x, to.y);
 }
 
 void SysCanvasRectangle(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.Rectangle(a.Rect(0));
+    TCanvasCall call(env);
+    call.canvas.Rectangle(call.a.Rect(0));
 }
 
 void SysCanvasRectangleFill(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TRect rect = a.Rect(0);
-    canvas.RectangleFill(rect, a.Numeric(1));
+    TCanvasCall call(env);
+    const TRect rect = call.a.Rect(0);
+    const double fillType = call.a.Numeric(1); // a fill type, not truncated
+    call.canvas.RectangleFill(rect, fillType);
 }
 
 void SysCanvasBitmap(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const char* file = a.Text(0);
-    canvas.PaintBitmap(file, a.Rect(1));
+    TCanvasCall call(env);
+    const char* file = call.a.Text(0);
+    const TRect rect = call.a.Rect(1);
+    call.canvas.PaintBitmap(file, rect);
 }
 
 void SysCanvasGetBitmapSize(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.Result(TValue(canvas.GetBitmapSize(a.Text(0))));
+    AnswerFileSize<&TCanvas::GetBitmapSize>(env);
 }
 
 void SysCanvasOle(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const char* file = a.Text(0);
-    const TRect rect = a.Rect(1);
-    const TVector origin = a.Point(2);
-    const double scaleX = a.Numeric(3);
-    const double scaleY = a.Numeric(4);
-    canvas.PaintOLE(file, rect, origin, scaleX, scaleY);
+    TCanvasCall call(env);
+    const char* file = call.a.Text(0);
+    const TRect rect = call.a.Rect(1);
+    const TVector origin = call.a.Point(2);
+    const double scaleX = call.a.Numeric(3);
+    const double scaleY = call.a.Numeric(4);
+    call.canvas.PaintOLE(file, rect, origin, scaleX, scaleY);
 }
 
 void SysCanvasGetOleSize(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.Result(TValue(canvas.GetOLESize(a.Text(0))));
+    AnswerFileSize<&TCanvas::GetOLESize>(env);
 }
 
 void SysCanvasPenUp(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.PenUp();
+    RunPlain<&TCanvas::PenUp>(env);
 }
 
 void SysCanvasPenDown(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.PenDown();
+    RunPlain<&TCanvas::PenDown>(env);
 }
 
 void SysCanvasIsPenDown(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.ResultTruth(canvas.IsPenDown());
+    AnswerTruth<&TCanvas::IsPenDown>(env);
 }
 
 void SysCanvasGhostOn(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.GhostOn();
+    RunPlain<&TCanvas::GhostOn>(env);
 }
 
 void SysCanvasGhostOff(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.GhostOff();
+    RunPlain<&TCanvas::GhostOff>(env);
 }
 
 void SysCanvasIsGhostOff(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.ResultTruth(canvas.IsGhostOff());
+    AnswerTruth<&TCanvas::IsGhostOff>(env);
 }
 
 void SysCanvasPushState(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.PushState();
+    RunPlain<&TCanvas::PushState>(env);
 }
 
 void SysCanvasPopState(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.PopState();
+    RunPlain<&TCanvas::PopState>(env);
 }
 
-// The face is passed as given: an empty text names a face, it does not keep the current one.
 void SysCanvasSetFont(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const int style = a.Int(0);
-    const char* face = a.Text(1);
-    const int size = a.Int(2);
-    canvas.SetFont(style, face, size, 0);
+    SetFontFrom(env, false);
 }
 
 void SysCanvasSetFontExt(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const int style = a.Int(0);
-    const char* face = a.Text(1);
-    const int size = a.Int(2);
-    const int escapement = a.Int(3);
-    canvas.SetFont(style, face, size, escapement);
+    SetFontFrom(env, true);
 }
 
 // No face and a negative size keep the current face and size.
 void SysCanvasSetStyle(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.SetFont(a.Int(0), nullptr, -1, 0);
+    TCanvasCall call(env);
+    call.canvas.SetFont(call.a.Int(0), nullptr, -1, 0);
 }
 
 void SysCanvasSetColor(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TColour c = ColourOf(a.Int(0));
-    canvas.SetColor(c.red, c.green, c.blue);
+    TCanvasCall call(env);
+    const TColour c = ColourOf(call.a.Int(0));
+    call.canvas.SetColor(c.red, c.green, c.blue);
 }
 
+// A negative colour switches the background off; any other sets it and switches it on.
 void SysCanvasSetBgColor(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const int32_t n = a.Int(0);
+    TCanvasCall call(env);
+    const int32_t n = call.a.Int(0);
     if (n < 0) {
-        canvas.SetBgColorActive(false);
+        call.canvas.SetBgColorActive(false);
         return;
     }
     const TColour c = ColourOf(n);
-    canvas.SetBgColor(c.red, c.green, c.blue);
-    canvas.SetBgColorActive(true);
+    call.canvas.SetBgColor(c.red, c.green, c.blue);
+    call.canvas.SetBgColorActive(true);
 }
 
 void SysCanvasLineHeight(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.ResultNumber(static_cast<uint32_t>(canvas.LineHeight()));
+    TCanvasCall call(env);
+    call.a.ResultNumber(static_cast<uint32_t>(call.canvas.LineHeight()));
 }
 
 void SysCanvasGetCursor(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    a.Result(TValue(canvas.GetCursor()));
+    TCanvasCall call(env);
+    call.a.Result(TValue(call.canvas.GetCursor()));
 }
 
 void SysCanvasSetCursor(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    canvas.SetCursor(a.Point(0));
+    TCanvasCall call(env);
+    call.canvas.SetCursor(call.a.Point(0));
 }
 
 void SysCanvasGetOccupation(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
-    const TRect* occupied = canvas.GetOccupation();
-    a.Result(TValue(occupied ? *occupied : TRect()));
+    TCanvasCall call(env);
+    const TRect* occupied = call.canvas.GetOccupation();
+    call.a.Result(TValue(occupied ? *occupied : TRect()));
 }
 
 // The fifth argument is the caller's variable: it is read (as a Numeric) before anything is drawn and
 // receives the id of the last character drawn, so report code can go on from there on the next page.
 void SysCanvasWriteRTF(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
+    TCanvasCall call(env);
+    TSysArgs& a = call.a;
     const TRect rect = a.Rect(0);
-    const TStr file = a.String(1);
+    const char* file = a.Text(1);
     const int constraints = a.Int(2);
     const int startCharId = a.Int(3);
-    int lastCharId = a.Int(4);
-    const TRect used = canvas.WriteRTF(rect, file.c_str(), constraints, startCharId, &lastCharId);
+    TValue& last = a.Get(4, BasicType::Numeric);
+    int lastCharId = last.AsInt();
+    const TRect used = call.canvas.WriteRTF(rect, file, constraints, startCharId, &lastCharId);
     a.Result(TValue(used));
-    a.Get(4, BasicType::Numeric).SetNumeric(lastCharId);
+    last.SetNumeric(lastCharId);
 }
 
 void SysCanvasWriteBarcode(TEnvironment& env) {
-    TCanvas& canvas = CanvasOf(env);
-    TSysArgs a(env);
+    TCanvasCall call(env);
+    TSysArgs& a = call.a;
     const TVector position = a.Point(0);
     const int codeType = a.Int(1);
-    const TStr text = a.String(2);
+    const char* text = a.Text(2);
     const int options = a.Int(3);
     const int moduleWidth = a.Int(4);
     const double ratio = a.Numeric(5);
@@ -271,6 +269,6 @@ void SysCanvasWriteBarcode(TEnvironment& env) {
     const int interSpace = a.Int(7);
     const int rotation = a.Int(8);
     const int fontHeight = a.Int(9);
-    a.Result(TValue(canvas.WriteBarCode(position, codeType, text.c_str(), options, moduleWidth, ratio,
-                                        barHeight, interSpace, rotation, fontHeight)));
+    a.Result(TValue(call.canvas.WriteBarCode(position, codeType, text, options, moduleWidth, ratio, barHeight,
+                                             interSpace, rotation, fontHeight)));
 }

@@ -34,8 +34,24 @@ TStr Slice(const TStr& s, int32_t from, int32_t n) {
     return out;
 }
 
+// StrLeft / StrRight: the first or last n bytes (the whole text when it is shorter). The null string gives
+// the empty text without reading n.
+void TakeEnd(TEnvironment& env, bool last, const char* negativeMessage) {
+    TSysArgs a(env);
+    const TStr& s = a.String(0);
+    if (s.IsNull())
+        return a.ResultText("");
+    int32_t n = a.Int(1);
+    if (n < 0)
+        throw TExSysCallError(negativeMessage);
+    const int32_t len = s.Length();
+    n = std::min(n, len);
+    a.Result(TValue(Slice(s, last ? len - n : 0, n)));
+}
+
 } // namespace
 
+// Its signature promises a Numeric, so callers that assign the result get 0 rather than an empty slot.
 void SysProva(TEnvironment& env) {
     TSysArgs a(env);
     a.ResultNumber(0);
@@ -83,27 +99,12 @@ void SysStr(TEnvironment& env) {
 }
 
 void SysStrLeft(TEnvironment& env) {
-    TSysArgs a(env);
-    const TStr& s = a.String(0);
-    if (s.IsNull())
-        return a.ResultText("");
-    int32_t n = a.Int(1);
-    if (n < 0)
-        throw TExSysCallError("In StrLeft values <0 are not allowed!");
-    a.Result(TValue(Slice(s, 0, std::min(n, s.Length()))));
+    TakeEnd(env, false, "In StrLeft values <0 are not allowed!");
 }
 
+// A negative count is rejected as its siblings reject theirs.
 void SysStrRight(TEnvironment& env) {
-    TSysArgs a(env);
-    const TStr& s = a.String(0);
-    if (s.IsNull())
-        return a.ResultText("");
-    int32_t n = a.Int(1);
-    if (n < 0)
-        throw TExSysCallError("In StrRight values <0 are not allowed!");
-    int32_t len = s.Length();
-    n = std::min(n, len);
-    a.Result(TValue(Slice(s, len - n, n)));
+    TakeEnd(env, true, "In StrRight values <0 are not allowed!");
 }
 
 void SysStrMid(TEnvironment& env) {

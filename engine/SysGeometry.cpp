@@ -32,38 +32,102 @@ const TRegion& SelectedRegion(TSysArgs& a) {
     return a.Numeric(0) == 0.0 ? node.region : node.oldRegion;
 }
 
+// The built-ins below differ only in which corner (p1 top-left, p2 bottom-right) and which coordinate
+// they touch, or which region search or flag operation they run.
+using TCorner = TVector TRect::*;
+using TCoord = int32_t TVector::*;
+
+void ReadRectCoord(TEnvironment& env, TCorner corner, TCoord coord) {
+    TSysArgs a(env);
+    a.ResultNumber(GoodRect(a, 0).*corner.*coord);
+}
+
+void ReadRectCorner(TEnvironment& env, TCorner corner) {
+    TSysArgs a(env);
+    a.Result(TValue(GoodRect(a, 0).*corner));
+}
+
+void ReadPointCoord(TEnvironment& env, TCoord coord) {
+    TSysArgs a(env);
+    a.ResultNumber(GoodPoint(a, 0).*coord);
+}
+
+// Setters store what they are given, undefined values included.
+void SetRectCoord(TEnvironment& env, TCorner corner, TCoord coord) {
+    TSysArgs a(env);
+    TRect& r = a.Rect(0);
+    r.*corner.*coord = a.Int(1);
+}
+
+void SetRectCorner(TEnvironment& env, TCorner corner) {
+    TSysArgs a(env);
+    TRect& r = a.Rect(0);
+    r.*corner = a.Point(1);
+}
+
+void SetPointCoord(TEnvironment& env, TCoord coord) {
+    TSysArgs a(env);
+    TVector& p = a.Point(0);
+    p.*coord = a.Int(1);
+}
+
+// RectSetHeight / RectSetWidth: the far coordinate := the near one + the extent, where an undefined near
+// coordinate and an extent equal to the undefined value each count as -12345.
+void SetRectExtent(TEnvironment& env, TCoord coord) {
+    TSysArgs a(env);
+    TRect& r = a.Rect(0);
+    const int32_t extent = a.Int(1);
+    r.p2.*coord = WrapAdd(PlainCoord(r.p1.*coord), PlainCoord(extent));
+}
+
+void ChangeFlag(TEnvironment& env, void (TFlag::*change)(uint32_t)) {
+    TSysArgs a(env);
+    TFlag& f = a.Flag(0);
+    (f.*change)(a.Mask64(1));
+}
+
+// RegionPortFirst / RegionPortLast (N s, I port).
+void FindPortEntry(TEnvironment& env, int32_t (TRegion::*find)(int32_t) const) {
+    TSysArgs a(env);
+    const TRegion& region = SelectedRegion(a);
+    a.Result(TValue(TId((region.*find)(a.Id(1).index))));
+}
+
+// RegionPortNext / RegionPortPrev (N s, I port, I from).
+void StepPortEntry(TEnvironment& env, int32_t (TRegion::*step)(int32_t, int32_t) const) {
+    TSysArgs a(env);
+    const TRegion& region = SelectedRegion(a);
+    const int32_t port = a.Id(1).index;
+    const int32_t from = a.Id(2).index;
+    a.Result(TValue(TId((region.*step)(port, from))));
+}
+
 } // namespace
 
 // ---- rectangle and point readers --------------------------------------------------------------------
 
 void SysRectX1(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodRect(a, 0).p1.x);
+    ReadRectCoord(env, &TRect::p1, &TVector::x);
 }
 
 void SysRectY1(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodRect(a, 0).p1.y);
+    ReadRectCoord(env, &TRect::p1, &TVector::y);
 }
 
 void SysRectX2(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodRect(a, 0).p2.x);
+    ReadRectCoord(env, &TRect::p2, &TVector::x);
 }
 
 void SysRectY2(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodRect(a, 0).p2.y);
+    ReadRectCoord(env, &TRect::p2, &TVector::y);
 }
 
 void SysRectTopLeft(TEnvironment& env) {
-    TSysArgs a(env);
-    a.Result(TValue(GoodRect(a, 0).p1));
+    ReadRectCorner(env, &TRect::p1);
 }
 
 void SysRectBottomRight(TEnvironment& env) {
-    TSysArgs a(env);
-    a.Result(TValue(GoodRect(a, 0).p2));
+    ReadRectCorner(env, &TRect::p2);
 }
 
 void SysRectSize(TEnvironment& env) {
@@ -93,13 +157,11 @@ void SysRectContains(TEnvironment& env) {
 }
 
 void SysPointX(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodPoint(a, 0).x);
+    ReadPointCoord(env, &TVector::x);
 }
 
 void SysPointY(TEnvironment& env) {
-    TSysArgs a(env);
-    a.ResultNumber(GoodPoint(a, 0).y);
+    ReadPointCoord(env, &TVector::y);
 }
 
 // ---- tests --------------------------------------------------------------------------------------------
@@ -123,39 +185,27 @@ void SysFlagQuery(TEnvironment& env) {
 // ---- setters ------------------------------------------------------------------------------------------
 
 void SysRectSetX1(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p1.x = a.Int(1);
+    SetRectCoord(env, &TRect::p1, &TVector::x);
 }
 
 void SysRectSetY1(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p1.y = a.Int(1);
+    SetRectCoord(env, &TRect::p1, &TVector::y);
 }
 
 void SysRectSetX2(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p2.x = a.Int(1);
+    SetRectCoord(env, &TRect::p2, &TVector::x);
 }
 
 void SysRectSetY2(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p2.y = a.Int(1);
+    SetRectCoord(env, &TRect::p2, &TVector::y);
 }
 
 void SysRectSetTopLeft(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p1 = a.Point(1);
+    SetRectCorner(env, &TRect::p1);
 }
 
 void SysRectSetBottomRight(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    r.p2 = a.Point(1);
+    SetRectCorner(env, &TRect::p2);
 }
 
 void SysRectSetSize(TEnvironment& env) {
@@ -165,19 +215,12 @@ void SysRectSetSize(TEnvironment& env) {
     r.p2 = TVector::Add(r.p1, size);
 }
 
-// An undefined y1 (x1) and a height (width) equal to the undefined value each count as -12345.
 void SysRectSetHeight(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    const int32_t h = a.Int(1);
-    r.p2.y = WrapAdd(PlainCoord(r.p1.y), PlainCoord(h));
+    SetRectExtent(env, &TVector::y);
 }
 
 void SysRectSetWidth(TEnvironment& env) {
-    TSysArgs a(env);
-    TRect& r = a.Rect(0);
-    const int32_t w = a.Int(1);
-    r.p2.x = WrapAdd(PlainCoord(r.p1.x), PlainCoord(w));
+    SetRectExtent(env, &TVector::x);
 }
 
 void SysRectSetBad(TEnvironment& env) {
@@ -194,15 +237,11 @@ void SysPointSet(TEnvironment& env) {
 }
 
 void SysPointSetX(TEnvironment& env) {
-    TSysArgs a(env);
-    TVector& p = a.Point(0);
-    p.x = a.Int(1);
+    SetPointCoord(env, &TVector::x);
 }
 
 void SysPointSetY(TEnvironment& env) {
-    TSysArgs a(env);
-    TVector& p = a.Point(0);
-    p.y = a.Int(1);
+    SetPointCoord(env, &TVector::y);
 }
 
 void SysPointSetBad(TEnvironment& env) {
@@ -211,15 +250,11 @@ void SysPointSetBad(TEnvironment& env) {
 }
 
 void SysFlagSet(TEnvironment& env) {
-    TSysArgs a(env);
-    TFlag& f = a.Flag(0);
-    f.Set(a.Mask64(1));
+    ChangeFlag(env, &TFlag::Set);
 }
 
 void SysFlagReset(TEnvironment& env) {
-    TSysArgs a(env);
-    TFlag& f = a.Flag(0);
-    f.Reset(a.Mask64(1));
+    ChangeFlag(env, &TFlag::Reset);
 }
 
 // ---- regions ------------------------------------------------------------------------------------------
@@ -263,31 +298,19 @@ void SysRegionQuery(TEnvironment& env) {
 }
 
 void SysRegionPortFirst(TEnvironment& env) {
-    TSysArgs a(env);
-    const TRegion& region = SelectedRegion(a);
-    a.Result(TValue(TId(region.PortFirst(a.Id(1).index))));
+    FindPortEntry(env, &TRegion::PortFirst);
 }
 
 void SysRegionPortLast(TEnvironment& env) {
-    TSysArgs a(env);
-    const TRegion& region = SelectedRegion(a);
-    a.Result(TValue(TId(region.PortLast(a.Id(1).index))));
+    FindPortEntry(env, &TRegion::PortLast);
 }
 
 void SysRegionPortNext(TEnvironment& env) {
-    TSysArgs a(env);
-    const TRegion& region = SelectedRegion(a);
-    const int32_t port = a.Id(1).index;
-    const int32_t after = a.Id(2).index;
-    a.Result(TValue(TId(region.PortNext(port, after))));
+    StepPortEntry(env, &TRegion::PortNext);
 }
 
 void SysRegionPortPrev(TEnvironment& env) {
-    TSysArgs a(env);
-    const TRegion& region = SelectedRegion(a);
-    const int32_t port = a.Id(1).index;
-    const int32_t before = a.Id(2).index;
-    a.Result(TValue(TId(region.PortPrev(port, before))));
+    StepPortEntry(env, &TRegion::PortPrev);
 }
 
 // ---- ports and children -------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 TStr AsciiUpperCopy(const char* text) {
     TStr out("");

@@ -1,5 +1,8 @@
 #include "engine/SystemTables.h"
 
+#include <cstring>
+#include <memory>
+
 #include "engine/SysHandlers.h"
 #include "qdl/TEnum.h"
 #include "qdl/TVarBase.h"
@@ -33,34 +36,21 @@ BasicType KindOfLetter(char letter) {
     }
 }
 
-struct TParamKind {
-    BasicType kind;
-    PassingMode mode;
-};
-
 TSystemCode* MakeSystemCode(const TSysMethodEntry& m) {
-    auto* code = new TSystemCode(m.name, m.handler);
-    try {
-        if (m.result != '-')
-            static_cast<TVarValued*>(code->locals.At(0))->SetType(KindOfLetter(m.result));
-        // Parameters in call order, then appended from the last to the first.
-        TParamKind params[16];
-        int n = 0;
-        for (const char* p = m.params; *p && n < 16; ++p) {
-            if (*p == '&') {
-                if (n > 0)
-                    params[n - 1].mode = PassingMode::ByReference;
-                continue;
-            }
-            params[n++] = {KindOfLetter(*p), PassingMode::ByValue};
+    auto code = std::make_unique<TSystemCode>(m.name, m.handler);
+    if (m.result != '-')
+        static_cast<TVarValued*>(code->locals.At(0))->SetType(KindOfLetter(m.result));
+    // The parameters are appended from the last to the first: walk the letters backwards, each '&'
+    // belonging to the letter before it.
+    for (const char* p = m.params + std::strlen(m.params); p > m.params;) {
+        PassingMode mode = PassingMode::ByValue;
+        if (*--p == '&' && p > m.params) {
+            mode = PassingMode::ByReference;
+            --p;
         }
-        for (int i = n - 1; i >= 0; --i)
-            code->locals.Append(new TVarParameter("", params[i].kind, params[i].mode));
-    } catch (...) {
-        delete code;
-        throw;
+        code->locals.Append(new TVarParameter("", KindOfLetter(*p), mode));
     }
-    return code;
+    return code.release();
 }
 
 } // namespace

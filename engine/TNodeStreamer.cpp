@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -29,24 +28,27 @@ TStr ReportFolder(const char* path) {
     return folder;
 }
 
+// A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
+// reported like the others ("Out of memory" and what), not the end of the process.
+template <class Load>
+auto ReportExhaustion(const TStr& what, Load load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        throw TExOutOfMemory(what.c_str());
+    } catch (const std::length_error&) {
+        throw TExOutOfMemory(what.c_str());
+    }
+}
+
 } // namespace
 
 TNodeStreamer::TNodeStreamer(const char* path) {
     if (!path)
         path = "";
-    // A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
-    // reported like the others, not the end of the process.
-    try {
-        Open(path);
-    } catch (const std::bad_alloc&) {
-        TStr message(" while loading ");
-        message += path;
-        throw TExOutOfMemory(message.c_str());
-    } catch (const std::length_error&) {
-        TStr message(" while loading ");
-        message += path;
-        throw TExOutOfMemory(message.c_str());
-    }
+    TStr what(" while loading ");
+    what += path;
+    ReportExhaustion(what, [&] { Open(path); });
 }
 
 TNodeStreamer::~TNodeStreamer() = default;
@@ -97,11 +99,7 @@ void TNodeStreamer::ReadHeader(int64_t fileSize) {
 }
 
 TNode* TNodeStreamer::LoadRoot() {
-    try {
+    return ReportExhaustion(TStr(" while loading the root node"), [&] {
         return new TNode(nullptr, classTable_.get(), &file_, static_cast<uint32_t>(rootSegment_));
-    } catch (const std::bad_alloc&) {
-        throw TExOutOfMemory(" while loading the root node");
-    } catch (const std::length_error&) {
-        throw TExOutOfMemory(" while loading the root node");
-    }
+    });
 }

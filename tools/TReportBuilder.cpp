@@ -630,6 +630,10 @@ private:
                 Fail(sl.line, "slot " + std::to_string(slot) + " is outside the node's " + std::to_string(count) + " slots");
             if (!sl.variable.isRaw) {
                 const TVarValued* v = cls.variables.ValuedAt(cls.variables.FindIndex(sl.variable.name.c_str()));
+                // Reading a child binds its imported variables to the parent: a value stored for one
+                // would never be seen (name the slot by #N to store one anyway).
+                if (parent && dynamic_cast<const TVarImported*>(v))
+                    Fail(sl.line, "variable '" + sl.variable.name + "' is bound to the parent when the node is read");
                 CheckKind(sl.value, static_cast<int32_t>(v->type), sl.line, "variable '" + sl.variable.name + "'");
             } else {
                 CheckKind(sl.value, 7, sl.line, "the slot");

@@ -15,6 +15,17 @@ namespace {
 
 const TRect kUndefined; // four undefined coordinates
 
+// The state a canvas starts from and returns to on Reset.
+void ExpectFreshState(TLoggingCanvas& c) {
+    EXPECT_EQ(c.StateDepth(), 1);
+    EXPECT_EQ(c.GetState()->origin, TVector(0, 0));
+    EXPECT_EQ(c.GetCursor(), TVector(0, 0));
+    EXPECT_TRUE(c.IsPenDown());
+    EXPECT_TRUE(c.IsGhostOff());
+    EXPECT_FALSE(c.IsOutputEnabled());
+    EXPECT_FALSE(c.GetState()->extent.IsValid());
+}
+
 bool HasCall(const TLoggingCanvas& c, const std::string& prefix) {
     for (const std::string& call : c.Calls())
         if (call.rfind(prefix, 0) == 0)
@@ -26,13 +37,7 @@ bool HasCall(const TLoggingCanvas& c, const std::string& prefix) {
 
 TEST(TCanvasActive, StartsWithOneStateAtTheOriginPenDownGhostOffOutputDisabled) {
     TLoggingCanvas c;
-    EXPECT_EQ(c.StateDepth(), 1);
-    EXPECT_EQ(c.GetState()->origin, TVector(0, 0));
-    EXPECT_EQ(c.GetCursor(), TVector(0, 0));
-    EXPECT_TRUE(c.IsPenDown());
-    EXPECT_TRUE(c.IsGhostOff());
-    EXPECT_FALSE(c.IsOutputEnabled());
-    EXPECT_FALSE(c.GetState()->extent.IsValid());
+    ExpectFreshState(c);
     EXPECT_TRUE(c.Calls().empty());
 }
 
@@ -105,15 +110,11 @@ TEST(TCanvasActive, ResetStartsAgainFromOneState) {
     c.PushState();
     c.PushState();
     c.SetOrigin(TVector(5, 5), 1);
+    c.Line(0, 0, 10, 10); // an extent to drop
     c.PenUp();
     c.GhostOn();
     c.Reset();
-    EXPECT_EQ(c.StateDepth(), 1);
-    EXPECT_EQ(c.GetState()->origin, TVector(0, 0));
-    EXPECT_EQ(c.GetCursor(), TVector(0, 0));
-    EXPECT_TRUE(c.IsPenDown());
-    EXPECT_TRUE(c.IsGhostOff());
-    EXPECT_FALSE(c.IsOutputEnabled());
+    ExpectFreshState(c);
 }
 
 TEST(TCanvasActive, DeletingThroughTheInterfaceRunsTheDevicesDestructor) {

@@ -301,6 +301,30 @@ TEST(TCanvasRec, AGlobalKeyIsResolvedAgainOnPlaybackAndItsHintsUsedOnlyWhileItsV
     EXPECT_EQ(changed.Calls(), (std::vector<std::string>{"InternalWriteText {(0,0),(0,0)} [12] 112"}));
 }
 
+// Hints drawn on playback do not move the cursor by themselves; the record puts it back where the
+// layout left it, so a key laid out again (its value changed) follows the text before it.
+TEST(TCanvasRec, AKeyLaidOutAgainAfterHintedTextStartsWhereThatTextEnded) {
+    TKeyTable rootKeys;
+    rootKeys.Set("Pages", "3");
+    TLoggingCanvas pdfLike(&rootKeys); // 100 per character
+    pdfLike.fillHints = true;
+    TKeyTable pageKeys;
+    TCanvasRec page(&pageKeys, &pdfLike, nullptr);
+    page.SetOrigin(TVector(1000, 500), 1);
+    page.WriteText(TRect(0, 0, 0, 0), "of", 0x70, nullptr);
+    page.WriteGlobalKey(TRect(0, 0, 0, 0), "pages", 0x70, nullptr);
+    page.WriteText(TRect(0, 0, 0, 0), "!", 0x70, nullptr);
+
+    pageKeys.Set("Pages", "12"); // the total, known only after the last page
+    TLoggingCanvas gdiLike(&pageKeys);
+    gdiLike.EnableOutput();
+    page.Playback(&gdiLike);
+    EXPECT_EQ(gdiLike.Calls(), (std::vector<std::string>{"InternalWriteTextHints (1000,500)o (1100,500)f",
+                                                         "InternalWriteText {(1200,500),(1000,500)} [12] 112",
+                                                         "InternalWriteTextHints (1300,500)!"}));
+    EXPECT_EQ(gdiLike.GetCursor(), pdfLike.GetCursor());
+}
+
 TEST(TCanvasRec, PlayingWriteRtfStoresThePlayersLastCharacterIdInTheRecord) {
     TLoggingCanvas measuring;
     measuring.rtfLastCharId = 10;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/TCrc32.h"
+#include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/TStr.h"
 
@@ -67,12 +68,29 @@ public:
     }
 };
 
+// Record: nothing; its Load throws as the loaders of damaged records do. Counts the live objects so the
+// test sees the half-made one deleted.
+class TTestThrowing : public TTestBase {
+public:
+    static inline int live = 0;
+    TTestThrowing() { ++live; }
+    ~TTestThrowing() override { --live; }
+    int Load(TSimpleIStream&) override { throw TExBase("record damaged"); }
+    int Save(TSimpleOStream&) const override { return 0; }
+    const TRttisClass& GetRttisClass() const override { return Rttis(); }
+    static const TRttisClass& Rttis() {
+        static TRttisClassImpl<TTestThrowing> entry("TTestThrowing", &TTestBase::Rttis(), TestRegistry());
+        return entry;
+    }
+};
+
 // What RegisterCoreClasses-style functions do: reach every entry once.
 void RegisterTestClasses() {
     TTestBase::Rttis();
     TTestNumber::Rttis();
     TTestText::Rttis();
     TTestTextMore::Rttis();
+    TTestThrowing::Rttis();
 }
 
 uint32_t Crc(const char* name) {
@@ -224,6 +242,17 @@ TEST(TRttisClass, BadRecordsThrowAndLeakNothing) {
         } catch (const TRttisReadError& e) {
             EXPECT_EQ(e.GetReason(), TRttisReadError::CannotCreate);
         }
+    }
+    {
+        // A Load that throws: its own exception reaches the caller, and the object is gone.
+        TMemoryIStream in(idBytes(Crc("TTestThrowing")));
+        try {
+            delete TTestBase::Rttis().ReadObject(in);
+            FAIL();
+        } catch (const TExBase& e) {
+            EXPECT_STREQ(e.Message().c_str(), "record damaged");
+        }
+        EXPECT_EQ(TTestThrowing::live, 0);
     }
     {
         TMemoryIStream in(record); // a TTestText where a TTestNumber is expected

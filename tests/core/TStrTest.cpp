@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,10 @@ TEST(TStr, GetBufferIsAlwaysEmpty) {
     s.GetBuffer(40);
     EXPECT_EQ(s.Capacity(), 41);
     EXPECT_STREQ(s.c_str(), "");
+    // A size whose capacity and allocation overflow int is refused before anything changes.
+    std::strcpy(s.GetBuffer(3), "abc");
+    EXPECT_THROW(s.GetBuffer(INT_MAX), std::bad_alloc);
+    EXPECT_STREQ(s.c_str(), "abc");
 }
 
 // Every operation given this string's own text (or a pointer into it); under AddressSanitizer a freed

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <locale>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -18,6 +21,38 @@ TEST(TStrStream, AppendsAfterExistingTextAndDropsZeros) {
     TStrStream moved(std::move(s));
     moved << "!";
     EXPECT_STREQ(target.c_str(), "abc12de!");
+}
+
+// Writes hand the buffer runs that need not be terminated; the exact-size heap copy lets AddressSanitizer
+// catch any read past the run.
+TEST(TStrStream, ReadsNoFurtherThanTheRunItIsGiven) {
+    const auto run = std::make_unique<char[]>(3); // no terminator after the three bytes
+    std::memcpy(run.get(), "xyz", 3);
+    TStr target;
+    TStrStream(&target).write(run.get(), 3);
+    EXPECT_STREQ(target.c_str(), "xyz");
+    TStr limited("a");
+    limited.Append(run.get(), 2); // the same through Append's limit
+    EXPECT_STREQ(limited.c_str(), "axy");
+}
+
+// A locale that groups thousands and writes a decimal comma, standing in for a user locale such as de_DE.
+struct GroupingPunct : std::numpunct<char> {
+    char do_thousands_sep() const override { return '.'; }
+    char do_decimal_point() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(TextStreams, NumbersAreInTheCLocaleWhateverTheGlobalLocale) {
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+    TStr text;
+    text.Stream() << 1234567 << ' ' << 2.5;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    indentstream(out, "  ") << 1234567 << ' ' << 2.5;
+    std::locale::global(previous);
+    EXPECT_STREQ(text.c_str(), "1234567 2.5");
+    EXPECT_EQ(out.str(), "  1234567 2.5");
 }
 
 TEST(indentstream, PrefixesEveryLineWhenItsFirstCharacterComes) {

@@ -171,6 +171,18 @@ TEST_F(BlockstreamTest, HostileLinksEndTheSegment) {
     }
 }
 
+// A link to the far end of a huge sparse file is inside the file and is followed, but what the reader
+// remembers of the chain grows with the blocks read, not with the link's value.
+TEST_F(BlockstreamTest, FarLinkInASparseFileCostsNoMemory) {
+    const int32_t far = INT32_MAX - 1;
+    const Bytes a = Pattern(124, 1);
+    WriteBlocks({{far, a}});
+    if (truncate(path_.c_str(), static_cast<off_t>(INT32_MAX) * 128) != 0)
+        GTEST_SKIP() << "no sparse files here";
+    // The far block reads as zeros: its next field 0 leads back to the first block and ends the chain.
+    ExpectSegment(0, Concat({a, Bytes(124, 0)}));
+}
+
 TEST_F(BlockstreamTest, NoOpenFileAndPeek) {
     blockstream closed;
     closed.SetSegment(0);
@@ -179,6 +191,8 @@ TEST_F(BlockstreamTest, NoOpenFileAndPeek) {
     EXPECT_EQ(closed.Read(buf, 4), 0);
     EXPECT_EQ(closed.Close(), 0);
     EXPECT_EQ(closed.Open("/nonexistent-dir/none.qdf", true), ENOENT);
+    EXPECT_EQ(closed.Open("/tmp", true), EISDIR); // a folder is not a container, though fopen takes it
+    EXPECT_FALSE(closed.IsOpen());
     EXPECT_EQ(closed.Get(), -1);
 
     WriteBlocks({{-1, Pattern(3, 1)}}, 3);
@@ -226,6 +240,7 @@ TEST_F(BlockstreamTest, WriteSideByteImage) {
 }
 
 TEST_F(BlockstreamTest, NewBlocksArePaddedAndWritingResumesInPlace) {
+    WriteRaw(Pattern(1000, 9)); // an older, longer file: opening for writing starts it anew
     blockstream bs;
     ASSERT_EQ(bs.Open(path_.c_str(), false), 0);
     ASSERT_EQ(bs.StartSegment(), 0);

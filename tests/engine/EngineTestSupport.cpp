@@ -86,6 +86,45 @@ std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, T
     return "";
 }
 
+namespace {
+
+// Runs one case, reporting an exception as a failure of that case; returns what check says to compare.
+template <class Case, class Check>
+void ForEachCase(const std::vector<Case>& cases, Check check) {
+    for (const Case& c : cases) {
+        const size_t at = static_cast<size_t>(&c - cases.data());
+        try {
+            check(c, at);
+        } catch (const TExBase& e) {
+            ADD_FAILURE() << c.name << " #" << at << " threw " << e.Text();
+        } catch (const OEBase& e) {
+            ADD_FAILURE() << c.name << " #" << at << " threw " << e.Text();
+        }
+    }
+}
+
+} // namespace
+
+void ExpectResults(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place) {
+    ForEachCase(cases, [&](const TBuiltinCase& c, size_t at) {
+        std::vector<TValue> args = c.args;
+        EXPECT_EQ(Shown(CallBuiltin(node, c.name, args, place)), c.expected) << c.name << " #" << at;
+    });
+}
+
+void ExpectFirstArgs(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place) {
+    ForEachCase(cases, [&](const TBuiltinCase& c, size_t at) {
+        std::vector<TValue> args = c.args;
+        CallBuiltin(node, c.name, args, place);
+        EXPECT_EQ(Shown(args[0]), c.expected) << c.name << " #" << at;
+    });
+}
+
+void ExpectErrors(TNode& node, const std::vector<TBuiltinError>& cases, TCallPlace place) {
+    for (const TBuiltinError& c : cases)
+        EXPECT_EQ(ErrorText(node, c.name, c.args, place), c.error) << c.name << " #" << (&c - cases.data());
+}
+
 std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, int32_t classIndex,
                                      const std::vector<std::pair<uint32_t, int32_t>>& children,
                                      int32_t uniqueId, int32_t passCounters) {

@@ -11,6 +11,7 @@
 //   pops all of it again, also when the method throws. It checks that the method left the stack's size
 //   as it found it and returns a copy of the result slot's value.
 // - ErrorText runs a call and returns the printed text of what it threw ("" when it threw nothing).
+// - ExpectResults / ExpectFirstArgs / ExpectErrors run a table of calls, one case after the other.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,23 @@ struct TCallPlace {
 TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCallPlace place = {});
 // The printed text of the exception the call throws (TExBase or OEBase family), or "".
 std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, TCallPlace place = {});
+
+// One call of a built-in and what it must give: Shown() of the result (ExpectResults) or of args[0]
+// afterwards (ExpectFirstArgs, for by-reference setters), or the printed exception (ExpectErrors).
+// Failures name the method and the case's position in its table.
+struct TBuiltinCase {
+    const char* name;
+    std::vector<TValue> args;
+    const char* expected;
+};
+struct TBuiltinError {
+    const char* name;
+    std::vector<TValue> args;
+    std::string error;
+};
+void ExpectResults(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place = {});
+void ExpectFirstArgs(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place = {});
+void ExpectErrors(TNode& node, const std::vector<TBuiltinError>& cases, TCallPlace place = {});
 
 // Bytes of a node record: index in parent, parent slot, class index, child entries {block, port},
 // no value handles, the unique id, passCounters counters of -1.

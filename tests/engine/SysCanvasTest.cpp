@@ -47,6 +47,10 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         {"CanvasWriteGlobaFmt", {R(100, 200, 1100, 700), S("TITLE"), N(16)},
          "InternalWriteText {(100,200),(1100,700)} [Report] 16\n", "Rect:{(100,200),(700,600)}"},
         {"CanvasLine", {P(0, 0), P(10, 20)}, "InternalLine {(0,0),(10,20)}\n", "NoType:NULL"},
+        {"CanvasRectangle", {R(0, 0, 10, 20)},
+         "InternalLine {(0,0),(10,0)}\nInternalLine {(0,0),(0,20)}\nInternalLine {(10,0),(10,20)}\n"
+         "InternalLine {(0,20),(10,20)}\n",
+         "NoType:NULL"},
         {"CanvasRectangleFill", {R(0, 0, 10, 20), N(2.5)}, "InternalRectangleFill {(0,0),(10,20)} 2.5\n",
          "NoType:NULL"},
         {"CanvasBitmap", {S("logo.bmp"), R(0, 0, 10, 20)}, "InternalPaintBitmap [logo.bmp] {(0,0),(10,20)}\n",
@@ -57,6 +61,7 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         {"CanvasGetOleSize", {S("doc.pdf")}, "InternalGetOLESize [doc.pdf]\n", "Point:(3000,2000)"},
         {"CanvasSetFont", {N(3), S("Arial"), N(-500.7)}, "InternalSetFont 3 Arial -500 0\n", "NoType:NULL"},
         {"CanvasSetFontExt", {N(1), S(""), N(400), N(900)}, "InternalSetFont 1  400 900\n", "NoType:NULL"},
+        {"CanvasSetFont", {N(0), NullS(), N(400)}, "InternalSetFont 0  400 0\n", "NoType:NULL"}, // not NULL
         {"CanvasSetStyle", {N(0x102)}, "InternalSetFont 258 NULL -1 0\n", "NoType:NULL"},
         {"CanvasSetColor", {N(16711680)}, "InternalSetColor 255 0 0\n", "NoType:NULL"},
         {"CanvasSetColor", {N(255.9)}, "InternalSetColor 0 0 255\n", "NoType:NULL"},
@@ -65,6 +70,7 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         {"CanvasSetBgColor", {N(0)}, "InternalSetBgColor 0 0 0\nInternalSetBgColorActive 1\n", "NoType:NULL"},
         {"CanvasLineHeight", {}, "", "Numeric:400"},
         {"CanvasPushState", {}, "InternalPushState\n", "NoType:NULL"},
+        {"CanvasPopState", {}, "", "NoType:NULL"}, // on the bottom state: refused, the canvas goes on
         {"CanvasIsPenDown", {}, "", "Numeric:1"},
         {"CanvasIsGhostOff", {}, "", "Numeric:1"},
         {"CanvasGetCursor", {}, "", "Point:(0,0)"},

@@ -19,49 +19,6 @@
 
 namespace {
 
-struct TResultCase {
-    const char* name;
-    std::vector<TValue> args;
-    const char* expected;  // Shown() of the result
-};
-
-struct TErrorCase {
-    const char* name;
-    std::vector<TValue> args;
-    std::string error;  // the printed exception
-};
-
-struct TByRefCase {
-    const char* name;
-    std::vector<TValue> args;
-    const char* expected;  // Shown() of args[0] afterwards
-};
-
-void RunResults(TNode& node, const std::vector<TResultCase>& cases) {
-    for (const TResultCase& c : cases) {
-        std::vector<TValue> args = c.args;
-        try {
-            EXPECT_EQ(Shown(CallBuiltin(node, c.name, args)), c.expected)
-                << c.name << " #" << (&c - &cases[0]);
-        } catch (const TExBase& e) {
-            ADD_FAILURE() << c.name << " #" << (&c - &cases[0]) << " threw " << e.Text();
-        }
-    }
-}
-
-void RunErrors(TNode& node, const std::vector<TErrorCase>& cases) {
-    for (const TErrorCase& c : cases)
-        EXPECT_EQ(ErrorText(node, c.name, c.args), c.error) << c.name << " #" << (&c - &cases[0]);
-}
-
-void RunByRef(TNode& node, const std::vector<TByRefCase>& cases) {
-    for (const TByRefCase& c : cases) {
-        std::vector<TValue> args = c.args;
-        CallBuiltin(node, c.name, args);
-        EXPECT_EQ(Shown(args[0]), c.expected) << c.name << " #" << (&c - &cases[0]);
-    }
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
@@ -91,7 +48,7 @@ const char* kSys = "Generic error calling system method";
 
 TEST(SysText, SliceAndMeasure) {
     TTestTree tree;
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"StrLeft", {S("abc"), N(5)}, "String:abc"},
         {"StrLeft", {S("abc"), N(2.9)}, "String:ab"},
         {"StrLeft", {NullS(), S("n is not read")}, "String:"},
@@ -130,7 +87,7 @@ TEST(SysText, SliceAndMeasure) {
 TEST(SysText, RejectNegativeCountsAndWrongKinds) {
     TTestTree tree;
     const std::string s = kSys;
-    RunErrors(*tree.root, {
+    ExpectErrors(*tree.root, {
         {"StrLeft", {S("abc"), N(-1)}, s + "In StrLeft values <0 are not allowed!"},
         {"StrRight", {S("abc"), N(-0.5 - 1)}, s + "In StrRight values <0 are not allowed!"},
         {"StrMid", {S("abc"), N(-1), N(1)}, s + "In StrMid values <0 are not allowed!"},
@@ -146,7 +103,7 @@ TEST(SysText, RejectNegativeCountsAndWrongKinds) {
 
 TEST(SysText, ChangeTheirVariableInPlace) {
     TTestTree tree;
-    RunByRef(*tree.root, {
+    ExpectFirstArgs(*tree.root, {
         {"StrUpper", {S("aBc\xE9z")}, "String:ABC\xE9Z"},
         {"StrLower", {S("AbC\xC9Z")}, "String:abc\xC9z"},
         {"StrReplace", {S("abcdef"), S("XY"), N(1), N(2)}, "String:aXYdef"},
@@ -161,7 +118,7 @@ TEST(SysText, ChangeTheirVariableInPlace) {
 
 TEST(SysNumbers, ConvertAndDivide) {
     TTestTree tree;
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"Val", {S("  3.5")}, "Numeric:3.5"},
         {"Val", {S("3.5 ")}, "Numeric:0"},
         {"Val", {S("1e3")}, "Numeric:1000"},
@@ -185,7 +142,7 @@ TEST(SysNumbers, ConvertAndDivide) {
         {"Mod", {N(-2147483648.0), N(-1)}, "Numeric:0"},
         {"SysProva", {}, "Numeric:0"},
     });
-    RunErrors(*tree.root, {
+    ExpectErrors(*tree.root, {
         {"Mod", {N(1), N(0.4)},
          "Generic error calling system methodInstruction 'Mod' called with divisor set to zero"},
         {"Val", {N(1)}, "Type cast error: expected String but got a Numeric"},
@@ -213,7 +170,7 @@ TEST(SysNumbers, IgnoreTheUserLocale) {
     TempFolder folder;
     const bool comma = UseDecimalCommaLocale(folder);
     if (comma) {
-        RunResults(*tree.root, {
+        ExpectResults(*tree.root, {
             {"Val", {S("3.5")}, "Numeric:3.5"},
             {"Val", {S("3,5")}, "Numeric:0"},
             {"Str", {N(2.25)}, "String:2.25"},
@@ -227,7 +184,7 @@ TEST(SysNumbers, IgnoreTheUserLocale) {
 
 TEST(SysRegSub, UsesOnlySingleModes) {
     TTestTree tree;
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"RegSub", {S("a-b-c"), S("-"), S("+"), N(0)}, "String:a+b+c"},
         {"RegSub", {S("a-b-c"), S("-"), S("+"), N(16)}, "String:a+b-c"},
         {"RegSub", {S("a-b-c"), S("-"), S("+"), N(18)}, "String:a+b+c"},
@@ -245,8 +202,8 @@ TEST(SysRegSub, UsesOnlySingleModes) {
 
 TEST(SysNode, DescribesTheNodeAndKeepsGlobalKeysAtTheRoot) {
     TTestTree tree;
-    RunResults(*tree.root, {{"ObjDesc", {}, "String:UniqId:17 Class:Body"}});
-    RunResults(*tree.kid, {
+    ExpectResults(*tree.root, {{"ObjDesc", {}, "String:UniqId:17 Class:Body"}});
+    ExpectResults(*tree.kid, {
         {"GlobalSet", {S("Title"), S("A")}, "NoType:NULL"},
         {"GlobalSet", {S("TITLE"), S("B")}, "NoType:NULL"},
         {"GlobalGet", {S("title")}, "String:B"},
@@ -337,7 +294,7 @@ TEST(SysFiles, WriteOnFileReplacesOrAppends) {
 TEST(SysFiles, SystemRunsTheCommandThroughTheShellAndGivesItsExitStatus) {
     TTestTree tree;
     InTempFolder here;
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"System", {S("exit 3")}, "Numeric:3"},
         {"System", {S("echo made > made.txt")}, "Numeric:0"},
         {"System", {S("kill -9 $$")}, "Numeric:137"},

@@ -11,50 +11,13 @@ namespace {
 
 constexpr int32_t B = BadValue;
 
-struct TCase {
-    const char* name;
-    std::vector<TValue> args;
-    const char* expected;  // Shown() of the result, or of args[0] for a setter
-};
-
-struct TErrorCase {
-    const char* name;
-    std::vector<TValue> args;
-    std::string error;
-};
-
-void RunResults(TNode& node, const std::vector<TCase>& cases, TCallPlace place = {}) {
-    for (const TCase& c : cases) {
-        std::vector<TValue> args = c.args;
-        try {
-            EXPECT_EQ(Shown(CallBuiltin(node, c.name, args, place)), c.expected)
-                << c.name << " #" << (&c - &cases[0]);
-        } catch (const TExBase& e) {
-            ADD_FAILURE() << c.name << " #" << (&c - &cases[0]) << " threw " << e.Text();
-        }
-    }
-}
-
-void RunSetters(TNode& node, const std::vector<TCase>& cases) {
-    for (const TCase& c : cases) {
-        std::vector<TValue> args = c.args;
-        CallBuiltin(node, c.name, args);
-        EXPECT_EQ(Shown(args[0]), c.expected) << c.name << " #" << (&c - &cases[0]);
-    }
-}
-
-void RunErrors(TNode& node, const std::vector<TErrorCase>& cases, TCallPlace place = {}) {
-    for (const TErrorCase& c : cases)
-        EXPECT_EQ(ErrorText(node, c.name, c.args, place), c.error) << c.name << " #" << (&c - &cases[0]);
-}
-
 const std::string kBad = "Generic error calling system methoderror executing system method '': ";
 
 }  // namespace
 
 TEST(SysGeometry, ReadRectanglesAndPoints) {
     TTestTree tree;
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"RectX1", {R(10, 20, 30, 45)}, "Numeric:10"},
         {"RectY1", {R(10, 20, 30, 45)}, "Numeric:20"},
         {"RectX2", {R(10, 20, 30, 45)}, "Numeric:30"},
@@ -84,7 +47,7 @@ TEST(SysGeometry, ReadRectanglesAndPoints) {
 
 TEST(SysGeometry, RejectBadArgumentsBeforeUsingThem) {
     TTestTree tree;
-    RunErrors(*tree.root, {
+    ExpectErrors(*tree.root, {
         {"RectX1", {R(10, 20, B, 40)}, kBad + "given rect is bad"},
         {"RectY2", {R(B, 20, 30, 40)}, kBad + "given rect is bad"},
         {"RectSize", {R(0, 0, 0, B)}, kBad + "given rect is bad"},
@@ -102,7 +65,7 @@ TEST(SysGeometry, RejectBadArgumentsBeforeUsingThem) {
 
 TEST(SysGeometry, SetPartsInPlace) {
     TTestTree tree;
-    RunSetters(*tree.root, {
+    ExpectFirstArgs(*tree.root, {
         {"RectSetX1", {R(0, 0, 50, 60), N(5.9)}, "Rect:{(5,0),(50,60)}"},
         {"RectSetY1", {R(0, 0, 50, 60), N(-5.9)}, "Rect:{(0,-5),(50,60)}"},
         {"RectSetX2", {R(0, 0, 50, 60), N(B)}, "Rect:{(0,0),(*BAD*,60)}"},
@@ -144,7 +107,7 @@ protected:
 };
 
 TEST_F(SysRegions, AnswerFromTheSelectedRegion) {
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"RegionMinRect", {N(0)}, "Rect:{(0,0),(300,130)}"},
         {"RegionMinRect", {N(1)}, "Rect:{(5,5),(6,6)}"},
         {"RegionMinRect", {N(0.5)}, "Rect:{(5,5),(6,6)}"},
@@ -168,7 +131,7 @@ TEST_F(SysRegions, AnswerFromTheSelectedRegion) {
 
 // Entry indexes outside the region answer "nothing there" instead of reading past the entries.
 TEST_F(SysRegions, AnswerNothingForEntriesOutsideTheRegion) {
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"RegionGet", {N(0), I(4)}, "Rect:{(*BAD*,*BAD*),(*BAD*,*BAD*)}"},
         {"RegionGet", {N(1), I(-1)}, "Rect:{(*BAD*,*BAD*),(*BAD*,*BAD*)}"},
         {"RegionObjectId", {N(0), I(100000)}, "IndexId:ID:BAD"},
@@ -177,7 +140,7 @@ TEST_F(SysRegions, AnswerNothingForEntriesOutsideTheRegion) {
         {"RegionPortNext", {N(0), I(1), I(2147483647)}, "IndexId:ID:BAD"},
         {"RegionPortPrev", {N(0), I(1), I(2147483647)}, "IndexId:ID:2"},
     });
-    RunErrors(*tree.root, {
+    ExpectErrors(*tree.root, {
         {"RegionGet", {N(0), N(1)}, "Type cast error: expected IndexId but got a Numeric"},
         {"RegionQuery", {S("0"), N(1)}, "Type cast error: expected Numeric but got a String"},
     });
@@ -186,24 +149,24 @@ TEST_F(SysRegions, AnswerNothingForEntriesOutsideTheRegion) {
 TEST(SysPorts, WalkTheRunningPortsChildren) {
     TTestTree tree;  // the root's children are on ports 0, 1, 1
     const TCallPlace detail{4, 1, nullptr};
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"ThisPortFirst", {}, "IndexId:ID:1"},
         {"ThisPortNext", {I(1)}, "IndexId:ID:2"},
         {"ThisPortNext", {I(2)}, "IndexId:ID:BAD"},
         {"ThisPortId", {}, "IndexId:ID:1"},
         {"PortId", {S("Header")}, "IndexId:ID:0"},
     }, detail);
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"ThisPortFirst", {}, "IndexId:ID:0"},
         {"ThisPortNext", {I(0)}, "IndexId:ID:BAD"},
         {"ThisPortId", {}, "IndexId:ID:0"},
     }, TCallPlace{4, 0, nullptr});
-    RunResults(*tree.root, {
+    ExpectResults(*tree.root, {
         {"PortId", {S("Detail")}, "IndexId:ID:1"},
         {"PortId", {S("detail")}, "IndexId:ID:BAD"},
         {"PortId", {S("")}, "IndexId:ID:BAD"},
     });
-    RunErrors(*tree.root, {
+    ExpectErrors(*tree.root, {
         {"ThisPortNext", {I(-1)}, "Error placing nodes: system function NextOfPort: called with 'Prev'==BAD"},
         {"ThisPortNext", {N(1)}, "Type cast error: expected IndexId but got a Numeric"},
     }, detail);

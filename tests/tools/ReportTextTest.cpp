@@ -238,6 +238,8 @@ TEST(ReportText, BuildErrorsNameTheLine) {
         {"attach \"missing.bmp\"\nclass C\nend\nnode C\nend\n", 1, "cannot read the attachment file"},
         {"class C\n  var s : String = \"a\\x00b\"\nend\nnode C\nend\n", 2, "cannot hold the byte 0"},
         {"class C\nend\n", 0, "no root node"},
+        {"class C\n  parents C\n  var n : Numeric\n  import u : Numeric bind C:n\n  port P\n  end\nend\n"
+         "node C\n  node C in P\n    u = 3\n  end\nend\n", 10, "is bound to the parent when the node is read"},
         {"class C\n  parents C\n  import u : Numeric bind C:nothing\nend\nnode C\nend\n", 3, "has no variable 'nothing'"},
     };
     TScratchDir dir;

@@ -1,0 +1,23 @@
+// AsciiCase: the case folding of the C run-time's strlwr/stricmp that the program relies on wherever a
+// name is found without regard to case (registry keys and values, report keys, attachment names, file
+// names given in another case).
+//
+// Contract: only 'A'..'Z' change, so Windows-1252 letters above 0x7F compare as they are, whatever the
+// user's locale. Header only; every such comparison in the tree goes through these two functions.
+#pragma once
+
+inline char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// -1, 0 or 1 comparing the unsigned bytes after folding both to lower case, as stricmp does.
+inline int AsciiCaseCompare(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(AsciiLower(*a));
+        unsigned char cb = static_cast<unsigned char>(AsciiLower(*b));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+    }
+}
