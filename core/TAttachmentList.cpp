@@ -4,11 +4,11 @@
 #include <new>
 #include <string>
 
-#include "platform/AsciiCase.h"
 #include "core/TCrc32.h"
 #include "core/TExBase.h"
 #include "core/TSimpleStream.h"
 #include "core/blockstream.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ constexpr int32_t kReserveLimit = 1 << 24;
 } // namespace
 
 uint32_t AttachmentNameHash(const char* name) {
-    std::string lower(name ? name : "");
-    for (char& c : lower)
-        c = AsciiLower(c);
-    return TCrc32::Of(lower.data(), lower.size());
+    TStr lower(name ? name : "");
+    lower.ToLower();
+    return TCrc32::Of(lower.c_str());
 }
 
 // ---- TAttachment -------------------------------------------------------------------------------------

@@ -62,12 +62,6 @@ public:
         capacity_ = 0;
     }
 
-    void RemoveAt(int32_t i) {
-        for (int32_t k = i; k + 1 < count_; ++k)
-            items_[k] = std::move(items_[k + 1]);
-        --count_;
-    }
-
     void Swap(TGrowArray& other) noexcept {
         std::swap(items_, other.items_);
         std::swap(count_, other.count_);

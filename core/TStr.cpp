@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/TSimpleStream.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 // Growth above the needed length: enough that building a text one character at a time through
@@ -210,8 +211,7 @@ void TStr::ToLower() {
     if (!data_)
         return;
     for (char* p = data_; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p - 'A' + 'a');
+        *p = AsciiLower(*p);
 }
 
 int TStr::Load(TSimpleIStream& in) {

@@ -13,12 +13,14 @@ bool VFile::ModeWrites(const char* mode) {
     return mode && std::strpbrk(mode, "wa+") != nullptr;
 }
 
-VFile* VFile::Open(const char* name, const char* mode, TAttachmentProvider* provider) {
+namespace {
+
+VFile* OpenHandle(const char* name, const char* mode, TAttachmentProvider* provider) {
     if (!name || !mode) {
         errno = EINVAL;
         return nullptr;
     }
-    const bool writes = ModeWrites(mode);
+    const bool writes = VFile::ModeWrites(mode);
     if (provider && !writes) {
         if (TAttachment* a = provider->Find(name)) {
             VFile* h = new (std::nothrow) VFile;
@@ -60,6 +62,19 @@ VFile* VFile::Open(const char* name, const char* mode, TAttachmentProvider* prov
     h->file = f;
     h->size = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
     return h;
+}
+
+} // namespace
+
+VFile* VFile::Open(const char* name, const char* mode, TAttachmentProvider* provider) {
+    // The image and PDF libraries call this from their C file hooks, so nothing may be thrown through it;
+    // the name lookups allocate, and running out of memory is the one thing they can throw.
+    try {
+        return OpenHandle(name, mode, provider);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return nullptr;
+    }
 }
 
 size_t VFile::Read(void* buffer, size_t itemSize, size_t count, VFile* h) {

@@ -6,7 +6,7 @@
 //   memory handle over the attachment's bytes, which stay owned by the attachment list: the caller keeps
 //   the list alive while the handle is open. Otherwise the name goes through ResolveReportPath and is
 //   opened on disk; reading modes need an existing regular file. Open returns null on failure, with
-//   errno telling why; callers word their own messages.
+//   errno telling why (ENOMEM too: no function here throws); callers word their own messages.
 // - Every handle from Open is given back with Close (null is accepted everywhere and does nothing).
 // - Memory handles are read-only: Write on them writes nothing.
 #pragma once

@@ -49,6 +49,21 @@ void TakeEnd(TEnvironment& env, bool last, const char* negativeMessage) {
     a.Result(TValue(Slice(s, last ? len - n : 0, n)));
 }
 
+// StrMid / StrReplace: a position and a count from arguments first and first + 1, each rejected below 0.
+// False when the position is at or beyond the end of a text of len bytes; otherwise n is cut to what
+// the text holds from pos on, so a slice never reaches past the text.
+bool SpanInText(TSysArgs& a, int32_t first, const char* negativeMessage, int32_t len, int32_t& pos,
+                int32_t& n) {
+    pos = a.Int(first);
+    n = a.Int(first + 1);
+    if (pos < 0 || n < 0)
+        throw TExSysCallError(negativeMessage);
+    if (pos >= len)
+        return false;
+    n = std::min(n, len - pos);
+    return true;
+}
+
 } // namespace
 
 // Its signature promises a Numeric, so callers that assign the result get 0 rather than an empty slot.
@@ -112,14 +127,11 @@ void SysStrMid(TEnvironment& env) {
     const TStr& s = a.String(0);
     if (s.IsNull())
         return a.ResultText("");
-    int32_t pos = a.Int(1);
-    int32_t n = a.Int(2);
-    if (pos < 0 || n < 0)
-        throw TExSysCallError("In StrMid values <0 are not allowed!");
-    int32_t len = s.Length();
-    if (pos >= len)
+    int32_t pos = 0;
+    int32_t n = 0;
+    if (!SpanInText(a, 1, "In StrMid values <0 are not allowed!", s.Length(), pos, n))
         return a.ResultText("");
-    a.Result(TValue(Slice(s, pos, std::min(n, len - pos))));
+    a.Result(TValue(Slice(s, pos, n)));
 }
 
 void SysStrLen(TEnvironment& env) {
@@ -153,14 +165,10 @@ void SysStrReplace(TEnvironment& env) {
     TSysArgs a(env);
     TStr& text = a.String(0);
     const char* with = a.Text(1);
-    int32_t pos = a.Int(2);
-    int32_t n = a.Int(3);
-    if (pos < 0 || n < 0)
-        throw TExSysCallError("In StrFind values <0 are not allowed!");
-    int32_t len = text.Length();
-    if (pos >= len)
+    int32_t pos = 0;
+    int32_t n = 0;
+    if (!SpanInText(a, 2, "In StrFind values <0 are not allowed!", text.Length(), pos, n))
         return;
-    n = std::min(n, len - pos);
     TStr out("");
     out.Append(text.c_str(), pos);
     out.Append(with);

@@ -12,10 +12,10 @@
 namespace {
 
 // A reader's rectangle: all four coordinates are checked before any is used.
-const TRect& GoodRect(TSysArgs& a, int32_t i, const char* reason = "given rect is bad") {
+const TRect& GoodRect(TSysArgs& a, int32_t i) {
     const TRect& r = a.Rect(i);
     if (!r.IsValid())
-        TSysArgs::Reject(reason);
+        TSysArgs::Reject("given rect is bad");
     return r;
 }
 

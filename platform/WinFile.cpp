@@ -41,11 +41,19 @@ void SetLastErrorOfOpen(int err, const char* name) {
         SetLastErrorFromErrno(err);
 }
 
+// Opening a FIFO without a partner blocks in open(2) until one comes, which would hang a batch run on a
+// report that names one; opened non-blocking, a FIFO read without a writer ends at once, one written
+// without a reader fails (ERROR_DEV_NOT_EXIST). Reads and writes block as usual afterwards.
 int OpenRetrying(const char* name, int flags) {
     int fd;
     do {
-        fd = open(name, flags | O_CLOEXEC, 0666);
+        fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        int status = fcntl(fd, F_GETFL);
+        if (status != -1)
+            fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    }
     return fd;
 }
 

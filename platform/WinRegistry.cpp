@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/KernelObject.h"
 #include "platform/WinError.h"
 
@@ -142,7 +143,7 @@ LONG SaveRegistry(GKeyFile* file) {
 // The stored group or key whose name equals name without regard to ASCII case, or "" when none.
 std::string FindName(gchar** names, const std::string& name) {
     for (gchar** n = names; n && *n; ++n)
-        if (g_ascii_strcasecmp(*n, name.c_str()) == 0)
+        if (AsciiCaseCompare(*n, name.c_str()) == 0)
             return *n;
     return {};
 }
@@ -215,6 +216,35 @@ bool ParseValue(const char* text, DWORD* type, std::vector<BYTE>* bytes) {
     return true;
 }
 
+// The registry as it is now and the full path of subKey below key: the first steps of creating and of
+// opening a key, which clear *result first so that a failure never leaves an old handle there.
+LONG LoadWithSubKeyPath(HKEY key, LPCSTR subKey, PHKEY result, KeyFilePtr* file, std::string* path) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::string base;
+    REGSAM access;
+    if (!KeyPath(key, &base, &access))
+        return ERROR_INVALID_HANDLE;
+    *path = JoinPath(base, subKey);
+    return LoadRegistry(file) ? ERROR_SUCCESS : ERROR_BADDB;
+}
+
+// The registry as it is now and the stored group of an open key that grants the needed access: the first
+// steps of writing and of reading a value. A key removed since it was opened gives ERROR_KEY_DELETED.
+LONG LoadKeyGroup(HKEY key, REGSAM needed, KeyFilePtr* file, std::string* group) {
+    std::string path;
+    REGSAM access;
+    if (!KeyPath(key, &path, &access))
+        return ERROR_INVALID_HANDLE;
+    if ((access & needed) == 0)
+        return ERROR_ACCESS_DENIED;
+    if (!LoadRegistry(file))
+        return ERROR_BADDB;
+    *group = IsRootPath(path) ? path : FindGroup(file->get(), path);
+    return group->empty() ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
 } // namespace
 
 std::string RegistryFilePath() {
@@ -223,17 +253,10 @@ std::string RegistryFilePath() {
 
 LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, SECURITY_ATTRIBUTES*,
                      PHKEY result, LPDWORD disposition) {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::string base;
-    REGSAM baseAccess;
-    if (!KeyPath(key, &base, &baseAccess))
-        return ERROR_INVALID_HANDLE;
-    std::string path = JoinPath(base, subKey);
     KeyFilePtr file;
-    if (!LoadRegistry(&file))
-        return ERROR_BADDB;
+    std::string path;
+    if (LONG rc = LoadWithSubKeyPath(key, subKey, result, &file, &path); rc != ERROR_SUCCESS)
+        return rc;
     DWORD how = REG_OPENED_EXISTING_KEY;
     if (!IsRootPath(path)) {
         std::string stored = FindGroup(file.get(), path);
@@ -253,17 +276,10 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access
 }
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::string base;
-    REGSAM baseAccess;
-    if (!KeyPath(key, &base, &baseAccess))
-        return ERROR_INVALID_HANDLE;
-    std::string path = JoinPath(base, subKey);
     KeyFilePtr file;
-    if (!LoadRegistry(&file))
-        return ERROR_BADDB;
+    std::string path;
+    if (LONG rc = LoadWithSubKeyPath(key, subKey, result, &file, &path); rc != ERROR_SUCCESS)
+        return rc;
     if (!IsRootPath(path)) {
         path = FindGroup(file.get(), path);
         if (path.empty())
@@ -274,20 +290,12 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
 }
 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
-    std::string path;
-    REGSAM access;
-    if (!KeyPath(key, &path, &access))
-        return ERROR_INVALID_HANDLE;
-    if ((access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
     if (!data && size > 0)
         return ERROR_NOACCESS;
     KeyFilePtr file;
-    if (!LoadRegistry(&file))
-        return ERROR_BADDB;
-    std::string group = IsRootPath(path) ? path : FindGroup(file.get(), path);
-    if (group.empty())
-        return ERROR_KEY_DELETED;
+    std::string group;
+    if (LONG rc = LoadKeyGroup(key, KEY_SET_VALUE, &file, &group); rc != ERROR_SUCCESS)
+        return rc;
     std::string name = EncodeValueName(valueName);
     std::string stored = FindValue(file.get(), group, name);
     g_key_file_set_value(file.get(), group.c_str(), stored.empty() ? name.c_str() : stored.c_str(),
@@ -296,20 +304,12 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
-    std::string path;
-    REGSAM access;
-    if (!KeyPath(key, &path, &access))
-        return ERROR_INVALID_HANDLE;
-    if ((access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     KeyFilePtr file;
-    if (!LoadRegistry(&file))
-        return ERROR_BADDB;
-    std::string group = IsRootPath(path) ? path : FindGroup(file.get(), path);
-    if (group.empty())
-        return ERROR_KEY_DELETED;
+    std::string group;
+    if (LONG rc = LoadKeyGroup(key, KEY_QUERY_VALUE, &file, &group); rc != ERROR_SUCCESS)
+        return rc;
     std::string stored = FindValue(file.get(), group, EncodeValueName(valueName));
     if (stored.empty())
         return ERROR_FILE_NOT_FOUND;

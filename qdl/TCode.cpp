@@ -162,27 +162,6 @@ void TCode::Print(std::ostream& os) const {
 
 // ---- TCodeTable -----------------------------------------------------------------------------------------
 
-TCodeTable::TCodeTable(const TCodeTable& other) {
-    for (TCode* c : other.items_)
-        Append(new TCode(*c));
-}
-
-TCode* TCodeTable::At(int32_t i) const {
-    return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr;
-}
-
-void TCodeTable::Append(TCode* code) {
-    std::unique_ptr<TCode> guard(code);
-    items_.push_back(code);
-    guard.release();
-}
-
-void TCodeTable::Clear() {
-    for (TCode* c : items_)
-        delete c;
-    items_.clear();
-}
-
 TCode* TCodeTable::Find(const char* name) const {
     TCode* best = nullptr;
     for (TCode* c : items_) {

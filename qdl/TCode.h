@@ -21,11 +21,11 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <vector>
 
 #include "core/TRttisClass.h"
 #include "qdl/TInstruction.h"
 #include "qdl/TNamedObj.h"
+#include "qdl/TOwnedList.h"
 #include "qdl/TVarTable.h"
 
 class TEnvironment;
@@ -76,25 +76,15 @@ public:
 };
 
 // The methods of a node class or port; owns them.
-class TCodeTable {
+class TCodeTable : public TOwnedList<TCode> {
 public:
     TCodeTable() = default;
-    TCodeTable(const TCodeTable& other);  // deep copy
-    TCodeTable& operator=(const TCodeTable& other) = delete;
-    ~TCodeTable() { Clear(); }
+    TCodeTable(const TCodeTable& other) { AppendCopies(other); }  // deep: instructions cloned
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    // Null outside the list.
-    TCode* At(int32_t i) const;
-    void Append(TCode* code);
-    void Clear();
     TCode* Find(const char* name) const;
 
     // u32 count, then count TCode records (untagged).
     int Save(TSimpleOStream& out) const;
     // Replaces the content.
     void Load(TSimpleIStream& in);
-
-private:
-    std::vector<TCode*> items_;
 };

@@ -14,7 +14,6 @@
 #include "qdl/TPort.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TValue.h"
-#include "qdl/TVarBase.h"
 
 namespace {
 
@@ -22,12 +21,6 @@ TNodeClass& NodeClass(const TEnvironment& env) {
     if (!env.node)
         QdlMalformed("a call runs without a node");
     return *env.node->Class();
-}
-
-// Whether the callee addresses a result slot below its arguments.
-bool ReturnsValue(const TCodeBase& callee) {
-    const auto* ret = dynamic_cast<const TVarReturn*>(callee.locals.At(0));
-    return ret && ret->type != BasicType::NoType;
 }
 
 }  // namespace
@@ -56,7 +49,7 @@ void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
     }
     // The arguments (and the result slot) must lie inside the running frame, so that the pops after the
     // call never reach the caller's caller or the node's class variables.
-    const int32_t slot = ReturnsValue(callee) ? 1 : 0;
+    const int32_t slot = callee.locals.ReturnsValue() ? 1 : 0;
     const int32_t depth = QdlFrameDepth(env);
     if (k < 0 || int64_t(k) + slot > depth)
         ThrowQdlArgumentCount(callee.Name(), k, depth - slot < 0 ? 0 : depth - slot);

@@ -1,7 +1,5 @@
 #include "qdl/TInstruction.h"
 
-#include <memory>
-
 #include "core/TSimpleStream.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TEnvironment.h"
@@ -23,18 +21,6 @@ int TInstruction::Load(TSimpleIStream& in) {
 
 void TInstruction::Next(TEnvironment& env) {
     env.pc = static_cast<int32_t>(static_cast<uint32_t>(env.pc) + 1u);
-}
-
-void TInstructionTable::Append(TInstruction* instruction) {
-    std::unique_ptr<TInstruction> guard(instruction);
-    items_.push_back(instruction);
-    guard.release();
-}
-
-void TInstructionTable::Clear() {
-    for (TInstruction* i : items_)
-        delete i;
-    items_.clear();
 }
 
 void TInstructionTable::Assign(const TInstructionTable& other) {

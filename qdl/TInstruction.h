@@ -16,10 +16,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/TRttisClass.h"
 #include "qdl/TNamedObj.h"
+#include "qdl/TOwnedList.h"
 
 class TEnvironment;
 
@@ -43,19 +43,12 @@ public:
 };
 
 // The instructions of one method, executed by index from 0. Owns its instructions.
-class TInstructionTable {
+class TInstructionTable : public TOwnedList<TInstruction> {
 public:
     TInstructionTable() = default;
-    TInstructionTable(const TInstructionTable&) = delete;
-    TInstructionTable& operator=(const TInstructionTable&) = delete;
-    ~TInstructionTable() { Clear(); }
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    // Unchecked: 0 <= i < Count().
+    // Unchecked, for the machine's fetch: 0 <= i < Count().
     TInstruction* operator[](int32_t i) const { return items_[static_cast<size_t>(i)]; }
-    // Takes ownership.
-    void Append(TInstruction* instruction);
-    void Clear();
     // Deletes this table's instructions, then appends a Clone of each of other's, in order; an
     // instruction that cannot be cloned throws TExMalformedQdf (after the table has been cleared).
     void Assign(const TInstructionTable& other);
@@ -65,9 +58,6 @@ public:
     // Replaces the content. Throws TExMalformedQdf for a cut record and the registry's exceptions for an
     // unknown class id, a class that is not an instruction or one that cannot be created (abstract).
     void Load(TSimpleIStream& in);
-
-private:
-    std::vector<TInstruction*> items_;
 };
 
 // Defined with the instruction classes; registers every one of them.

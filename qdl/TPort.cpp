@@ -48,25 +48,6 @@ int TPort::Load(TSimpleIStream& in) {
     return 0;
 }
 
-TPortList::TPortList(const TPortList& other) {
-    for (TPort* p : other.items_)
-        Append(p->Clone());
-}
-
-TPort* TPortList::At(int32_t i) const { return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr; }
-
-void TPortList::Append(TPort* port) {
-    std::unique_ptr<TPort> guard(port);
-    items_.push_back(port);
-    guard.release();
-}
-
-void TPortList::Clear() {
-    for (TPort* p : items_)
-        delete p;
-    items_.clear();
-}
-
 int32_t TPortList::IndexOf(const char* name) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (std::strcmp(items_[i]->Name(), name ? name : "") == 0)

@@ -15,6 +15,7 @@
 #include "core/TRttisClass.h"
 #include "qdl/TCode.h"
 #include "qdl/TNamedObj.h"
+#include "qdl/TOwnedList.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVTable.h"
 
@@ -42,24 +43,14 @@ public:
     TCode* UserMethod(int32_t i) const { return ResolveUserMethod(vtable, codes, i); }
 };
 
-class TPortList {
+class TPortList : public TOwnedList<TPort> {
 public:
     TPortList() = default;
-    TPortList(const TPortList& other);
-    TPortList& operator=(const TPortList&) = delete;
-    ~TPortList() { Clear(); }
+    TPortList(const TPortList& other) { AppendCopies(other); }
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    // Null outside the list.
-    TPort* At(int32_t i) const;
-    void Append(TPort* port);
-    void Clear();
     // The first port named exactly name, or -1.
     int32_t IndexOf(const char* name) const;
 
     int Save(TSimpleOStream& out) const;
     void Load(TSimpleIStream& in);
-
-private:
-    std::vector<TPort*> items_;
 };

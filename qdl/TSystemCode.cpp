@@ -97,27 +97,6 @@ void TSystemCodeVPointer::Print(std::ostream& os) const { os << "SYSTEM (" << ta
 
 // ---- TSystemVTable --------------------------------------------------------------------------------------
 
-TSystemVTable::TSystemVTable(const TSystemVTable& other) {
-    for (TSystemCodeVPointer* p : other.items_)
-        Append(p->Clone());
-}
-
-TSystemCodeVPointer* TSystemVTable::At(int32_t i) const {
-    return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr;
-}
-
-void TSystemVTable::Append(TSystemCodeVPointer* entry) {
-    std::unique_ptr<TSystemCodeVPointer> guard(entry);
-    items_.push_back(entry);
-    guard.release();
-}
-
-void TSystemVTable::Clear() {
-    for (TSystemCodeVPointer* p : items_)
-        delete p;
-    items_.clear();
-}
-
 TSystemCode* TSystemVTable::Resolve(int32_t i) const {
     QdlCheckRange("system method table entry", i, 0, Count());
     const TSystemCodeVPointer* p = items_[static_cast<size_t>(i)];

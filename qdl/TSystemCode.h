@@ -16,10 +16,10 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <vector>
 
 #include "core/TRttisClass.h"
 #include "qdl/TCode.h"
+#include "qdl/TOwnedList.h"
 
 class TEnvironment;
 
@@ -95,24 +95,15 @@ public:
 };
 
 // The system-method table of a node class or port; owns its entries.
-class TSystemVTable {
+class TSystemVTable : public TOwnedList<TSystemCodeVPointer> {
 public:
     TSystemVTable() = default;
-    TSystemVTable(const TSystemVTable& other);
-    TSystemVTable& operator=(const TSystemVTable&) = delete;
-    ~TSystemVTable() { Clear(); }
+    TSystemVTable(const TSystemVTable& other) { AppendCopies(other); }
 
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    TSystemCodeVPointer* At(int32_t i) const;
-    void Append(TSystemCodeVPointer* entry);
-    void Clear();
     // The system method entry i names; TExMalformedQdf when anything is out of range.
     TSystemCode* Resolve(int32_t i) const;
 
     // u32 count, then count {int32 table, int32 index}.
     int Save(TSimpleOStream& out) const;
     void Load(TSimpleIStream& in);
-
-private:
-    std::vector<TSystemCodeVPointer*> items_;
 };

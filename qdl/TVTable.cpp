@@ -29,25 +29,6 @@ int TVPointer::Load(TSimpleIStream& in) {
 
 void TVPointer::Print(std::ostream& os) const { os << "VPTR " << name << " -> " << link; }
 
-TVTable::TVTable(const TVTable& other) {
-    for (TVPointer* p : other.items_)
-        Append(p->Clone());
-}
-
-TVPointer* TVTable::At(int32_t i) const { return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)] : nullptr; }
-
-void TVTable::Append(TVPointer* entry) {
-    std::unique_ptr<TVPointer> guard(entry);
-    items_.push_back(entry);
-    guard.release();
-}
-
-void TVTable::Clear() {
-    for (TVPointer* p : items_)
-        delete p;
-    items_.clear();
-}
-
 int TVTable::Save(TSimpleOStream& out) const {
     if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
         return -1;

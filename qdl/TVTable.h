@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <vector>
 
 #include "core/TRttisClass.h"
 #include "qdl/TNamedObj.h"
+#include "qdl/TOwnedList.h"
 
 class TCode;
 class TCodeTable;
@@ -34,26 +34,16 @@ public:
     void Print(std::ostream& os) const;
 };
 
-class TVTable {
+class TVTable : public TOwnedList<TVPointer> {
 public:
     TVTable() = default;
-    TVTable(const TVTable& other);
-    TVTable& operator=(const TVTable&) = delete;
-    ~TVTable() { Clear(); }
-
-    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    TVPointer* At(int32_t i) const;
-    void Append(TVPointer* entry);
-    void Clear();
+    TVTable(const TVTable& other) { AppendCopies(other); }
 
     int Save(TSimpleOStream& out) const;
     void Load(TSimpleIStream& in);
     // Every link is -1 or a position in codes; else TExMalformedQdf naming owner.
     void CheckLinks(const TCodeTable& codes, const char* owner) const;
     void Print(std::ostream& os) const;
-
-private:
-    std::vector<TVPointer*> items_;
 };
 
 // The method that entry i of vtable names in codes; TExMalformedQdf when i is outside the table or the

@@ -24,8 +24,7 @@ constexpr uint32_t kMinVariableBytes = 14;
 }  // namespace
 
 TVarTable::TVarTable(const TVarTable& other) : slotCount(other.slotCount) {
-    variables_.reserve(other.variables_.size());
-    for (TVarBase* v : other.variables_)
+    for (TVarBase* v : other)
         Append(v->Clone());
 }
 
@@ -34,7 +33,7 @@ TVarTable& TVarTable::operator=(const TVarTable& other) {
         return *this;
     std::vector<TVarBase*> copies;
     try {
-        for (TVarBase* v : other.variables_)
+        for (TVarBase* v : other)
             copies.push_back(v->Clone());
     } catch (...) {
         for (TVarBase* v : copies)
@@ -42,46 +41,28 @@ TVarTable& TVarTable::operator=(const TVarTable& other) {
         throw;
     }
     Clear();
-    variables_ = std::move(copies);
+    items_ = std::move(copies);
     slotCount = other.slotCount;
     return *this;
 }
 
-TVarTable::~TVarTable() { Clear(); }
-
-TVarBase* TVarTable::At(int32_t i) const {
-    return i >= 0 && i < Count() ? variables_[static_cast<size_t>(i)] : nullptr;
-}
-
 TVarValued* TVarTable::ValuedAt(int32_t i) const { return dynamic_cast<TVarValued*>(At(i)); }
-
-void TVarTable::Append(TVarBase* variable) {
-    std::unique_ptr<TVarBase> guard(variable);
-    variables_.push_back(variable);
-    guard.release();
-}
-
-void TVarTable::Clear() {
-    for (TVarBase* v : variables_)
-        delete v;
-    variables_.clear();
-}
 
 TVarBase* TVarTable::Find(const char* name) const {
     const int32_t i = FindIndex(name);
-    return i >= 0 ? variables_[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 ? items_[static_cast<size_t>(i)] : nullptr;
 }
 
 int32_t TVarTable::FindIndex(const char* name) const {
-    for (size_t i = 0; i < variables_.size(); ++i)
-        if (std::strcmp(variables_[i]->Name(), name ? name : "") == 0)
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (std::strcmp(items_[i]->Name(), name ? name : "") == 0)
             return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t TVarTable::ParamCount() const {
     int32_t n = 0;
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         if (IsPlainParameter(v))
             ++n;
     return n;
@@ -90,7 +71,7 @@ int32_t TVarTable::ParamCount() const {
 TVarParameter* TVarTable::Param(int32_t k) const {
     if (k < 0)
         return nullptr;
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         if (IsPlainParameter(v) && k-- == 0)
             return static_cast<TVarParameter*>(v);
     return nullptr;
@@ -98,7 +79,7 @@ TVarParameter* TVarTable::Param(int32_t k) const {
 
 int32_t TVarTable::AssignIndexes() {
     int32_t counter = FirstIndex();
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         v->AssignIndex(counter);
     slotCount = counter;
     return counter;
@@ -106,12 +87,12 @@ int32_t TVarTable::AssignIndexes() {
 
 void TVarTable::Instantiate(TEnvironment& env, Locality locality) {
     env.Stack().AddHandles(slotCount);
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         v->Init(env, locality);
 }
 
 void TVarTable::BindAll(TEnvironment& env, Locality locality) {
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         v->Bind(env, locality);
 }
 
@@ -128,9 +109,9 @@ void TVarTable::LoadVariables(TSimpleIStream& in) {
 }
 
 int TVarTable::SaveVariables(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(variables_.size())))
+    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
         return -1;
-    for (TVarBase* v : variables_)
+    for (TVarBase* v : items_)
         if (v->Store(out) != 0)
             return -1;
     return 0;
@@ -140,7 +121,7 @@ void TVarTable::Validate(int32_t firstIndex) const {
     const int64_t n = Count();
     QdlCheckRange("slot count", slotCount, 0, n + 1);
     QdlCheckRange("first index", firstIndex, -n, 1);
-    for (TVarBase* v : variables_) {
+    for (TVarBase* v : items_) {
         auto* valued = dynamic_cast<const TVarValued*>(v);
         if (valued && valued->TakesIndex())
             QdlCheckRange("variable index", valued->index, firstIndex, slotCount);
@@ -169,7 +150,7 @@ int TVarTable::Save(TSimpleOStream& out) const {
 
 void TVarTable::Print(std::ostream& os) const {
     os << "VARIABLES (slots " << slotCount << ", first index " << FirstIndex() << ")\n";
-    for (TVarBase* v : variables_) {
+    for (TVarBase* v : items_) {
         os << "  ";
         v->Print(os);
         os << "\n";
@@ -184,6 +165,8 @@ int TLocalVarTable::Load(TSimpleIStream& in) {
         slotCount = QdlReadInt32(in, "slot count");
         firstIndex = QdlReadInt32(in, "first index");
         Validate(firstIndex);
+        const int32_t below = EntriesBelowFrame();
+        QdlCheckRange("first index of a method", firstIndex, -int64_t(below), 1);
     } catch (...) {
         Clear();
         slotCount = 0;
@@ -192,6 +175,13 @@ int TLocalVarTable::Load(TSimpleIStream& in) {
     }
     return 0;
 }
+
+bool TLocalVarTable::ReturnsValue() const {
+    const auto* ret = dynamic_cast<const TVarReturn*>(At(0));
+    return ret && ret->type != BasicType::NoType;
+}
+
+int32_t TLocalVarTable::EntriesBelowFrame() const { return (ReturnsValue() ? 1 : 0) + ParamCount() + 1; }
 
 int TLocalVarTable::Save(TSimpleOStream& out) const {
     if (TVarTable::Save(out) != 0)

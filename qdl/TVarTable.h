@@ -8,7 +8,11 @@
 // - Load replaces the whole content (a TLocalVarTable's initial return variable included) and checks what
 //   the frame relies on: 0 <= slot count <= number of variables, a first index between -(number of
 //   variables) and 0, and every variable that takes a slot indexed inside [first index, slot count).
-//   Violations, cut records and non-variable records throw (TExMalformedQdf or the registry's errors).
+//   A method table's first index may not reach below what a call puts under the frame (the argument
+//   count, one entry per parameter and, when the method returns a value, the result slot): deeper entries
+//   belong to the caller, who may still hold references to them, and a variable bound there would free
+//   them. Violations, cut records and non-variable records throw (TExMalformedQdf or the registry's
+//   errors).
 // - Instantiate pushes slot count undefined handles on the environment's node stack and lets every
 //   variable initialise itself; BindAll binds every variable, in list order.
 // - Layout of a method table: the TVarReturn, the parameters, the TVarNOfParm, then the local variables;
@@ -17,9 +21,9 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <vector>
 
 #include "qdl/TEnum.h"
+#include "qdl/TOwnedList.h"
 
 class TEnvironment;
 class TSimpleIStream;
@@ -28,14 +32,14 @@ class TVarBase;
 class TVarValued;
 class TVarParameter;
 
-class TVarTable {
+class TVarTable : public TOwnedList<TVarBase> {
 public:
     int32_t slotCount = 0;
 
     TVarTable() = default;
     TVarTable(const TVarTable& other);  // deep copy (Clone of every variable)
     TVarTable& operator=(const TVarTable& other);
-    virtual ~TVarTable();
+    virtual ~TVarTable() = default;
 
     // u32 count, count tagged variable records, int32 slot count.
     virtual int Load(TSimpleIStream& in);
@@ -43,14 +47,8 @@ public:
     virtual int Save(TSimpleOStream& out) const;
     virtual int32_t FirstIndex() const { return 0; }
 
-    int32_t Count() const { return static_cast<int32_t>(variables_.size()); }
-    // Null outside the list.
-    TVarBase* At(int32_t i) const;
     // The variable at i when it is a valued one (TVarValued or derived), else null.
     TVarValued* ValuedAt(int32_t i) const;
-    // Takes ownership.
-    void Append(TVarBase* variable);
-    void Clear();
 
     TVarBase* Find(const char* name) const;
     int32_t FindIndex(const char* name) const;
@@ -70,8 +68,6 @@ protected:
     int SaveVariables(TSimpleOStream& out) const;
     // The checks described above, with the first index of the record just read.
     void Validate(int32_t firstIndex) const;
-
-    std::vector<TVarBase*> variables_;
 };
 
 class TLocalVarTable : public TVarTable {
@@ -87,4 +83,9 @@ public:
     int Load(TSimpleIStream& in) override;
     int Save(TSimpleOStream& out) const override;
     int32_t FirstIndex() const override { return firstIndex; }
+    // Whether a caller must push a result slot: the first variable is a TVarReturn of a type other than
+    // NoType (a NoType return never addresses its slot).
+    bool ReturnsValue() const;
+    // How many entries a call puts below the frame: result slot (when ReturnsValue), parameters, count.
+    int32_t EntriesBelowFrame() const;
 };

@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a fixed number of runs from its
-# seed corpus (tests/<lib>/fuzz/corpus_<name>); fails when any input crashes, leaks or trips a sanitizer.
+# seeds; fails when any input crashes, leaks or trips a sanitizer.
 #
-# A crashing input is left as build-fuzz/<target>-crash-<sha1>: keep it as a GoogleTest case in
-# tests/core (named after what it shows, the bytes inline) that must fail cleanly once the code is mended.
+# A fuzz target is a source tests/<lib>/fuzz/fuzz_<name>.cpp that the CMakeLists.txt beside it builds into
+# an executable of the same name (CMake puts it in the same folder of the build tree). Its seeds are the
+# folder corpus_<name> beside the source, when there is one, and the build-tree folders of the CMake
+# targets named for it in build_seeds below. A new target needs no change here unless its seeds are built.
+#
+# Usage: scripts/run-fuzz.sh [target...]   (no target: all of them)
+# A crashing input is left as build-fuzz/<target>-crash-<sha1>: keep it as a GoogleTest case in the tests
+# of the library it broke (named after what it shows, the bytes inline) that must fail cleanly once the
+# code is mended.
 # Environment: FUZZ_RUNS (default 20000), FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-20000}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(fuzz_container fuzz_attachments fuzz_qdl fuzz_qdf)
+
+# Targets whose seeds the build makes: target -> CMake targets, each writing its outputs into the folder
+# of the build tree that has its name. The examples (made by qdfmake) are whole report files.
+declare -A build_seeds=([fuzz_qdf]="examples")
+
+declare -A source_dir=()
+for src in tests/*/fuzz/fuzz_*.cpp; do
+    [[ -e $src ]] || continue
+    source_dir[$(basename "$src" .cpp)]=$(dirname "$src")
+done
+if (($# > 0)); then
+    targets=("$@")
+else
+    mapfile -t targets < <(printf '%s\n' "${!source_dir[@]}" | sort)
+fi
+if ((${#targets[@]} == 0)); then
+    echo "run-fuzz.sh: no fuzz targets (tests/*/fuzz/fuzz_*.cpp)" >&2
+    exit 1
+fi
+build_targets=()
+for target in "${targets[@]}"; do
+    if [[ -z ${source_dir[$target]:-} ]]; then
+        echo "run-fuzz.sh: no source tests/*/fuzz/$target.cpp" >&2
+        exit 1
+    fi
+    build_targets+=("$target")
+    for seed_target in ${build_seeds[$target]:-}; do
+        build_targets+=("$seed_target")
+    done
+done
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
     echo "run-fuzz.sh: clang and clang++ are needed (apt-get install clang libclang-rt-14-dev)" >&2
@@ -19,24 +55,33 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON >/dev/null
-# The examples (made by qdfmake) are the seed corpus of fuzz_qdf.
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" examples
+mapfile -t build_targets < <(printf '%s\n' "${build_targets[@]}" | sort -u)
+cmake --build "$build" -j "$(nproc)" --target "${build_targets[@]}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for target in "${targets[@]}"; do
-    dir=tests/core/fuzz
-    [[ $target == fuzz_qdl ]] && dir=tests/qdl/fuzz
-    corpus=$dir/corpus_${target#fuzz_}
-    [[ $target == fuzz_qdf ]] && dir=tests/tools/fuzz && corpus=$build/examples
+    dir=${source_dir[$target]}
+    seeds=()
+    if [[ -d $dir/corpus_${target#fuzz_} ]]; then
+        seeds+=("$dir/corpus_${target#fuzz_}")
+    fi
+    for seed_target in ${build_seeds[$target]:-}; do
+        seeds+=("$build/$seed_target")
+    done
+    binary=$build/$dir/$target
+    if [[ ! -x $binary ]]; then
+        echo "run-fuzz.sh: $target was not built as $binary" >&2
+        exit 1
+    fi
     mkdir -p "$scratch/$target"
-    echo "== $target: $runs runs from $corpus"
-    # New inputs go to the scratch folder (first), so the seed corpus stays as checked in. A fixed seed
-    # keeps the runs the same from one test run to the next.
+    echo "== $target: $runs runs from ${seeds[*]:-no seeds}"
+    # New inputs go to the scratch folder (first), so the seeds stay as checked in. A fixed seed keeps the
+    # runs the same from one test run to the next.
     log=$build/$target.log
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$build/$dir/$target" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$build/$target-" "$scratch/$target" "$corpus" >"$log" 2>&1; then
+        "$binary" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/$target-" "$scratch/$target" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
         tail -n 80 "$log" >&2
         echo "run-fuzz.sh: $target failed; its log is $log" >&2
         exit 1

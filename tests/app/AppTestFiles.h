@@ -2,38 +2,34 @@
 // current directory for the test's duration, and whole-file reading.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "tests/platform/TempFolder.h"
 
 class ScratchDir {
 public:
     explicit ScratchDir(bool makeCurrent = false) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/orvex-app-XXXXXX";
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
         if (makeCurrent) {
             previous_ = std::filesystem::current_path();
-            std::filesystem::current_path(path_);
+            std::filesystem::current_path(folder_.Path());
         }
     }
+    // Leaves the folder before the folder member removes it.
     ~ScratchDir() {
         std::error_code ignored;
         if (!previous_.empty())
             std::filesystem::current_path(previous_, ignored);
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return folder_.Path(); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
 
 private:
-    std::string path_;
+    TempFolder folder_;
     std::filesystem::path previous_;
 };
 

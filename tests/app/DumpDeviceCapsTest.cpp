@@ -7,6 +7,7 @@
 #include "core/PerfCounter.h"
 #include "platform/DeviceContext.h"
 #include "platform/WinUser.h"
+#include "tests/core/GroupingLocale.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ TEST(DumpDeviceCaps, UnknownMappingModeIsNumbered) {
     DumpDeviceCaps(os, &dc);
     std::string s = os.str();
     EXPECT_EQ(s.substr(s.size() - 22), "\nMAPMODE=unknown (42)\n");
+}
+
+// The canvas and printing traces dump onto streams that may carry the user's locale; the dump still
+// writes plain numbers and leaves the stream's locale as it was.
+TEST(DumpDeviceCaps, WritesTheCLocaleOnAnyStream) {
+    HDC dc = GetDC(nullptr);
+    std::ostringstream os;
+    os.imbue(GroupingLocale());
+    DumpDeviceCaps(os, dc);
+    os << 1920;
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(os.str().rfind("HORZSIZE=508\nVERTSIZE=286\nHORZRES=1920\n", 0), 0u) << os.str();
+    EXPECT_EQ(os.str().substr(os.str().size() - 5), "1.920"); // the caller's own number, in its locale
 }
 
 TEST(PerfCounterMilliseconds, InitialisesTheRateWhenStartUpHasNot) {

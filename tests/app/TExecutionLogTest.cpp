@@ -7,6 +7,7 @@
 
 #include "platform/WinUser.h"
 #include "tests/app/AppTestFiles.h"
+#include "tests/core/GroupingLocale.h"
 
 namespace {
 
@@ -153,15 +154,8 @@ TEST_F(ExecutionLog, ProcessIdIsHexWithAtLeastFourDigits) {
     EXPECT_EQ(LogText(), expected);
 }
 
-// A locale that groups thousands, standing in for a user locale such as de_DE.
-struct GroupingPunct : std::numpunct<char> {
-    char do_thousands_sep() const override { return '.'; }
-    char do_decimal_point() const override { return ','; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 TEST_F(ExecutionLog, NumbersAreWrittenInTheCLocale) {
-    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+    std::locale previous = std::locale::global(GroupingLocale());
     log_.Open(dir_.File("error.log").c_str());
     *log_.GetStream() << 1234567 << " " << 2.5 << std::endl;
     std::locale::global(previous);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <locale>
 
 #include "core/TraceState.h"
 #include "tests/app/AppTestFiles.h"
+#include "tests/core/GroupingLocale.h"
 
 namespace {
 
@@ -63,6 +65,17 @@ TEST(TraceFiles, CloseTraceFilesClosesWhateverIsOpen) {
     EXPECT_EQ(CanvasLog, nullptr);
     EXPECT_EQ(PdfLog, nullptr);
     QdlTraceOn = 0;
+}
+
+// A trace file is formatted in the C locale even when the user's locale groups thousands.
+TEST(TraceFiles, TracesAreWrittenInTheCLocale) {
+    ScratchDir dir(true);
+    std::locale previous = std::locale::global(GroupingLocale());
+    ToggleCanvasLog();
+    *CanvasLog << 1234567 << " " << 2.5 << std::endl;
+    ToggleCanvasLog();
+    std::locale::global(previous);
+    EXPECT_EQ(ReadWholeFile(dir.File("canvas.log")), "1234567 2.5\n");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/DeviceContext.h"
 #include "platform/WinUser.h"
+#include "tests/core/GroupingLocale.h"
 
 namespace {
 
@@ -121,6 +122,28 @@ TEST(GdiDumps, NullDeviceContext) {
     std::ostringstream os;
     DumpDC(nullptr, os);
     EXPECT_EQ(os.str(), "NULL HDC");
+}
+
+// Trace streams may carry the user's locale; the dumps still write plain numbers and leave the stream's
+// locale as it was.
+TEST(GdiDumps, WriteTheCLocaleOnAnyStream) {
+    LOGFONTA font{};
+    font.lfHeight = -1200;
+    TEXTMETRICA tm{};
+    tm.tmHeight = 1500;
+    HDC dc = GetDC(nullptr);
+    std::ostringstream os;
+    os.imbue(GroupingLocale());
+    DumpLogFont(os, font);
+    DumpTextMetric(os, tm);
+    DumpDC(dc, os);
+    os << " " << 1920;
+    ReleaseDC(nullptr, dc);
+    std::string s = os.str();
+    EXPECT_NE(s.find("lfHeight.........: -1200\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("tmHeight............: 1500\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("HORZRES..........: 1920\n"), std::string::npos) << s;
+    EXPECT_EQ(s.substr(s.size() - 6), " 1.920"); // the caller's own number, in its locale
 }
 
 TEST(GdiDumps, ScreenDumpShows96Dpi) {

@@ -1,35 +1,19 @@
 #include "core/RegistryString.h"
 
-#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
-#include "tests/core/CoreTestFiles.h"
+#include "tests/platform/ScopedConfigHome.h"
 
 namespace {
 
 // Points the registry at an empty configuration folder for the test's duration.
 class RegistryString : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld_ = old != nullptr;
-        if (old)
-            old_ = old;
-        setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
-    TestDir config_;
-    bool hadOld_ = false;
-    std::string old_;
+    ScopedConfigHome config_;
 };
 
 const char* const Recent = "Software\\Orvex\\Orvex2\\Recent File List";
@@ -76,7 +60,7 @@ TEST_F(RegistryString, NonBinaryValueIsSkipped) {
 
 TEST_F(RegistryString, FailedWriteReportsFalse) {
     // A plain file where the configuration folder should be: nothing can be created under it.
-    config_.Write("orvex", std::string("x"));
+    std::ofstream(config_.Path() + "/orvex") << "x";
     EXPECT_FALSE(WriteRegistryString(Recent, "File1", "a.qdf"));
     EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
 }

@@ -57,6 +57,8 @@ TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitivel
     EXPECT_EQ(DataOf(a), std::string(logo.begin(), logo.end()));
     EXPECT_EQ(a->checksum, TCrc32::Of(logo.data(), logo.size()));
     EXPECT_EQ(a->nameHash, AttachmentNameHash("LOGO.bmp"));
+    EXPECT_EQ(AttachmentNameHash("Logo.BMP"), TCrc32::Of("logo.bmp")); // the CRC-32 of the strlwr'd name
+    EXPECT_EQ(AttachmentNameHash("\xC9.png"), TCrc32::Of("\xC9.png")); // only ASCII letters fold
 
     TAttachment* e = back.Find("EMPTY.TXT");
     ASSERT_NE(e, nullptr);
@@ -67,6 +69,27 @@ TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitivel
     EXPECT_EQ(back.Find("img/photo.jpg"), nullptr); // names are looked up as given
     EXPECT_EQ(back.Find("logo.bm"), nullptr);
     EXPECT_EQ(back.Find(nullptr), nullptr);
+}
+
+TEST(TAttachmentListTest, DirectorySpanningSeveralBlocksReadsBack) {
+    // 30 entries of 8 + 22 bytes: the directory takes eight blocks, the first made before the
+    // attachments and the others appended after them, so its chain jumps over their blocks.
+    TestDir dir;
+    TAttachmentList list;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "images/picture-" + std::to_string(100 + i) + ".png";
+        const std::vector<uint8_t> bytes = Pattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
+        list.Add(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    TAttachmentList back;
+    RoundTrip(dir, list, back);
+    ASSERT_EQ(back.Count(), 30);
+    for (int i = 0; i < 30; ++i) {
+        const std::vector<uint8_t> bytes = Pattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
+        const std::string name = "IMAGES/Picture-" + std::to_string(100 + i) + ".PNG";
+        EXPECT_EQ(DataOf(back.Find(name.c_str())), std::string(bytes.begin(), bytes.end())) << name;
+        EXPECT_STREQ(back.Entry(i)->name.c_str(), list.Entry(i)->name.c_str()); // directory order kept
+    }
 }
 
 TEST(TAttachmentListTest, NamesWithTheSameCrcStayApart) {

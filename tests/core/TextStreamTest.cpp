@@ -10,6 +10,7 @@
 #include "core/TCrc32.h"
 #include "core/TStrStream.h"
 #include "core/indentstream.h"
+#include "tests/core/GroupingLocale.h"
 
 TEST(TStrStream, AppendsAfterExistingTextAndDropsZeros) {
     TStr target("a");
@@ -36,15 +37,8 @@ TEST(TStrStream, ReadsNoFurtherThanTheRunItIsGiven) {
     EXPECT_STREQ(limited.c_str(), "axy");
 }
 
-// A locale that groups thousands and writes a decimal comma, standing in for a user locale such as de_DE.
-struct GroupingPunct : std::numpunct<char> {
-    char do_thousands_sep() const override { return '.'; }
-    char do_decimal_point() const override { return ','; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(TextStreams, NumbersAreInTheCLocaleWhateverTheGlobalLocale) {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+    const std::locale previous = std::locale::global(GroupingLocale());
     TStr text;
     text.Stream() << 1234567 << ' ' << 2.5;
     std::ostringstream out;

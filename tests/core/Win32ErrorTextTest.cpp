@@ -25,6 +25,12 @@ TEST(Win32ErrorText, GivesSymbolColonMessage) {
         {1722, "RPC_S_SERVER_UNAVAILABLE: The RPC server is unavailable."},
         {1783, "RPC_X_BAD_STUB_DATA: The stub received bad data."},
         {1753, "EPT_S_NOT_REGISTERED: There are no more endpoints available from the endpoint mapper."},
+        // The object resolver's codes inside the RPC range keep their own prefix.
+        {1910, "OR_INVALID_OXID: The object exporter specified was not found."},
+        {87, "ERROR_INVALID_PARAMETER: The parameter is incorrect."},
+        {183, "ERROR_ALREADY_EXISTS: Cannot create a file when that file already exists."},
+        {3010, "ERROR_SUCCESS_REBOOT_REQUIRED: The requested operation is successful. Changes will not be "
+               "effective until the system is rebooted."},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(Win32ErrorText(c.code), c.text) << c.code;
@@ -35,13 +41,37 @@ TEST(Win32ErrorText, CodesOutsideTheTableAreUnknown) {
         EXPECT_STREQ(Win32ErrorText(code), "Unknown error") << code;
 }
 
-// The table covers exactly 677 codes, each with a symbol of the known families and a message.
-TEST(Win32ErrorText, TableHas677WellFormedEntries) {
+// The codes that have a text, as ranges [first, last]; every other code is unknown.
+struct CodeRange {
+    uint32_t first, last;
+};
+constexpr CodeRange knownRanges[] = {
+    {0, 34},      {36, 36},     {38, 39},     {50, 72},     {80, 80},     {82, 89},     {100, 114},
+    {117, 162},   {164, 164},   {167, 167},   {170, 170},   {173, 174},   {180, 180},   {182, 183},
+    {186, 203},   {205, 210},   {212, 212},   {214, 216},   {230, 234},   {240, 240},   {254, 255},
+    {259, 259},   {266, 267},   {275, 278},   {282, 282},   {288, 288},   {298, 299},   {317, 317},
+    {487, 487},   {534, 536},   {994, 999},   {1001, 1022}, {1051, 1079}, {1100, 1132}, {1140, 1142},
+    {1150, 1157}, {1200, 1248}, {1300, 1338}, {1340, 1395}, {1400, 1460}, {1500, 1503}, {1700, 1728},
+    {1730, 1730}, {1732, 1737}, {1739, 1775}, {1777, 1832}, {1898, 1913}, {2000, 2005}, {2202, 2202},
+    {2250, 2250}, {2401, 2402}, {2404, 2404}, {3000, 3011}, {4000, 4006}, {6118, 6118},
+};
+
+bool IsKnown(uint32_t code) {
+    for (const CodeRange& r : knownRanges)
+        if (code >= r.first && code <= r.last)
+            return true;
+    return false;
+}
+
+// Exactly the listed 677 codes have a text, each a symbol of the known families and a message.
+TEST(Win32ErrorText, TableCoversExactlyTheListedCodes) {
     int known = 0;
     for (uint32_t code = 0; code <= 70000; ++code) {
         std::string text = Win32ErrorText(code);
-        if (text == "Unknown error")
+        if (!IsKnown(code)) {
+            EXPECT_EQ(text, "Unknown error") << code;
             continue;
+        }
         ++known;
         size_t colon = text.find(": ");
         ASSERT_NE(colon, std::string::npos) << code;

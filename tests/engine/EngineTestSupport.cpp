@@ -88,7 +88,7 @@ std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, T
 
 namespace {
 
-// Runs one case, reporting an exception as a failure of that case; returns what check says to compare.
+// Runs check on each case; an exception fails that case instead of ending the test.
 template <class Case, class Check>
 void ForEachCase(const std::vector<Case>& cases, Check check) {
     for (const Case& c : cases) {

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/TKeyTable.h"
-#include "core/TraceState.h"
 #include "engine/SystemTables.h"
+#include "tests/canvas/CanvasTestUtil.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -160,12 +159,11 @@ TEST(SysCanvas, WriteRtfGivesTheLastCharacterBackThroughItsFifthArgument) {
 TEST(SysCanvas, LineIsTracedWhileTheCanvasTraceIsOpen) {
     TTestTree tree;
     TDrawing d;
-    std::ostringstream trace;
-    CanvasLog = &trace;
+    TCanvasTraceCapture trace;
     std::vector<TValue> args = {P(1, BadValue), P(3, 4)};
     CallBuiltin(*tree.root, "CanvasLine", args, d.Place());
-    CanvasLog = nullptr;
-    EXPECT_EQ(trace.str().rfind("Line From=(1,*BAD*) To=(3,4)\n", 0), 0u) << trace.str();
+    // The built-in's own line, then the canvas's; the undefined coordinate passes unchanged.
+    EXPECT_EQ(trace.Text(), "Line From=(1,*BAD*) To=(3,4)\nLine Rect={(1,*BAD*),(3,4)}\n");
 }
 
 TEST(SysCanvas, CheckTheirArguments) {
@@ -182,6 +180,9 @@ TEST(SysCanvas, CheckTheirArguments) {
         {"CanvasWriteBarcode", {P(0, 0), N(3), S("1"), N(0), N(1), N(2), N(3), N(4), N(5)},
          "Missing required parameter: parameter #9"},
         {"CanvasBitmap", {R(0, 0, 1, 1), S("x")}, "Type cast error: expected String but got a Rect"},
+        {"CanvasWriteTextFmt", {S("x"), S("x"), S("x")}, "Type cast error: expected Rect but got a String"},
+        {"CanvasOle", {S("a"), R(0, 0, 1, 1), P(0, 0), N(1)}, "Missing required parameter: parameter #4"},
+        {"CanvasWriteRTF", {R(0, 0, 1, 1), S("t.rtf"), N(0), N(0)}, "Missing required parameter: parameter #4"},
     };
     for (const TError& e : errors)
         EXPECT_EQ(ErrorText(*tree.root, e.name, e.args, d.Place()), e.error) << e.name;

@@ -194,6 +194,7 @@ TEST(SysRegSub, UsesOnlySingleModes) {
         // No sub-matches: groups read as not taking part, never as positions left unfilled.
         {"RegSub", {S("xaby"), S("(a)(b)"), S("[$2$1]"), N(4)}, "String:x[]y"},
         {"RegSub", {S("a+b"), S("a+"), S("X"), N(1)}, "String:Xb"},
+        {"RegSub", {NullS(), S("x*"), S("y"), N(0)}, "String:y"},
     });
     const std::string text = ErrorText(*tree.root, "RegSub", {S("abc"), S("(b"), S("x"), N(0)});
     EXPECT_EQ(text.rfind("Error ", 0), 0u) << text;
@@ -223,15 +224,18 @@ TEST(SysTrace, PrintsIntoThePlacementTraceOnlyWhenItIsOpen) {
 
     std::ostringstream trace;
     PlaceLog = &trace;
-    std::vector<TValue> calls[] = {{N(0.25)}, {S("x")}, {R(0, 0, 10, 20)}, {I(-3)}};
-    const char* names[] = {"PrintHandle", "PrintStrHandle", "PrintRectHandle", "PrintIdHandle"};
-    for (int i = 0; i < 4; ++i)
+    // One handler for all six: each prints whatever kind it is given.
+    std::vector<TValue> calls[] = {{N(0.25)}, {S("x")}, {R(0, 0, 10, 20)}, {I(-3)}, {F(5)}, {P(1, BadValue)}};
+    const char* names[] = {"PrintHandle",   "PrintStrHandle",  "PrintRectHandle",
+                           "PrintIdHandle", "PrintFlagHandle", "PrintPointHandle"};
+    for (int i = 0; i < 6; ++i)
         CallBuiltin(*tree.root, names[i], calls[i]);
     std::vector<TValue> place = {S("placing")};
     CallBuiltin(*tree.root, "TracePlace", place);
     PlaceLog = nullptr;
     EXPECT_EQ(trace.str(),
-              "QDL PRINT [0.25]\nQDL PRINT [x]\nQDL PRINT [{(0,0),(10,20)}]\nQDL PRINT [ID:BAD]\nplacing\n");
+              "QDL PRINT [0.25]\nQDL PRINT [x]\nQDL PRINT [{(0,0),(10,20)}]\nQDL PRINT [ID:BAD]\n"
+              "QDL PRINT [FLG:101]\nQDL PRINT [(1,*BAD*)]\nplacing\n");
 }
 
 TEST(SysFiles, LogAppendsToTheReportLogWhileTheSwitchIsOn) {

@@ -206,8 +206,12 @@ TEST_F(NodeStreamer, MakesTheReportsFolderTheCurrentDirectory) {
     ASSERT_NE(realpath(folder.File("sub").c_str(), real), nullptr);
     EXPECT_EQ(Cwd(), real);
 
-    // A bare file name opens from the current directory and leaves it as it is.
+    // A bare file name opens from the current directory and leaves it as it is; ':' is an ordinary
+    // character of a name here, not a drive.
     { TNodeStreamer again("report.qdf"); }
+    EXPECT_EQ(Cwd(), real);
+    ASSERT_EQ(rename("report.qdf", "c:report.qdf"), 0);
+    { TNodeStreamer drive("c:report.qdf"); }
     EXPECT_EQ(Cwd(), real);
 }
 

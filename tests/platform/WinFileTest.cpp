@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/WinError.h"
 #include "tests/platform/TempFolder.h"
@@ -82,6 +83,24 @@ TEST(WinFile, DispositionsCreateTruncateOrKeep) {
     WriteText(name, "data");
     EXPECT_EQ(open(TRUNCATE_EXISTING).first, true);
     EXPECT_EQ(ReadAll(name), "");
+}
+
+// A report may name a FIFO; without anyone at its other end, opening it must not wait for one.
+TEST(WinFile, FifoWithoutPartnerNeverBlocks) {
+    TempFolder dir;
+    std::string name = dir.File("fifo");
+    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char buf[4];
+    DWORD n = 99;
+    EXPECT_TRUE(ReadFile(h, buf, sizeof buf, &n, nullptr));
+    EXPECT_EQ(n, 0u); // no writer: the end at once
+    CloseHandle(h);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_DEV_NOT_EXIST); // no reader
 }
 
 TEST(WinFile, StaleHandlesFailCleanly) {

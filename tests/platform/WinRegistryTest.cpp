@@ -1,33 +1,18 @@
 #include "platform/WinRegistry.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "platform/WinError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/ScopedConfigHome.h"
 
 namespace {
 
 // Every test gets its own empty configuration folder, so nothing touches the user's registry.
 class WinRegistry : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld_ = old != nullptr;
-        if (old)
-            old_ = old;
-        setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
     std::string FileText() const {
         std::ifstream in(RegistryFilePath());
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -61,9 +46,7 @@ protected:
         return rc;
     }
 
-    TempFolder config_;
-    bool hadOld_ = false;
-    std::string old_;
+    ScopedConfigHome config_;
 };
 
 TEST_F(WinRegistry, FileLivesUnderXdgConfigHome) {
@@ -189,6 +172,19 @@ TEST_F(WinRegistry, ClosedKeysFailCleanly) {
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS); // predefined roots need no closing
 }
 
+TEST_F(WinRegistry, KeyRemovedWhileOpenFailsWithKeyDeleted) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    std::ofstream(RegistryFilePath(), std::ios::trunc) << "[HKEY_CURRENT_USER\\Software\\Other]\n";
+    EXPECT_EQ(RegSetValueExA(key, "V", 0, REG_BINARY, reinterpret_cast<const BYTE*>("y"), 1),
+              ERROR_KEY_DELETED);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "V", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+    RegCloseKey(key);
+}
+
 TEST_F(WinRegistry, DamagedFileIsReportedAndNeverOverwritten) {
     struct Case {
         const char* what;
@@ -204,8 +200,7 @@ TEST_F(WinRegistry, DamagedFileIsReportedAndNeverOverwritten) {
         {"type too large", "[HKEY_CURRENT_USER\\Software\\Orvex]\nV=hex(99999999999):00\n", ERROR_SUCCESS,
          ERROR_BADDB},
     };
-    std::string folder = config_.Path() + "/orvex";
-    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(config_.Path() + "/orvex"));
     for (const Case& c : cases) {
         std::ofstream(RegistryFilePath(), std::ios::trunc) << c.content;
         DWORD type = 0;

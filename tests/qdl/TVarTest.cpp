@@ -6,6 +6,7 @@
 #include "QdlTestSupport.h"
 #include "core/TMemoryStream.h"
 #include "qdl/TEnvironment.h"
+#include "qdl/TExQdl.h"
 #include "qdl/TVarBase.h"
 #include "qdl/TVarTable.h"
 
@@ -176,4 +177,69 @@ TEST(TVarRecordTest, LocalTableLoadReplacesTheInitialReturnVariable) {
     EXPECT_EQ(static_cast<TVarReturn*>(loaded.At(0))->type, BasicType::Numeric);
     EXPECT_EQ(loaded.firstIndex, -2);
     EXPECT_EQ(loaded.slotCount, 0);
+}
+
+namespace {
+
+// A tagged parameter-like record (TVarReturn, TVarParameter, TVarNOfParm): head, index, type, storage
+// VARIABLE, visibility Local, passing mode ByValue.
+std::vector<uint8_t> ParamLike(const TRttisClass& entry, const char* name, int32_t index, BasicType type) {
+    return Rec().id(entry).head(name).i32(index).i32(static_cast<int32_t>(type)).i32(0).i32(2).i32(0).bytes;
+}
+
+}  // namespace
+
+// A method's first index may reach the result slot, the arguments and the count a call puts below its
+// frame, and no further: deeper entries are the caller's, and an imported variable bound there would free
+// a value the caller still refers to.
+TEST(TVarRecordTest, MethodFirstIndexStaysInsideWhatTheCallPushes) {
+    const TRttisClass& ret = TVarReturn::RttisEntry();
+    const TRttisClass& par = TVarParameter::RttisEntry();
+    const TRttisClass& npar = TVarNOfParm::RttisEntry();
+    const std::vector<uint8_t> local = Rec().id(TVarVariable::RttisEntry()).head("x").i32(0).i32(2).i32(0).i32(2)
+                                           .raw(NumValue(0)).bytes;  // a Numeric local at 0
+    const struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> vars;
+        int32_t slots, first;
+        bool accepted;
+    } cases[] = {
+        {"Numeric result, two parameters, a local: -4",
+         {ParamLike(ret, "RETURN.VALUE", -4, BasicType::Numeric), ParamLike(par, "a", -3, BasicType::Numeric),
+          ParamLike(par, "b", -2, BasicType::String), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric), local},
+         1, -4, true},
+        {"no result, one parameter: -2",
+         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -2, BasicType::Numeric),
+          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         0, -2, true},
+        {"no result, no parameters, an imported variable under the caller's entries",
+         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
+          Rec().id(TVarImported::RttisEntry()).head("up").i32(-3).i32(2).i32(0).i32(2).u32(1).i32(0).bytes},
+         0, -3, false},
+        {"a NoType result gets no slot from a QDL caller",
+         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -3, BasicType::Numeric),
+          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         0, -3, false},
+        {"two argument counts do not make room for a second one",
+         {ParamLike(ret, "RETURN.VALUE", -3, BasicType::Numeric), ParamLike(npar, "NPARM.VALUE", -2, BasicType::Numeric),
+          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         0, -3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec r;
+        r.u32(static_cast<uint32_t>(c.vars.size()));
+        for (const auto& v : c.vars)
+            r.raw(v);
+        r.i32(c.slots).i32(c.first);
+        TMemoryIStream in(r.bytes);
+        TLocalVarTable t;
+        if (c.accepted) {
+            EXPECT_NO_THROW(t.Load(in));
+            EXPECT_EQ(t.firstIndex, c.first);
+        } else {
+            EXPECT_THROW(t.Load(in), TExMalformedQdf);
+            EXPECT_EQ(t.Count(), 0);
+        }
+    }
 }
