@@ -1,9 +1,9 @@
-// AsciiCase: the case folding of the C run-time's strlwr/stricmp that the program relies on wherever a
-// name is found without regard to case (registry keys and values, report keys, attachment names, file
-// names given in another case).
+// AsciiCase: the case folding of the C run-time's strlwr/stricmp, which the program relies on wherever a
+// name is found without regard to case: registry keys and values, report keys, attachment names and
+// their hashes (through TStr::ToLower), file names given in another case.
 //
 // Contract: only 'A'..'Z' change, so Windows-1252 letters above 0x7F compare as they are, whatever the
-// user's locale. Header only; every such comparison in the tree goes through these two functions.
+// user's locale. It lives in the platform layer so that the registry and everything above share it.
 #pragma once
 
 inline char AsciiLower(char c) {

@@ -26,6 +26,7 @@ public:
         guard.release();
     }
     void Clear() {
+        static_assert(sizeof(T) > 0, "the items must be complete where a list is cleared or destroyed");
         for (T* item : items_)
             delete item;
         items_.clear();

@@ -224,29 +224,17 @@ void TVarConstant::SetValue(const TValue& v) {
     handle.SetBorrowed(&defaultValue);
 }
 
-void TVarConstant::Print(std::ostream& os) const {
-    TVarVariable::Print(os);
-}
-
 // ---- TVarImported ---------------------------------------------------------------------------------------
 
 int TVarImported::Save(TSimpleOStream& out) const {
     if (TVarValued::Save(out) != 0)
         return -1;
-    if (!WriteUInt32(out, static_cast<uint32_t>(bindings.size())))
-        return -1;
-    for (int32_t b : bindings)
-        if (!WriteInt32(out, b))
-            return -1;
-    return 0;
+    return QdlSaveIntList(out, bindings);
 }
 
 int TVarImported::Load(TSimpleIStream& in) {
     TVarValued::Load(in);
-    bindings.clear();
-    const uint32_t n = QdlReadCount(in, 4, "binding list");
-    for (uint32_t k = 0; k < n; ++k)
-        bindings.push_back(QdlReadInt32(in, "binding"));
+    QdlLoadIntList(in, bindings, "binding list");
     return 0;
 }
 

@@ -162,7 +162,6 @@ public:
     TValueHandle* GetValueHandle(TEnvironment& env, Locality locality) override { return &handle; }
     void SetValue(const TValue& v) override;
     bool TakesIndex() const override { return false; }
-    void Print(std::ostream& os) const override;
 
     TValueHandle handle;  // always refers to defaultValue
 };

@@ -24,13 +24,11 @@
 
 #include "qdl/TEnum.h"
 #include "qdl/TOwnedList.h"
+#include "qdl/TVarBase.h"
 
 class TEnvironment;
 class TSimpleIStream;
 class TSimpleOStream;
-class TVarBase;
-class TVarValued;
-class TVarParameter;
 
 class TVarTable : public TOwnedList<TVarBase> {
 public:

@@ -7,6 +7,8 @@
 // - Optional items carry a `has...` flag; an absent item takes the default that TReportImplied computes,
 //   and the dumper leaves out exactly the items that equal it.
 // - Every item remembers its source line (0 for items made by the dumper) for error messages.
+// - `note` fields are set by the dumper only, for what a file holds but the text cannot say (an index
+//   that the tables' own numbering would not give); the printer writes them as comments.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,7 @@ struct TSrcVar {
     bool hasDefault = false;  // var, const: `= VALUE`
     TSrcValue value;
     std::vector<TSrcBind> binds;
+    std::string note;
 };
 
 enum class TSrcShape {
@@ -119,6 +122,7 @@ struct TSrcMethod {
     int32_t firstIndex = 0;
     std::vector<TSrcInstr> code;
     std::vector<TSrcLabel> labels;
+    std::string note;  // on the locals' slot count
 };
 
 struct TSrcVEntry {
@@ -129,13 +133,18 @@ struct TSrcVEntry {
     TSrcTag tag;
 };
 
-// A system-table entry: a built-in name, or a raw (table, index).
+// A system-table entry: a built-in name, or a raw (table, index). Its line is that of the `sys`
+// statement, or of the first instruction that names it when the table is implied; entries compare
+// without it.
 struct TSrcSysEntry {
     bool isRaw = false;
     std::string name;
     int32_t table = 0;
     int32_t index = 0;
-    bool operator==(const TSrcSysEntry&) const = default;
+    int line = 0;
+    bool operator==(const TSrcSysEntry& o) const {
+        return isRaw == o.isRaw && name == o.name && table == o.table && index == o.index;
+    }
 };
 
 // What class and port have in common: methods and their two tables.
@@ -152,6 +161,7 @@ struct TSrcPort : TSrcCodeOwner {
     std::string name;
     TSrcTag tag;
     TSrcRef defaultClass = TSrcRef::Raw(-1);
+    int allowLine = 0;
     std::vector<TSrcRef> allowed;
     int32_t extra[3] = {2, 0, -1};
 };
@@ -162,8 +172,10 @@ struct TSrcClass : TSrcCodeOwner {
     TSrcTag tag;
     int32_t kind = 0;
     int32_t further = 0;
+    int parentsLine = 0;
     std::vector<TSrcRef> parents;
     std::vector<TSrcVar> variables;
+    std::string note;  // on the variables' slot count
     std::vector<TSrcPort> ports;
 };
 
@@ -208,8 +220,10 @@ struct TReportSource {
     std::string baseDir;     // where attachment files are found ("" = current directory)
     std::vector<TSrcAttachment> attachments;
     std::vector<TSrcVar> globals;
+    std::string globalsNote;  // on the globals' slot count
     std::vector<TSrcClass> classes;
     bool hasTop = false;
+    int topLine = 0;
     TSrcRef top;
     bool hasRoot = false;
     TSrcNode root;

@@ -13,12 +13,12 @@ TEST(AsciiCaseTest, CompareTable) {
     } cases[] = {
         {"Logo.BMP", "logo.bmp", 0},
         {"", "", 0},
-        {"abc", "ABCD", -1},        // a prefix sorts first
+        {"abc", "ABCD", -1}, // a prefix sorts first
         {"b", "A", 1},
-        {"_", "a", -1},             // folded to lower case first: '_' (0x5F) < 'a' (0x61), as stricmp
+        {"_", "a", -1},                 // folded to lower case first: '_' (0x5F) < 'a' (0x61), as stricmp
         {"\xC9t\xE9", "\xE9T\xE9", -1}, // Windows-1252 E acute does not fold: 0xC9 < 0xE9
-        {"\xE9", "z", 1},           // bytes above 0x7F compare unsigned
-        {"[", "{", -1},             // neighbours of the letters stay as they are
+        {"\xE9", "z", 1},               // bytes above 0x7F compare unsigned
+        {"[", "{", -1},                 // neighbours of the letters stay as they are
         {"@", "`", -1},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,13 +95,104 @@ TEST(InstructionRegistry, EveryListedClassIsRegisteredUnderItsBase) {
     EXPECT_EQ(abstract, 5);
 }
 
-TEST(InstructionRegistry, SomeTextsAsTheMachineShowsThem) {
-    EXPECT_STREQ(TIStrAssign().Name(), "[:= (NUMERIC)]");  // shares the numeric assignment's text
-    EXPECT_STREQ(TIPushObject().Name(), "PUSH GLOBAL");
-    EXPECT_STREQ(TIPortSystemCall().Name(), "CALL [SYSTEM PORT]");
-    EXPECT_STREQ(TINumGE().Name(), "[>= (NUMERIC)]");
-    EXPECT_STREQ(TIStrNE().Name(), "[<> (STRING)]");
-    EXPECT_STREQ(TIRef2Value().Name(), "[REF2VALUE]");
+// The instruction set as the report files and the trace know it, written out independently of the list:
+// class, base, default text (null: the null name; "-": abstract) and how many int32 follow the head.
+TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
+    const struct Row {
+        const char* name;
+        const char* base;
+        const char* text;
+        int ints;  // int32 fields after the head (-1: TIPushImmediate's mode byte and value)
+    } rows[] = {
+        {"TInstruction", nullptr, "-", 0},
+        {"TIDataTransfer", "TInstruction", "-", 0},
+        {"TIPush", "TIDataTransfer", nullptr, 0},
+        {"TIPushVar", "TIPush", nullptr, 1},
+        {"TIPushLocal", "TIPushVar", "PUSH LOCAL", 1},
+        {"TIPushObject", "TIPushVar", "PUSH GLOBAL", 1},
+        {"TIPushImmediate", "TIPush", "PUSH IMMEDIATE", -1},
+        {"TIPop", "TIDataTransfer", "POP N", 1},
+        {"TINearControlTransfer", "TInstruction", "-", 0},
+        {"TIJump", "TINearControlTransfer", "JUMP", 1},
+        {"TIJCond", "TINearControlTransfer", "-", 0},
+        {"TIJZero", "TIJCond", "JUMP-IF-ZERO", 1},
+        {"TIJNotZero", "TIJCond", "JUMP-IF-NOT-ZERO", 1},
+        {"TIOperator", "TInstruction", "-", 0},
+        {"TIUnaryOperator", "TIOperator", nullptr, 0},
+        {"TIBinaryOperator", "TIOperator", nullptr, 0},
+        {"TIBinaryGenericOperator", "TIBinaryOperator", nullptr, 0},
+        {"TIFarControlTransfer", "TInstruction", nullptr, 2},
+        {"TIUserCall", "TIFarControlTransfer", "CALL [USER]", 2},
+        {"TIPortUserCall", "TIUserCall", "CALL [USER PORT]", 3},
+        {"TISystemCall", "TIFarControlTransfer", "CALL [SYSTEM]", 2},
+        {"TIPortSystemCall", "TISystemCall", "CALL [SYSTEM PORT]", 3},
+        {"TIReturn", "TInstruction", "RETURN", 0},
+        {"TINumCompl", "TIUnaryOperator", "[UNARY - (NUMERIC)]", 0},
+        {"TIPointCompl", "TIUnaryOperator", "[UNARY - (POINT)]", 0},
+        {"TILogCompl", "TIUnaryOperator", "[NOT]", 0},
+        {"TIRef2Value", "TIUnaryOperator", "[REF2VALUE]", 0},
+        {"TINumAdd", "TIBinaryOperator", "[+ (NUMERIC)]", 0},
+        {"TINumSub", "TIBinaryOperator", "[- (NUMERIC)]", 0},
+        {"TINumMul", "TIBinaryOperator", "[* (NUMERIC)]", 0},
+        {"TINumDiv", "TIBinaryOperator", "[/ (NUMERIC)]", 0},
+        {"TINumAssign", "TIBinaryOperator", "[:= (NUMERIC)]", 0},
+        {"TIStrAdd", "TIBinaryOperator", "[+ (STRING)]", 0},
+        {"TIStrAssign", "TIBinaryOperator", "[:= (NUMERIC)]", 0},  // shares the numeric assignment's text
+        {"TIPointAdd", "TIBinaryOperator", "[+ (POINT)]", 0},
+        {"TIPointSub", "TIBinaryOperator", "[- (POINT)]", 0},
+        {"TIPointAssign", "TIBinaryOperator", "[:= (POINT)]", 0},
+        {"TIGenericAssign", "TIBinaryGenericOperator", "[:= (GENERIC)]", 0},
+        {"TINumLT", "TIBinaryOperator", "[< (NUMERIC)]", 0},
+        {"TINumLE", "TIBinaryOperator", "[<= (NUMERIC)]", 0},
+        {"TINumGT", "TIBinaryOperator", "[> (NUMERIC)]", 0},
+        {"TINumGE", "TIBinaryOperator", "[>= (NUMERIC)]", 0},
+        {"TINumNE", "TIBinaryOperator", "[<> (NUMERIC)]", 0},
+        {"TINumEQ", "TIBinaryOperator", "[== (NUMERIC)]", 0},
+        {"TIStrLT", "TIBinaryOperator", "[< (STRING)]", 0},
+        {"TIStrLE", "TIBinaryOperator", "[<= (STRING)]", 0},
+        {"TIStrGT", "TIBinaryOperator", "[> (STRING)]", 0},
+        {"TIStrGE", "TIBinaryOperator", "[>= (STRING)]", 0},
+        {"TIStrNE", "TIBinaryOperator", "[<> (STRING)]", 0},
+        {"TIStrEQ", "TIBinaryOperator", "[== (STRING)]", 0},
+        {"TIPointNE", "TIBinaryOperator", "[<> (POINT)]", 0},
+        {"TIPointEQ", "TIBinaryOperator", "[== (POINT)]", 0},
+        {"TIGenericNE", "TIBinaryGenericOperator", "[<> (GENERIC)]", 0},
+        {"TIGenericEQ", "TIBinaryGenericOperator", "[== (GENERIC)]", 0},
+        {"TILogAdd", "TIBinaryOperator", "[OR]", 0},
+        {"TILogMul", "TIBinaryOperator", "[AND]", 0},
+    };
+    ASSERT_EQ(std::size(rows), 56u);
+    ASSERT_EQ(Listed().size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_STREQ(Listed()[i].name, r.name);  // the list keeps this order
+        const TRttisClass& e = Entry(r.name);
+        EXPECT_STREQ(e.Parent() ? e.Parent()->Name() : nullptr, r.base);
+        std::unique_ptr<TRttisObject> made(e.New());
+        if (r.text && std::strcmp(r.text, "-") == 0) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        auto* instruction = dynamic_cast<TInstruction*>(made.get());
+        ASSERT_NE(instruction, nullptr);
+        if (r.text)
+            EXPECT_STREQ(instruction->Name(), r.text);
+        else
+            EXPECT_TRUE(instruction->name.IsNull());
+        if (r.ints < 0)
+            continue;  // the immediate's forms have their own table below
+        // A record with that many int32 after the head reads whole and stops there.
+        Rec rec;
+        rec.id(e).head("T");
+        for (int k = 0; k < r.ints; ++k)
+            rec.i32(k + 1);
+        rec.u8(0xEE);
+        TMemoryIStream in(rec.bytes);
+        std::unique_ptr<TInstruction> read = ReadOne(in);
+        EXPECT_EQ(in.Position(), rec.bytes.size() - 1);
+        EXPECT_EQ(Saved(*read), std::vector<uint8_t>(rec.bytes.begin(), rec.bytes.end() - 1));
+    }
 }
 
 // One row per record form: the record as stored (after the class id), and what must be read from it.
