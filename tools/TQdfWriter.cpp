@@ -27,7 +27,8 @@ void Check(bool ok, const char* what) {
 
 // The node record of the tree's nodes (the program only reads them): index in parent, parent slot,
 // class index, the child entries {block, port, flags, 3 zero bytes}, the value handles, the unique id
-// and the pass counters.
+// and the pass counters. The flags are stored as the source gives them, bit 0 included (the reader
+// drops it), so that a test can make that file too.
 void WriteNode(TBuiltNode& n, int32_t block, blockstream& file) {
     std::vector<int32_t> childBlocks;
     for (size_t i = 0; i < n.children.size(); ++i)
@@ -39,7 +40,7 @@ void WriteNode(TBuiltNode& n, int32_t block, blockstream& file) {
     for (size_t i = 0; ok && i < n.children.size(); ++i) {
         const uint8_t pad[3] = {0, 0, 0};
         ok = WriteUInt32(out, static_cast<uint32_t>(childBlocks[i])) && WriteInt32(out, n.children[i].port) &&
-             WriteUInt8(out, static_cast<uint8_t>(n.children[i].flags & ~1u)) && WriteBytes(out, pad, 3);
+             WriteUInt8(out, n.children[i].flags) && WriteBytes(out, pad, 3);
     }
     ok = ok && WriteUInt32(out, static_cast<uint32_t>(n.slots.size()));
     for (size_t i = 0; ok && i < n.slots.size(); ++i)
@@ -79,7 +80,7 @@ void TQdfWriter::Write(TBuiltReport& report, const std::string& path) {
     std::string tmp = path + ".XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0)
-        throw TExFileError("creating a temporary file", tmp.c_str());
+        throw TExFileError("creating a temporary file beside", path.c_str());
     close(fd);
     try {
         blockstream file;

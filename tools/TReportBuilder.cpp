@@ -5,6 +5,7 @@
 
 #include "core/TMemoryStream.h"
 #include "core/TRttisClass.h"
+#include "core/TStr.h"
 #include "engine/SystemTables.h"
 #include "qdl/QdlInstructions.h"
 #include "qdl/RegisterQdlClasses.h"
@@ -18,6 +19,7 @@
 #include "tools/TExReportSource.h"
 #include "tools/TReportImplied.h"
 #include "tools/TReportOpcodes.h"
+#include "tools/TReportParser.h"
 
 TBuiltReport::TBuiltReport() = default;
 TBuiltReport::~TBuiltReport() = default;
@@ -102,11 +104,16 @@ int32_t FindBuiltin(int32_t table, const std::string& name) {
 
 namespace {
 
-const char* const kKindNames[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
+std::string KindName(int32_t k) { return ReportTypeName(k) ? ReportTypeName(k) : "type " + std::to_string(k); }
 
-std::string KindName(int32_t k) { return k >= 0 && k < 8 ? kKindNames[k] : "type " + std::to_string(k); }
-
-bool HasNul(const std::string& s) { return s.find('\0') != std::string::npos; }
+// What keeps a text from being stored (a TStr holds no byte 0 and at most MaxStoredLength bytes), or null.
+const char* TextFault(const std::string& s) {
+    if (s.find('\0') != std::string::npos)
+        return " cannot hold the byte 0";
+    if (s.size() > static_cast<size_t>(TStr::MaxStoredLength))
+        return " is longer than the 32767 bytes a stored text can hold";
+    return nullptr;
+}
 
 // Two-pass construction: first every class with its variables (so bindings and node slots can name
 // variables of any class), then code and tables.
@@ -141,7 +148,7 @@ public:
         table_->globals.AssignIndexes();
 
         if (src_.hasTop)
-            table_->topClass = src_.top.isRaw ? src_.top.raw : ClassIndex(src_.top, 0, "the top class");
+            table_->topClass = src_.top.isRaw ? src_.top.raw : ClassIndex(src_.top, src_.topLine, "the top class");
         else
             table_->topClass = src_.hasRoot ? ClassIndex(src_.root.nodeClass, src_.root.line, "the root's class") : -1;
 
@@ -162,8 +169,8 @@ private:
     }
 
     std::string Text(const std::string& s, int line, const char* what) const {
-        if (HasNul(s))
-            Fail(line, std::string(what) + " cannot hold the byte 0");
+        if (const char* fault = TextFault(s))
+            Fail(line, what + std::string(fault));
         return s;
     }
 
@@ -189,8 +196,8 @@ private:
     }
 
     void CheckKind(const TSrcValue& value, int32_t type, int line, const std::string& who) const {
-        if (value.kind == 1 && HasNul(value.text))
-            Fail(line, "a text cannot hold the byte 0");
+        if (value.kind == 1)
+            Text(value.text, line, "a text");
         if (!value.defined || value.kind == 0 || type == 7 || value.kind == type)
             return;
         Fail(line, who + " is " + KindName(type) + " but the value is a " + KindName(value.kind));
@@ -305,7 +312,7 @@ private:
 
     void BuildClassShape(const TSrcClass& k, TNodeClass& c) {
         for (const TSrcRef& r : k.parents)
-            c.allowedParents.push_back(ClassIndex(r, k.line, "a parent"));
+            c.allowedParents.push_back(ClassIndex(r, k.parentsLine, "a parent"));
         for (const TSrcVar& v : k.variables)
             c.variables.Append(BuildVar(v, &k));
         c.variables.AssignIndexes();
@@ -315,7 +322,7 @@ private:
             port->tag = Tag(p.tag);
             port->defaultClass = ClassIndex(p.defaultClass, p.line, "the default class");
             for (const TSrcRef& r : p.allowed)
-                port->allowedClasses.push_back(ClassIndex(r, p.line, "an allowed class"));
+                port->allowedClasses.push_back(ClassIndex(r, p.allowLine, "an allowed class"));
             for (int i = 0; i < 3; ++i)
                 port->extra[i] = p.extra[i];
         }
@@ -327,10 +334,10 @@ private:
         for (size_t i = 0; i < k.ports.size(); ++i) {
             TPort& port = *c.ports.At(static_cast<int32_t>(i));
             BuildSysTable(k.ports[i].hasSysTable ? k.ports[i].sysTable : implied.portTables[i], kPortSystemTable,
-                          port.systemVTable, k.ports[i].line);
+                          port.systemVTable);
             BuildVTable(k.ports[i], port.vtable);
         }
-        BuildSysTable(k.hasSysTable ? k.sysTable : implied.classTable, kNodeSystemTable, c.systemVTable, k.line);
+        BuildSysTable(k.hasSysTable ? k.sysTable : implied.classTable, kNodeSystemTable, c.systemVTable);
         BuildVTable(k, c.vtable);
         sysNames_.clear();
         sysNames_.resize(k.ports.size() + 1);
@@ -345,7 +352,7 @@ private:
             c.codes.Append(BuildMethod(m, k, c));
     }
 
-    void BuildSysTable(const std::vector<TSrcSysEntry>& entries, int32_t table, TSystemVTable& out, int line) {
+    void BuildSysTable(const std::vector<TSrcSysEntry>& entries, int32_t table, TSystemVTable& out) {
         for (const TSrcSysEntry& e : entries) {
             if (e.isRaw) {
                 out.Append(new TSystemCodeVPointer(e.table, e.index));
@@ -353,7 +360,7 @@ private:
             }
             int32_t i = FindBuiltin(table, e.name);
             if (i < 0)
-                Fail(line, "'" + e.name + "' is no built-in method of " + (table == kNodeSystemTable ? "node" : "port") +
+                Fail(e.line, "'" + e.name + "' is no built-in method of " + (table == kNodeSystemTable ? "node" : "port") +
                                " code");
             out.Append(new TSystemCodeVPointer(table, i));
         }

@@ -6,10 +6,12 @@
 #include <climits>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "core/TAttachmentList.h"
 #include "engine/SystemTables.h"
 #include "engine/TNodeStreamer.h"
+#include "platform/AsciiCase.h"
 #include "qdl/QdlInstructions.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
@@ -51,6 +53,7 @@ public:
                 r.attachments.push_back(Attachment(*attachments->Entry(i), i));
         for (int32_t i = 0; i < classes_.globals.Count(); ++i)
             r.globals.push_back(Var(*classes_.globals.At(i), nullptr));
+        r.globalsNote = NoteIndexes(classes_.globals, 0, r.globals);
         for (int32_t i = 0; i < classes_.Count(); ++i)
             r.classes.push_back(Class(*classes_.At(i)));
         if (root) {
@@ -94,6 +97,25 @@ private:
     }
 
     // ---- variables ----------------------------------------------------------------------------------------
+
+    // The tables number their variables when they are saved, so the text cannot give an index or a slot
+    // count; a file that holds others gets them noted (on the variable, and returned for the table).
+    static std::string NoteIndexes(const TVarTable& t, int32_t firstIndex, std::vector<TSrcVar>& vars) {
+        int32_t counter = firstIndex;
+        for (int32_t i = 0; i < t.Count(); ++i) {
+            const TVarValued* v = t.ValuedAt(i);
+            if (!v)
+                continue;
+            // A variable that takes no index keeps the one it was made with.
+            int32_t numbered = v->TakesIndex() ? counter++ : TVarValued().index;
+            if (v->index != numbered)
+                vars[static_cast<size_t>(i)].note = "stored index " + std::to_string(v->index) + ", numbered " +
+                                                    std::to_string(numbered);
+        }
+        if (t.slotCount == counter)
+            return "";
+        return "stored slot count " + std::to_string(t.slotCount) + ", numbered " + std::to_string(counter);
+    }
 
     TSrcVar Var(const TVarBase& v, const TNodeClass* owner) const {
         TSrcVar s;
@@ -161,6 +183,7 @@ private:
             k.parents.push_back(ClassRef(p));
         for (int32_t i = 0; i < c.variables.Count(); ++i)
             k.variables.push_back(Var(*c.variables.At(i), &c));
+        k.note = NoteIndexes(c.variables, 0, k.variables);
         for (int32_t i = 0; i < c.ports.Count(); ++i) {
             const TPort& p = *c.ports.At(i);
             TSrcPort sp;
@@ -239,6 +262,7 @@ private:
             m.locals.push_back(Var(*code.locals.At(i), nullptr));
         m.firstIndex = code.locals.firstIndex;
         m.hasFirstIndex = m.firstIndex != ImpliedFirstIndex(m.locals);
+        m.note = NoteIndexes(code.locals, m.firstIndex, m.locals);
 
         const int32_t n = code.instructions.Count();
         std::vector<int64_t> targets;
@@ -459,7 +483,11 @@ private:
             return s;
         }
         s.source = TSrcAttachment::FromFile;
-        s.path = PlainFileName(s.name) ? s.name : "attachment-" + std::to_string(i + 1) + ".bin";
+        // Every attachment gets a file of its own, even when two share a name (or differ only in case,
+        // which some file systems do not tell apart): one must not overwrite another's bytes.
+        s.path = s.name;
+        for (int k = 0; !PlainFileName(s.path) || !usedPaths_.insert(Lower(s.path)).second; ++k)
+            s.path = "attachment-" + std::to_string(i + 1) + (k ? "-" + std::to_string(k) : "") + ".bin";
         s.hasPath = s.path != s.name;
         std::string file = options_.extractDir + "/" + s.path;
         std::ofstream out(file, std::ios::binary);
@@ -469,9 +497,16 @@ private:
         return s;
     }
 
+    static std::string Lower(std::string s) {
+        for (char& ch : s)
+            ch = AsciiLower(ch);
+        return s;
+    }
+
     const TNodeClassTable& classes_;
     const TDumpOptions& options_;
     mutable int32_t nodes_ = 0;
+    mutable std::set<std::string> usedPaths_;
 };
 
 std::string AbsolutePath(const std::string& p) {

@@ -23,7 +23,7 @@ int32_t FindSourcePort(const TSrcClass& cls, const TSrcRef& ref) {
 
 namespace {
 
-void AddOnce(std::vector<TSrcSysEntry>& table, const TSrcRef& ref) {
+void AddOnce(std::vector<TSrcSysEntry>& table, const TSrcRef& ref, int line) {
     if (ref.isRaw)
         return;
     for (const TSrcSysEntry& e : table)
@@ -31,6 +31,7 @@ void AddOnce(std::vector<TSrcSysEntry>& table, const TSrcRef& ref) {
             return;
     TSrcSysEntry e;
     e.name = ref.name;
+    e.line = line;
     table.push_back(e);
 }
 
@@ -39,11 +40,11 @@ void Scan(const TSrcClass& cls, const TSrcCodeOwner& owner, TImpliedSysTables& o
         for (const TSrcInstr& in : m.code) {
             TSrcShape shape = TReportOpcodes::All()[in.opcode].shape;
             if (shape == TSrcShape::Sys) {
-                AddOnce(out.classTable, in.func);
+                AddOnce(out.classTable, in.func, in.line);
             } else if (shape == TSrcShape::PortSys) {
                 int32_t p = FindSourcePort(cls, in.port);
                 if (p >= 0)
-                    AddOnce(out.portTables[p], in.func);
+                    AddOnce(out.portTables[p], in.func, in.line);
             }
         }
 }

@@ -153,9 +153,12 @@ private:
     std::string source_;
 };
 
-const char* const kTypeNames[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
-
 }  // namespace
+
+const char* ReportTypeName(int32_t type) {
+    static const char* const kNames[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
+    return type >= 0 && type < 8 ? kNames[type] : nullptr;
+}
 
 bool IsReportAttributeWord(const std::string& w) {
     static const std::set<std::string> words = {
@@ -202,6 +205,7 @@ public:
                 if (r.hasTop)
                     c.Fail("the top class is given twice");
                 r.hasTop = true;
+                r.topLine = c.line;
                 if (c.PeekWord("none")) {
                     c.Skip();
                     r.top = TSrcRef::Raw(-1);
@@ -443,8 +447,8 @@ private:
         if (c.PeekNumber())
             return c.Int("a type");
         std::string w = c.Word("a type");
-        for (int k = 0; k < 8; ++k)
-            if (w == kTypeNames[k])
+        for (int32_t k = 0; ReportTypeName(k); ++k)
+            if (w == ReportTypeName(k))
                 return k;
         c.Fail("unknown type '" + w + "'");
     }
@@ -599,6 +603,7 @@ private:
                 if (hasParents)
                     c.Fail("the parents are given twice");
                 hasParents = true;
+                k.parentsLine = c.line;
                 while (!c.AtEnd())
                     k.parents.push_back(c.Ref("a class"));
             } else if (w == "port") {
@@ -622,6 +627,7 @@ private:
             o.hasSysTable = true;
             while (!c.AtEnd()) {
                 TSrcSysEntry e;
+                e.line = c.line;
                 if (c.PeekNumber()) {
                     e.isRaw = true;
                     e.table = c.Int("a table number");
@@ -677,6 +683,7 @@ private:
                 if (hasAllow)
                     c.Fail("the allowed classes are given twice");
                 hasAllow = true;
+                p.allowLine = c.line;
                 while (!c.AtEnd())
                     p.allowed.push_back(c.Ref("a class"));
             } else if (!ParseCodeOwnerLine(w, c, p)) {
@@ -884,10 +891,16 @@ private:
             } else if (w == "indexinparent") {
                 n.hasIndexInParent = true;
                 n.indexInParent = h.Int("the index in the parent");
+            } else if ((w == "disposed" || w == "flags") && isRoot) {
+                // The flags live in the parent's child entry, which the root does not have.
+                h.Fail("the root node has no child entry to hold '" + w + "'");
             } else if (w == "disposed") {
                 n.flags |= 2;
             } else if (w == "flags") {
-                n.flags = static_cast<uint8_t>(h.Int("the flags"));
+                int32_t flags = h.Int("the flags");
+                if (flags < 0 || flags > 255)
+                    h.Fail("the flags are one byte (0 to 255)");
+                n.flags = static_cast<uint8_t>(flags);
             } else {
                 h.Fail("unknown node attribute '" + w + "'");
             }

@@ -25,5 +25,8 @@ std::string NormaliseReportText(const std::string& text);
 // must be quoted.
 bool IsReportAttributeWord(const std::string& word);
 
+// The text of a type number (NoType ... AnyType), or null for a number outside them.
+const char* ReportTypeName(int32_t type);
+
 // The escaped form of bytes inside double quotes, as the printer writes it.
 std::string QuoteReportString(const std::string& bytes);

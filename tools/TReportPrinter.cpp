@@ -9,7 +9,6 @@
 
 namespace {
 
-const char* const kTypeNames[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
 constexpr int32_t kBad = INT32_C(-2147483647);
 constexpr uint64_t kCanonicalNaN = 0x7ff8000000000000ull;
 
@@ -34,7 +33,10 @@ std::string Number(double x) {
 
 std::string Coord(int32_t c) { return c == kBad ? "bad" : Int(c); }
 
-std::string Type(int32_t t) { return t >= 0 && t < 8 ? kTypeNames[t] : Int(t); }
+std::string Type(int32_t t) { return ReportTypeName(t) ? ReportTypeName(t) : Int(t); }
+
+// A dumper's note goes after the statement as a comment, which the parser and the normalised form skip.
+std::string Note(const std::string& note) { return note.empty() ? "" : "  ; " + note; }
 
 std::string Ref(const TSrcRef& r) { return r.isRaw ? "#" + Int(r.raw) : TReportPrinter::Name(r.name); }
 
@@ -97,7 +99,7 @@ std::string Var(const TSrcVar& v) {
         for (const TSrcBind& b : v.binds)
             s += " " + (b.isRaw ? Int(b.position) : Ref(b.parentClass) + ":" + Ref(b.variable));
     }
-    return s;
+    return s + Note(v.note);
 }
 
 std::string Instr(const TSrcInstr& in, const TSrcMethod& m) {
@@ -134,7 +136,7 @@ void Method(Out& o, int d, const TSrcMethod& m) {
         h += " level " + Int(m.level);
     if (m.extra1 != -1 || m.extra2 != 2)
         h += " extra " + Int(m.extra1) + " " + Int(m.extra2);
-    o.Line(d, h + Tag(m.tag));
+    o.Line(d, h + Tag(m.tag) + Note(m.note));
     size_t first = 0;
     const TSrcVar* r = m.locals.empty() ? nullptr : &m.locals[0];
     if (!r || r->cls != TSrcVarClass::Return)
@@ -198,7 +200,7 @@ void Class(Out& o, const TSrcClass& k) {
         h += " kind " + Int(k.kind);
     if (k.further != 0)
         h += " further " + Int(k.further);
-    o.Line(0, h + Tag(k.tag));
+    o.Line(0, h + Tag(k.tag) + Note(k.note));
     if (!k.parents.empty()) {
         std::string s = "parents";
         for (const TSrcRef& r : k.parents)
@@ -282,8 +284,8 @@ std::string TReportPrinter::Print(const TReportSource& r) {
             s += " from " + QuoteReportString(a.path);
         o.Line(0, s);
     }
-    if (!r.globals.empty()) {
-        o.Line(0, "globals");
+    if (!r.globals.empty() || !r.globalsNote.empty()) {
+        o.Line(0, "globals" + Note(r.globalsNote));
         for (const TSrcVar& v : r.globals)
             o.Line(1, Var(v));
         o.Line(0, "end");

@@ -18,17 +18,9 @@
 
 using qdlprog::MethodBuilder;
 using qdlprog::QdlProgram;
+using qdlprog::TextOf;
 
 namespace {
-
-std::string TextOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const TExBase& e) {
-        return e.Text().c_str();
-    }
-    return "(no exception)";
-}
 
 double CallNumeric(QdlProgram& prog, TCode* method, std::vector<TValue> args) {
     const int32_t before = prog.Stack().Count();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/TSimpleStream.h"
 #include "qdl/TPort.h"
@@ -10,6 +11,15 @@
 #include "qdl/TVarBase.h"
 
 namespace qdlprog {
+
+std::string TextOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const TExBase& e) {
+        return e.Text().c_str();
+    }
+    return "(no exception)";
+}
 
 // ---- MethodBuilder --------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@
 #include "qdl/TVarBase.h"
 
 namespace qdlprog {
+
+// The printed text of the TExBase that f throws, or "(no exception)".
+std::string TextOf(const std::function<void()>& f);
 
 class MethodBuilder {
 public:

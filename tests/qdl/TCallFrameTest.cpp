@@ -17,17 +17,9 @@
 #include "qdl/TVarBase.h"
 
 using qdlprog::QdlProgram;
+using qdlprog::TextOf;
 
 namespace {
-
-std::string TextOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const TExBase& e) {
-        return e.Text().c_str();
-    }
-    return "(no exception)";
-}
 
 class CallTest : public ::testing::Test {
 protected:
