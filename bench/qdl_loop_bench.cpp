@@ -23,8 +23,7 @@
 
 namespace {
 
-template <class T>
-T* Emit(TCode& code, T* instruction) {
+template <class T> T* Emit(TCode& code, T* instruction) {
     code.instructions.Append(instruction);
     return instruction;
 }
@@ -48,37 +47,39 @@ TCode* BuildLoop() {
     locals.Append(new TVarVariable("i", BasicType::Numeric));
     locals.firstIndex = -2;
     locals.AssignIndexes();
-    const int32_t n = 1, i = 3;  // list positions
+    const int32_t n = 1, i = 3; // list positions
 
-    PushLocal(*code, i);                              // 0  i := 0
+    PushLocal(*code, i); // 0  i := 0
     PushNumber(*code, 0);
     Emit(*code, new TINumAssign());
-    PushLocal(*code, i);                              // 3  loop: i < n ?
+    PushLocal(*code, i); // 3  loop: i < n ?
     PushLocal(*code, n);
     Emit(*code, new TINumLT());
-    Emit(*code, new TIJZero())->offset = 6;           // 6  -> 13
-    PushLocal(*code, i);                              // 7  i := i + 1
+    Emit(*code, new TIJZero())->offset = 6; // 6  -> 13
+    PushLocal(*code, i);                    // 7  i := i + 1
     PushLocal(*code, i);
     PushNumber(*code, 1);
     Emit(*code, new TINumAdd());
     Emit(*code, new TINumAssign());
-    Emit(*code, new TIJump())->offset = -10;          // 12 -> 3
-    Emit(*code, new TIReturn());                      // 13
+    Emit(*code, new TIJump())->offset = -10; // 12 -> 3
+    Emit(*code, new TIReturn());             // 13
     return code;
 }
 
-constexpr int64_t InstructionsFor(int64_t n) { return 3 + 10 * n + 4 + 1; }
+constexpr int64_t InstructionsFor(int64_t n) {
+    return 3 + 10 * n + 4 + 1;
+}
 
 // A root node of class 0 without variables or ports.
 std::unique_ptr<TNode> MakeNode(TNodeClassTable& table) {
     TMemoryOStream rec;
-    WriteInt32(rec, -1);   // index in parent
-    WriteInt32(rec, -1);   // parent slot
-    WriteInt32(rec, 0);    // class index
-    WriteUInt32(rec, 0);   // children
-    WriteUInt32(rec, 0);   // value handles
-    WriteInt32(rec, 1);    // unique id
-    WriteUInt32(rec, 0);   // pass counters
+    WriteInt32(rec, -1); // index in parent
+    WriteInt32(rec, -1); // parent slot
+    WriteInt32(rec, 0);  // class index
+    WriteUInt32(rec, 0); // children
+    WriteUInt32(rec, 0); // value handles
+    WriteInt32(rec, 1);  // unique id
+    WriteUInt32(rec, 0); // pass counters
     TMemoryIStream in(rec.Bytes());
     return std::make_unique<TNode>(nullptr, &table, in);
 }
@@ -100,11 +101,12 @@ void BM_QdlCountingLoop(benchmark::State& state) {
     }
     const int64_t instructions = InstructionsFor(n) * static_cast<int64_t>(state.iterations());
     state.SetItemsProcessed(instructions);
-    state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+    state.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
     node.reset();
 }
 
-}  // namespace
+} // namespace
 
 // 300000 turns: about three million instructions per run.
 BENCHMARK(BM_QdlCountingLoop)->Arg(300000)->Unit(benchmark::kMillisecond);

@@ -30,8 +30,7 @@ TStr ReportFolder(const char* path) {
 
 // A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
 // reported like the others ("Out of memory" and what), not the end of the process.
-template <class Load>
-auto ReportExhaustion(const TStr& what, Load load) -> decltype(load()) {
+template <class Load> auto ReportExhaustion(const TStr& what, Load load) -> decltype(load()) {
     try {
         return load();
     } catch (const std::bad_alloc&) {

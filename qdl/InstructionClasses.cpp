@@ -9,8 +9,7 @@ namespace {
 // The registry entry of an instruction class. Abstract classes (those the list marks so, whatever C++
 // thinks of them: TIJCond has every operation) create nothing, so a stored record of one is refused by
 // the reader with the registry's "cannot create" error; their Load and Save do nothing.
-template <class T, bool Creatable>
-class TInstructionEntry : public TRttisClass {
+template <class T, bool Creatable> class TInstructionEntry : public TRttisClass {
 public:
     using TRttisClass::TRttisClass;
     TRttisObject* New() const override {
@@ -33,21 +32,25 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 #define QDL_ROOT(Class)
-#define QDL_ABSTRACT(Class, Base)                                                  \
-    const TRttisClass& Class::RttisEntry() {                                       \
-        static TInstructionEntry<Class, false> entry(#Class, &Base::RttisEntry()); \
-        return entry;                                                              \
+#define QDL_ABSTRACT(Class, Base)                                                                            \
+    const TRttisClass& Class::RttisEntry() {                                                                 \
+        static TInstructionEntry<Class, false> entry(#Class, &Base::RttisEntry());                           \
+        return entry;                                                                                        \
     }
-#define QDL_CLASS(Class, Base, Text)                                               \
-    const char* const Class::DefaultText = Text;                                   \
-    Class::Class() { name = DefaultText; }                                         \
-    TInstruction* Class::Clone() const { return new Class(*this); }                \
-    const TRttisClass& Class::RttisEntry() {                                       \
-        static TInstructionEntry<Class, true> entry(#Class, &Base::RttisEntry());  \
-        return entry;                                                              \
+#define QDL_CLASS(Class, Base, Text)                                                                         \
+    const char* const Class::DefaultText = Text;                                                             \
+    Class::Class() {                                                                                         \
+        name = DefaultText;                                                                                  \
+    }                                                                                                        \
+    TInstruction* Class::Clone() const {                                                                     \
+        return new Class(*this);                                                                             \
+    }                                                                                                        \
+    const TRttisClass& Class::RttisEntry() {                                                                 \
+        static TInstructionEntry<Class, true> entry(#Class, &Base::RttisEntry());                            \
+        return entry;                                                                                        \
     }
 #include "qdl/Instructions.def"
 

@@ -14,16 +14,20 @@
 
 #include "core/TRttisClass.h"
 
-#define QDL_INSTRUCTION_BODY(Class)                                                  \
-public:                                                                              \
-    static const char* const DefaultText;                                            \
-    Class();                                                                         \
-    Class(const Class&) = default;                                                   \
-    static const TRttisClass& RttisEntry();                                          \
-    const TRttisClass& GetRttisClass() const override { return RttisEntry(); }       \
+#define QDL_INSTRUCTION_BODY(Class)                                                                          \
+public:                                                                                                      \
+    static const char* const DefaultText;                                                                    \
+    Class();                                                                                                 \
+    Class(const Class&) = default;                                                                           \
+    static const TRttisClass& RttisEntry();                                                                  \
+    const TRttisClass& GetRttisClass() const override {                                                      \
+        return RttisEntry();                                                                                 \
+    }                                                                                                        \
     TInstruction* Clone() const override;
 
-#define QDL_ABSTRACT_BODY(Class)                                                     \
-public:                                                                              \
-    static const TRttisClass& RttisEntry();                                          \
-    const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
+#define QDL_ABSTRACT_BODY(Class)                                                                             \
+public:                                                                                                      \
+    static const TRttisClass& RttisEntry();                                                                  \
+    const TRttisClass& GetRttisClass() const override {                                                      \
+        return RttisEntry();                                                                                 \
+    }

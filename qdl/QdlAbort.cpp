@@ -5,7 +5,7 @@ uint32_t QdlAbortCountdown = QdlDefaultAbortInterval;
 namespace {
 TQdlAbortHook* gHook = nullptr;
 uint32_t gInterval = QdlDefaultAbortInterval;
-}  // namespace
+} // namespace
 
 void SetQdlAbortHook(TQdlAbortHook* hook, uint32_t interval) {
     gHook = hook;
@@ -13,7 +13,9 @@ void SetQdlAbortHook(TQdlAbortHook* hook, uint32_t interval) {
     QdlAbortCountdown = gInterval;
 }
 
-TQdlAbortHook* QdlAbortHook() { return gHook; }
+TQdlAbortHook* QdlAbortHook() {
+    return gHook;
+}
 
 void QdlCheckAbort() {
     QdlAbortCountdown = gInterval;

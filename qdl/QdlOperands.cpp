@@ -11,16 +11,17 @@ namespace {
 
 [[noreturn]] void ThrowUnderflow(const TInstruction& who, int64_t wanted, int32_t depth) {
     TStr msg;
-    msg.Stream() << who.GetRttisClass().Name() << " pops " << wanted << " entries from a method frame holding "
-                 << depth;
+    msg.Stream() << who.GetRttisClass().Name() << " pops " << wanted
+                 << " entries from a method frame holding " << depth;
     throw TExMalformedQdf(msg.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int32_t QdlFrameDepth(const TEnvironment& env) {
     // The method's locals sit right above the base; what it pushed itself lies above them.
-    const int64_t floor = int64_t(env.base[static_cast<int>(Locality::Object)]) + (env.code ? env.code->locals.slotCount : 0);
+    const int64_t floor =
+        int64_t(env.base[static_cast<int>(Locality::Object)]) + (env.code ? env.code->locals.slotCount : 0);
     const int64_t depth = int64_t(env.Stack().Count()) - floor;
     return depth < 0 ? 0 : static_cast<int32_t>(depth);
 }

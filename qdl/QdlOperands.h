@@ -3,8 +3,8 @@
 // Contract:
 // - An instruction may only take entries that its own method pushed above its locals (base[Object] plus
 //   the locals' slot count): the method's locals, the caller's arguments, result slot and entries, and the
-//   node's class variables below them, are never popped by report code. Child nodes hold references to their parent's class
-//   variables, so popping one of those would leave the children pointing at freed values.
+//   node's class variables below them, are never popped by report code. Child nodes hold references to their
+//   parent's class variables, so popping one of those would leave the children pointing at freed values.
 // - QdlPopOperand hands the top entry to the caller (who deletes it; a referred value is left to its
 //   owner). QdlPopEntries deletes the top n entries. Both throw TExMalformedQdf, naming the instruction's
 //   class, when the frame holds fewer entries than asked; nothing is removed then.

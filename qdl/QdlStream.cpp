@@ -34,7 +34,9 @@ int TBoundedIStream::Get() {
     return c;
 }
 
-int TBoundedIStream::Peek() { return remaining_ == 0 ? -1 : inner_.Peek(); }
+int TBoundedIStream::Peek() {
+    return remaining_ == 0 ? -1 : inner_.Peek();
+}
 
 uint64_t QdlSegmentLimit(TSimpleIStream& in) {
     if (auto* bounded = dynamic_cast<TBoundedIStream*>(&in))
@@ -53,7 +55,9 @@ uint64_t QdlBytesLeft(const TSimpleIStream& in) {
     return TBoundedIStream::Unlimited;
 }
 
-void QdlMalformed(const char* message) { throw TExMalformedQdf(message); }
+void QdlMalformed(const char* message) {
+    throw TExMalformedQdf(message);
+}
 
 namespace {
 
@@ -63,7 +67,7 @@ namespace {
     throw TExMalformedQdf(msg.c_str());
 }
 
-}  // namespace
+} // namespace
 
 void QdlReadBytes(TSimpleIStream& in, void* buffer, int n, const char* what) {
     if (!ReadBytes(in, buffer, n))

@@ -41,7 +41,9 @@ TCallFrame::TCallFrame(TCode* method, TNode* node, int32_t port, TCanvas* canvas
     Begin();
 }
 
-TCallFrame::~TCallFrame() { End(); }
+TCallFrame::~TCallFrame() {
+    End();
+}
 
 void TCallFrame::Begin() {
     parameterCount_ = method_->locals.ParamCount();
@@ -49,7 +51,7 @@ void TCallFrame::Begin() {
     if (const auto* ret = dynamic_cast<const TVarReturn*>(method_->locals.At(0))) {
         auto slot = std::make_unique<TValueHandle>();
         slot->MakeOwned();
-        slot->Value()->SetType(ret->type);  // NoType (and AnyType) leave the value empty
+        slot->Value()->SetType(ret->type); // NoType (and AnyType) leave the value empty
         TValueHandle* raw = slot.get();
         node_->stack.Push(slot.release());
         resultSlot_ = raw;
@@ -68,16 +70,18 @@ void TCallFrame::AddArg(TValueHandle* handle) {
     const TVarParameter* parameter = method_->locals.Param(argumentCount_);
     if (arg->Kind() != parameter->type) {
         TStr msg;
-        msg.Stream() << "method " << method_->name << " parameter " << parameter->name << " (#" << argumentCount_
-                     << ") has type " << BasicTypeName(parameter->type) << " but received a "
-                     << BasicTypeName(arg->Kind());
+        msg.Stream() << "method " << method_->name << " parameter " << parameter->name << " (#"
+                     << argumentCount_ << ") has type " << BasicTypeName(parameter->type)
+                     << " but received a " << BasicTypeName(arg->Kind());
         throw TExQdlCallWrongType(msg.c_str());
     }
     node_->stack.Push(arg.release());
     ++argumentCount_;
 }
 
-void TCallFrame::AddArgCopy(const TValue& value) { AddArg(new TValueHandle(value)); }
+void TCallFrame::AddArgCopy(const TValue& value) {
+    AddArg(new TValueHandle(value));
+}
 
 void TCallFrame::Run() {
     if (ran_ || ended_)
@@ -95,8 +99,8 @@ void TCallFrame::Run() {
 TValue& TCallFrame::Result(BasicType kind) {
     if (!resultSlot_) {
         TStr msg;
-        msg.Stream() << "method " << method_->name << " has no return value, not one of type " << BasicTypeName(kind)
-                     << "!";
+        msg.Stream() << "method " << method_->name << " has no return value, not one of type "
+                     << BasicTypeName(kind) << "!";
         throw TExQdlCallReturnErr(msg.c_str());
     }
     // The slot sits right above the saved depth; nothing the method can do removes it (its frame and its
@@ -109,16 +113,21 @@ TValue& TCallFrame::Result(BasicType kind) {
     }
     if (resultSlot_->Kind() != kind) {
         TStr msg;
-        msg.Stream() << "method " << method_->name << " return value " << "has type "
-                     << BasicTypeName(resultSlot_->Kind()) << " but C++ required a " << BasicTypeName(kind);
+        msg.Stream() << "method " << method_->name << " return value "
+                     << "has type " << BasicTypeName(resultSlot_->Kind()) << " but C++ required a "
+                     << BasicTypeName(kind);
         throw TExQdlCallWrongType(msg.c_str());
     }
     return resultSlot_->Checked(kind);
 }
 
-TRect TCallFrame::ResultRect() { return Result(BasicType::Rect).AsRect(); }
+TRect TCallFrame::ResultRect() {
+    return Result(BasicType::Rect).AsRect();
+}
 
-TId TCallFrame::ResultId() { return Result(BasicType::IndexId).AsId(); }
+TId TCallFrame::ResultId() {
+    return Result(BasicType::IndexId).AsId();
+}
 
 void TCallFrame::End() {
     if (ended_)

@@ -48,7 +48,8 @@ void TraceInstruction(const TEnvironment& env, const TInstruction& instruction) 
         const TNodeClass* nodeClass = env.node->Class();
         log << "\n"
             << "New environment at: " << env.base[static_cast<int>(Locality::Object)]
-            << "  Stack top: " << env.node->stack.Count() << "  Class: " << nodeClass->name << " Port: " << "ID:";
+            << "  Stack top: " << env.node->stack.Count() << "  Class: " << nodeClass->name << " Port: "
+            << "ID:";
         if (env.port < 0) {
             log << "BAD";
         } else {
@@ -62,7 +63,7 @@ void TraceInstruction(const TEnvironment& env, const TInstruction& instruction) 
     log.flush();
 }
 
-}  // namespace
+} // namespace
 
 // ---- TCodeBase ------------------------------------------------------------------------------------------
 
@@ -71,7 +72,9 @@ const TRttisClass& TCodeBase::RttisEntry() {
     return entry;
 }
 
-int TCodeBase::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TCodeBase::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
 int TCodeBase::Save(TSimpleOStream& out) const {
     if (SaveHead(out) != 0)
@@ -117,7 +120,9 @@ int TCode::Load(TSimpleIStream& in) {
     return 0;
 }
 
-int32_t TCode::CallDepth() { return gCallDepth; }
+int32_t TCode::CallDepth() {
+    return gCallDepth;
+}
 
 void TCode::Execute(TEnvironment& caller) {
     if (gCallDepth >= MaxCallDepth)
@@ -140,7 +145,8 @@ void TCode::Execute(TEnvironment& caller) {
     while (!env.done) {
         if (env.pc < 0 || env.pc >= count) {
             TStr msg;
-            msg.Stream() << "method " << name << ": pc " << env.pc << " outside its " << count << " instructions";
+            msg.Stream() << "method " << name << ": pc " << env.pc << " outside its " << count
+                         << " instructions";
             throw TExMalformedQdf(msg.c_str());
         }
         TInstruction* instruction = instructions[env.pc];

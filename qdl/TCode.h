@@ -56,12 +56,12 @@ public:
 
     TInstructionTable instructions;
     int32_t level = 0;
-    int32_t extra1 = -1;  // carried, not interpreted
-    int32_t extra2 = 2;   // carried, not interpreted
+    int32_t extra1 = -1; // carried, not interpreted
+    int32_t extra2 = 2;  // carried, not interpreted
 
     TCode() = default;
     explicit TCode(const char* n) : TCodeBase(n) {}
-    TCode(const TCode& other);  // deep copy: instructions cloned
+    TCode(const TCode& other); // deep copy: instructions cloned
 
     static const TRttisClass& RttisEntry();
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
@@ -79,7 +79,7 @@ public:
 class TCodeTable : public TOwnedList<TCode> {
 public:
     TCodeTable() = default;
-    TCodeTable(const TCodeTable& other) { AppendCopies(other); }  // deep: instructions cloned
+    TCodeTable(const TCodeTable& other) { AppendCopies(other); } // deep: instructions cloned
 
     TCode* Find(const char* name) const;
 

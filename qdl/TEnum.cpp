@@ -12,15 +12,16 @@ const char* Lookup(const char* const (&texts)[N], int32_t v, const char* message
     return texts[v];
 }
 
-const char* const kBasicType[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
+const char* const kBasicType[] = {"NoType", "String", "Numeric", "Point",
+                                  "Rect",   "Flag",   "IndexId", "AnyType"};
 const char* const kPassingMode[] = {"ByValue", "ByReference"};
 const char* const kStorageType[] = {"VARIABLE", "FIELD   ", "CONSTANT"};
 const char* const kVisibility[] = {"Export  ", "Transfer", "Local   "};
 const char* const kLocality[] = {"Global", "Object", "Trap"};
-const char* const kOperator[] = {"'+'",  "'-'",  "'*'", "'/'",  "'-'",  "'NOT'", "'OR'", "'AND'",
-                                 "'<'",  "'<='", "'>'", "'>='", "'=='", "'<>'",  "':='", "'RETURN'"};
+const char* const kOperator[] = {"'+'", "'-'",  "'*'", "'/'",  "'-'",  "'NOT'", "'OR'", "'AND'",
+                                 "'<'", "'<='", "'>'", "'>='", "'=='", "'<>'",  "':='", "'RETURN'"};
 
-}  // namespace
+} // namespace
 
 const char* TEnum::Text(BasicType v) {
     return Lookup(kBasicType, static_cast<int32_t>(v), "TEnum::Print (BasicType)", "New Type?");

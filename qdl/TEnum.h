@@ -15,14 +15,14 @@
 
 // The kind of a QDL value. AnyType appears only in parameter signatures and as an operand kind.
 enum class BasicType : int32_t {
-    NoType = 0,   // an empty value; also the type of a method without result
-    String = 1,   // TStr
-    Numeric = 2,  // double
-    Point = 3,    // TVector
-    Rect = 4,     // TRect
-    Flag = 5,     // TFlag
-    IndexId = 6,  // TId
-    AnyType = 7,  // never the kind of a value
+    NoType = 0,  // an empty value; also the type of a method without result
+    String = 1,  // TStr
+    Numeric = 2, // double
+    Point = 3,   // TVector
+    Rect = 4,    // TRect
+    Flag = 5,    // TFlag
+    IndexId = 6, // TId
+    AnyType = 7, // never the kind of a value
 };
 
 enum class PassingMode : int32_t { ByValue = 0, ByReference = 1 };
@@ -36,7 +36,7 @@ enum class Operator : int32_t {
     Sub = 1,
     Mul = 2,
     Div = 3,
-    Neg = 4,  // unary minus; prints like Sub
+    Neg = 4, // unary minus; prints like Sub
     Not = 5,
     Or = 6,
     And = 7,
@@ -51,15 +51,14 @@ enum class Operator : int32_t {
 };
 
 struct TEnum {
-    static const char* Text(BasicType v);    // "NoType", "String", ..., "AnyType"
-    static const char* Text(PassingMode v);  // "ByValue", "ByReference"
-    static const char* Text(StorageType v);  // "VARIABLE", "FIELD   ", "CONSTANT"
-    static const char* Text(Visibility v);   // "Export  ", "Transfer", "Local   "
-    static const char* Text(Locality v);     // "Global", "Object", "Trap"
-    static const char* Text(Operator v);     // "'+'", "'-'", ... "'RETURN'"
+    static const char* Text(BasicType v);   // "NoType", "String", ..., "AnyType"
+    static const char* Text(PassingMode v); // "ByValue", "ByReference"
+    static const char* Text(StorageType v); // "VARIABLE", "FIELD   ", "CONSTANT"
+    static const char* Text(Visibility v);  // "Export  ", "Transfer", "Local   "
+    static const char* Text(Locality v);    // "Global", "Object", "Trap"
+    static const char* Text(Operator v);    // "'+'", "'-'", ... "'RETURN'"
 
-    template <class E>
-    static std::ostream& Print(std::ostream& os, E v);
+    template <class E> static std::ostream& Print(std::ostream& os, E v);
 };
 
 // The name of a kind for error messages. Unlike TEnum::Text it never throws (a message about a bad file
@@ -68,7 +67,6 @@ const char* BasicTypeName(BasicType kind);
 
 #include <ostream>
 
-template <class E>
-std::ostream& TEnum::Print(std::ostream& os, E v) {
+template <class E> std::ostream& TEnum::Print(std::ostream& os, E v) {
     return os << Text(v);
 }

@@ -22,12 +22,12 @@ class TValueStack;
 class TEnvironment {
 public:
     int32_t pc = 0;
-    int32_t base[2] = {0, 0};  // indexed by Locality: Global, Object
+    int32_t base[2] = {0, 0}; // indexed by Locality: Global, Object
     TNode* node = nullptr;
-    TCode* code = nullptr;      // the running method; null when no code runs
-    int32_t port = -1;          // the port whose method runs; -1 for a node method
-    int32_t done = 0;           // true ends the method after the current instruction
-    TCanvas* canvas = nullptr;  // for drawing system methods; may be null
+    TCode* code = nullptr;     // the running method; null when no code runs
+    int32_t port = -1;         // the port whose method runs; -1 for a node method
+    int32_t done = 0;          // true ends the method after the current instruction
+    TCanvas* canvas = nullptr; // for drawing system methods; may be null
 
     TEnvironment() = default;
     // pc 0, base[Object] = the node's stack count, no code, port -1, not done, no canvas.

@@ -1,6 +1,8 @@
 #include "qdl/TExQdl.h"
 
-std::ostream& TExCastError::Print(std::ostream& os) const { return os << "Type cast error: " << message_; }
+std::ostream& TExCastError::Print(std::ostream& os) const {
+    return os << "Type cast error: " << message_;
+}
 
 std::ostream& TExNotFound::Print(std::ostream& os) const {
     return os << "SEARCH FAILED " << message_ << "  DATA NOT FOUND:" << data_;
@@ -11,7 +13,9 @@ std::ostream& TExCantBindRoot::Print(std::ostream& os) const {
               << " and it has been put has root";
 }
 
-std::ostream& TExMalformedQdf::Print(std::ostream& os) const { return os << "malformed QDF: " << message_; }
+std::ostream& TExMalformedQdf::Print(std::ostream& os) const {
+    return os << "malformed QDF: " << message_;
+}
 
 std::ostream& TExQdlRuntimeError::Print(std::ostream& os) const {
     return os << "QDL runtime error: " << message_;

@@ -24,7 +24,7 @@ TValueHandle* ReferTo(TVarValued& variable, TEnvironment& env, Locality locality
     throw TExMalformedQdf(msg.c_str());
 }
 
-}  // namespace
+} // namespace
 
 void TIPush::Execute(TEnvironment& env) {
     if (TValueHandle* h = Value(env))
@@ -61,7 +61,9 @@ TValueHandle* TIPushObject::Value(TEnvironment& env) {
     return ReferTo(*variable, env, Locality::Global);
 }
 
-TValueHandle* TIPushImmediate::Value(TEnvironment& env) { return new TValueHandle(constant); }
+TValueHandle* TIPushImmediate::Value(TEnvironment& env) {
+    return new TValueHandle(constant);
+}
 
 int TIPushImmediate::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && constant.Save(out) == 0 ? 0 : -1;
@@ -74,9 +76,13 @@ int TIPushImmediate::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TIPop::Execute(TEnvironment& env) { QdlPopEntries(env, count, *this); }
+void TIPop::Execute(TEnvironment& env) {
+    QdlPopEntries(env, count, *this);
+}
 
-int TIPop::Save(TSimpleOStream& out) const { return SaveHead(out) == 0 && WriteInt32(out, count) ? 0 : -1; }
+int TIPop::Save(TSimpleOStream& out) const {
+    return SaveHead(out) == 0 && WriteInt32(out, count) ? 0 : -1;
+}
 
 int TIPop::Load(TSimpleIStream& in) {
     LoadHead(in);

@@ -51,7 +51,7 @@ class TIPushObject : public TIPushVar {
 
 class TIPushImmediate : public TIPush {
     QDL_INSTRUCTION_BODY(TIPushImmediate)
-    TValueHandle constant;  // undefined in a new instruction
+    TValueHandle constant; // undefined in a new instruction
     TValueHandle* Value(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
     int Load(TSimpleIStream& in) override;
@@ -59,7 +59,7 @@ class TIPushImmediate : public TIPush {
 
 class TIPop : public TIDataTransfer {
     QDL_INSTRUCTION_BODY(TIPop)
-    int32_t count = 0;  // always read from the record
+    int32_t count = 0; // always read from the record
     void Execute(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
     int Load(TSimpleIStream& in) override;

@@ -23,7 +23,7 @@ TNodeClass& NodeClass(const TEnvironment& env) {
     return *env.node->Class();
 }
 
-}  // namespace
+} // namespace
 
 void TIFarControlTransfer::Execute(TEnvironment& env) {
     env.Stack().Push(QdlOwned(new TValue(static_cast<double>(argumentCount))));
@@ -63,14 +63,16 @@ void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
         msg.Stream() << "method " << callee.name << " removed entries of its caller";
         throw TExQdlRuntimeError(msg.c_str());
     }
-    if (stack.Count() > mark)  // a built-in that left entries behind
+    if (stack.Count() > mark) // a built-in that left entries behind
         stack.Pop(stack.Count() - mark);
     std::unique_ptr<TValueHandle> countSlot(stack.PopTop());
     countSlot->CheckType(BasicType::Numeric);
     stack.Pop(k);
 }
 
-void TIUserCall::Execute(TEnvironment& env) { Call(env, *NodeClass(env).UserMethod(functionIndex)); }
+void TIUserCall::Execute(TEnvironment& env) {
+    Call(env, *NodeClass(env).UserMethod(functionIndex));
+}
 
 void TIPortUserCall::Execute(TEnvironment& env) {
     Call(env, *NodeClass(env).Port(portIndex)->UserMethod(functionIndex));
@@ -86,7 +88,9 @@ int TIPortUserCall::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TISystemCall::Execute(TEnvironment& env) { Call(env, *NodeClass(env).systemVTable.Resolve(functionIndex)); }
+void TISystemCall::Execute(TEnvironment& env) {
+    Call(env, *NodeClass(env).systemVTable.Resolve(functionIndex));
+}
 
 void TIPortSystemCall::Execute(TEnvironment& env) {
     Call(env, *NodeClass(env).Port(portIndex)->systemVTable.Resolve(functionIndex));
@@ -102,4 +106,6 @@ int TIPortSystemCall::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TIReturn::Execute(TEnvironment& env) { env.done = 1; }
+void TIReturn::Execute(TEnvironment& env) {
+    env.done = 1;
+}

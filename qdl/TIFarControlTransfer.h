@@ -29,7 +29,7 @@ class TCodeBase;
 class TIFarControlTransfer : public TInstruction {
     QDL_INSTRUCTION_BODY(TIFarControlTransfer)
     int32_t functionIndex = -1;
-    int32_t argumentCount = 0;  // always read from the record
+    int32_t argumentCount = 0; // always read from the record
     // Pushes the argument count.
     void Execute(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;

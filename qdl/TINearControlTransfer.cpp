@@ -18,7 +18,7 @@ double PopTested(TEnvironment& env, const TInstruction& who) {
     return tested->AsNumeric();
 }
 
-}  // namespace
+} // namespace
 
 int TINearControlTransfer::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && WriteInt32(out, offset) ? 0 : -1;
@@ -30,7 +30,9 @@ int TINearControlTransfer::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TIJump::Next(TEnvironment& env) { env.pc = AddPc(env.pc, AddPc(1, offset)); }
+void TIJump::Next(TEnvironment& env) {
+    env.pc = AddPc(env.pc, AddPc(1, offset));
+}
 
 void TIJCond::Next(TEnvironment& env) {
     env.pc = AddPc(env.pc, 1);
@@ -38,6 +40,10 @@ void TIJCond::Next(TEnvironment& env) {
         env.pc = AddPc(env.pc, offset);
 }
 
-bool TIJZero::Test(TEnvironment& env) { return PopTested(env, *this) == 0.0; }
+bool TIJZero::Test(TEnvironment& env) {
+    return PopTested(env, *this) == 0.0;
+}
 
-bool TIJNotZero::Test(TEnvironment& env) { return PopTested(env, *this) != 0.0; }
+bool TIJNotZero::Test(TEnvironment& env) {
+    return PopTested(env, *this) != 0.0;
+}

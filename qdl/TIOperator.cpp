@@ -20,7 +20,8 @@ void CheckOperandType(BasicType expected, const TValueHandle& operand) {
         throw TExBadType(BasicTypeName(expected), BasicTypeName(found));
 }
 
-// ---- the three executing bases ------------------------------------------------------------------------------
+// ---- the three executing bases
+// ------------------------------------------------------------------------------
 
 void TIUnaryOperator::Execute(TEnvironment& env) {
     std::unique_ptr<TValueHandle> operand = QdlPopOperand(env, *this);
@@ -29,7 +30,9 @@ void TIUnaryOperator::Execute(TEnvironment& env) {
         env.Stack().Push(result);
 }
 
-TValueHandle* TIUnaryOperator::Operate(TValueHandle& operand) { return new TValueHandle(operand); }
+TValueHandle* TIUnaryOperator::Operate(TValueHandle& operand) {
+    return new TValueHandle(operand);
+}
 
 void TIBinaryOperator::Execute(TEnvironment& env) {
     std::unique_ptr<TValueHandle> right = QdlPopOperand(env, *this);
@@ -40,7 +43,9 @@ void TIBinaryOperator::Execute(TEnvironment& env) {
         env.Stack().Push(result);
 }
 
-TValueHandle* TIBinaryOperator::Operate(TValueHandle& left, TValueHandle& right) { return new TValueHandle(left); }
+TValueHandle* TIBinaryOperator::Operate(TValueHandle& left, TValueHandle& right) {
+    return new TValueHandle(left);
+}
 
 void TIBinaryGenericOperator::Execute(TEnvironment& env) {
     std::unique_ptr<TValueHandle> right = QdlPopOperand(env, *this);
@@ -50,18 +55,31 @@ void TIBinaryGenericOperator::Execute(TEnvironment& env) {
         env.Stack().Push(result);
 }
 
-// ---- helpers --------------------------------------------------------------------------------------------------
+// ---- helpers
+// --------------------------------------------------------------------------------------------------
 
 namespace {
 
 // The operand kinds are checked before Operate runs, so these never meet another kind.
-double Num(TValueHandle& h) { return h.AsNumeric(); }
-const TStr& Str(TValueHandle& h) { return h.AsString(); }
-const TVector& Pt(TValueHandle& h) { return h.AsPoint(); }
+double Num(TValueHandle& h) {
+    return h.AsNumeric();
+}
+const TStr& Str(TValueHandle& h) {
+    return h.AsString();
+}
+const TVector& Pt(TValueHandle& h) {
+    return h.AsPoint();
+}
 
-TValueHandle* Number(double x) { return QdlOwned(new TValue(x)); }
-TValueHandle* Truth(bool b) { return Number(b ? 1.0 : 0.0); }
-TValueHandle* PointValue(const TVector& p) { return QdlOwned(new TValue(p)); }
+TValueHandle* Number(double x) {
+    return QdlOwned(new TValue(x));
+}
+TValueHandle* Truth(bool b) {
+    return Number(b ? 1.0 : 0.0);
+}
+TValueHandle* PointValue(const TVector& p) {
+    return QdlOwned(new TValue(p));
+}
 
 // The relation of the two texts as unsigned bytes, over their lengths (as TValue equality reads them);
 // the null string reads as empty.
@@ -70,33 +88,51 @@ int CompareText(const TStr& a, const TStr& b) {
     const int lb = b.Length();
     const int common = std::min(la, lb);
     if (common > 0) {
-        const int c = std::memcmp(a.c_str(), b.c_str(), static_cast<size_t>(common));  // unsigned bytes
+        const int c = std::memcmp(a.c_str(), b.c_str(), static_cast<size_t>(common)); // unsigned bytes
         if (c != 0)
             return c < 0 ? -1 : 1;
     }
     return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
-bool Truthy(double x) { return x != 0.0; }  // NaN is true
+bool Truthy(double x) {
+    return x != 0.0;
+} // NaN is true
 
-}  // namespace
+} // namespace
 
-// ---- unary operators ----------------------------------------------------------------------------------------
+// ---- unary operators
+// ----------------------------------------------------------------------------------------
 
-TValueHandle* TINumCompl::Operate(TValueHandle& x) { return Number(-Num(x)); }
-TValueHandle* TIPointCompl::Operate(TValueHandle& x) { return PointValue(-Pt(x)); }
-TValueHandle* TILogCompl::Operate(TValueHandle& x) { return Truth(Num(x) == 0.0); }
+TValueHandle* TINumCompl::Operate(TValueHandle& x) {
+    return Number(-Num(x));
+}
+TValueHandle* TIPointCompl::Operate(TValueHandle& x) {
+    return PointValue(-Pt(x));
+}
+TValueHandle* TILogCompl::Operate(TValueHandle& x) {
+    return Truth(Num(x) == 0.0);
+}
 
 TValueHandle* TIRef2Value::Operate(TValueHandle& x) {
     return QdlOwned(x.Value() ? new TValue(*x.Value()) : new TValue());
 }
 
-// ---- numeric arithmetic and assignment --------------------------------------------------------------------------
+// ---- numeric arithmetic and assignment
+// --------------------------------------------------------------------------
 
-TValueHandle* TINumAdd::Operate(TValueHandle& l, TValueHandle& r) { return Number(Num(l) + Num(r)); }
-TValueHandle* TINumSub::Operate(TValueHandle& l, TValueHandle& r) { return Number(Num(l) - Num(r)); }
-TValueHandle* TINumMul::Operate(TValueHandle& l, TValueHandle& r) { return Number(Num(l) * Num(r)); }
-TValueHandle* TINumDiv::Operate(TValueHandle& l, TValueHandle& r) { return Number(Num(l) / Num(r)); }
+TValueHandle* TINumAdd::Operate(TValueHandle& l, TValueHandle& r) {
+    return Number(Num(l) + Num(r));
+}
+TValueHandle* TINumSub::Operate(TValueHandle& l, TValueHandle& r) {
+    return Number(Num(l) - Num(r));
+}
+TValueHandle* TINumMul::Operate(TValueHandle& l, TValueHandle& r) {
+    return Number(Num(l) * Num(r));
+}
+TValueHandle* TINumDiv::Operate(TValueHandle& l, TValueHandle& r) {
+    return Number(Num(l) / Num(r));
+}
 
 TValueHandle* TINumAssign::Operate(TValueHandle& l, TValueHandle& r) {
     const double content = Num(r);
@@ -104,13 +140,14 @@ TValueHandle* TINumAssign::Operate(TValueHandle& l, TValueHandle& r) {
     return nullptr;
 }
 
-// ---- strings ----------------------------------------------------------------------------------------------------
+// ---- strings
+// ----------------------------------------------------------------------------------------------------
 
 TValueHandle* TIStrAdd::Operate(TValueHandle& l, TValueHandle& r) {
     TStr text;
     const TStr& a = Str(l);
     const TStr& b = Str(r);
-    text.Reserve(a.Length() + b.Length() + 1);  // allocated: the sum of two null strings is ""
+    text.Reserve(a.Length() + b.Length() + 1); // allocated: the sum of two null strings is ""
     text.Append(a.c_str());
     text.Append(b.c_str());
     return QdlOwned(new TValue(text));
@@ -118,15 +155,20 @@ TValueHandle* TIStrAdd::Operate(TValueHandle& l, TValueHandle& r) {
 
 TValueHandle* TIStrAssign::Operate(TValueHandle& l, TValueHandle& r) {
     TStr content;
-    content = Str(r);  // assignment keeps a null text null
+    content = Str(r); // assignment keeps a null text null
     l.Value()->SetString(content);
     return nullptr;
 }
 
-// ---- points -------------------------------------------------------------------------------------------------------
+// ---- points
+// -------------------------------------------------------------------------------------------------------
 
-TValueHandle* TIPointAdd::Operate(TValueHandle& l, TValueHandle& r) { return PointValue(Pt(l) + Pt(r)); }
-TValueHandle* TIPointSub::Operate(TValueHandle& l, TValueHandle& r) { return PointValue(Pt(l) - Pt(r)); }
+TValueHandle* TIPointAdd::Operate(TValueHandle& l, TValueHandle& r) {
+    return PointValue(Pt(l) + Pt(r));
+}
+TValueHandle* TIPointSub::Operate(TValueHandle& l, TValueHandle& r) {
+    return PointValue(Pt(l) - Pt(r));
+}
 
 TValueHandle* TIPointAssign::Operate(TValueHandle& l, TValueHandle& r) {
     const TVector content = Pt(r);
@@ -134,7 +176,8 @@ TValueHandle* TIPointAssign::Operate(TValueHandle& l, TValueHandle& r) {
     return nullptr;
 }
 
-// ---- generic operators --------------------------------------------------------------------------------------------
+// ---- generic operators
+// --------------------------------------------------------------------------------------------
 
 TValueHandle* TIGenericAssign::Operate(TValueHandle& l, TValueHandle& r) {
     // TValue::Assign copies the right payload before it frees the left one (and does nothing when both are
@@ -153,31 +196,69 @@ bool SameValue(TValueHandle& l, TValueHandle& r) {
     static const TValue empty;
     return (l.Value() ? *l.Value() : empty).Equals(r.Value() ? *r.Value() : empty);
 }
-}  // namespace
+} // namespace
 
-TValueHandle* TIGenericNE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(!SameValue(l, r)); }
-TValueHandle* TIGenericEQ::Operate(TValueHandle& l, TValueHandle& r) { return Truth(SameValue(l, r)); }
+TValueHandle* TIGenericNE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(!SameValue(l, r));
+}
+TValueHandle* TIGenericEQ::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(SameValue(l, r));
+}
 
-// ---- relations ------------------------------------------------------------------------------------------------------
+// ---- relations
+// ------------------------------------------------------------------------------------------------------
 
-TValueHandle* TINumLT::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) < Num(r)); }
-TValueHandle* TINumLE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) <= Num(r)); }
-TValueHandle* TINumGT::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) > Num(r)); }
-TValueHandle* TINumGE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) >= Num(r)); }
-TValueHandle* TINumNE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) != Num(r)); }
-TValueHandle* TINumEQ::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Num(l) == Num(r)); }
+TValueHandle* TINumLT::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) < Num(r));
+}
+TValueHandle* TINumLE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) <= Num(r));
+}
+TValueHandle* TINumGT::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) > Num(r));
+}
+TValueHandle* TINumGE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) >= Num(r));
+}
+TValueHandle* TINumNE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) != Num(r));
+}
+TValueHandle* TINumEQ::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Num(l) == Num(r));
+}
 
-TValueHandle* TIStrLT::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) < 0); }
-TValueHandle* TIStrLE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) <= 0); }
-TValueHandle* TIStrGT::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) > 0); }
-TValueHandle* TIStrGE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) >= 0); }
-TValueHandle* TIStrNE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) != 0); }
-TValueHandle* TIStrEQ::Operate(TValueHandle& l, TValueHandle& r) { return Truth(CompareText(Str(l), Str(r)) == 0); }
+TValueHandle* TIStrLT::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) < 0);
+}
+TValueHandle* TIStrLE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) <= 0);
+}
+TValueHandle* TIStrGT::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) > 0);
+}
+TValueHandle* TIStrGE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) >= 0);
+}
+TValueHandle* TIStrNE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) != 0);
+}
+TValueHandle* TIStrEQ::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(CompareText(Str(l), Str(r)) == 0);
+}
 
-TValueHandle* TIPointNE::Operate(TValueHandle& l, TValueHandle& r) { return Truth(!(Pt(l) == Pt(r))); }
-TValueHandle* TIPointEQ::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Pt(l) == Pt(r)); }
+TValueHandle* TIPointNE::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(!(Pt(l) == Pt(r)));
+}
+TValueHandle* TIPointEQ::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Pt(l) == Pt(r));
+}
 
-// ---- logical operators (both operands were popped and checked; the right one decides only when needed) ---------
+// ---- logical operators (both operands were popped and checked; the right one decides only when needed)
+// ---------
 
-TValueHandle* TILogAdd::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Truthy(Num(l)) || Truthy(Num(r))); }
-TValueHandle* TILogMul::Operate(TValueHandle& l, TValueHandle& r) { return Truth(Truthy(Num(l)) && Truthy(Num(r))); }
+TValueHandle* TILogAdd::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Truthy(Num(l)) || Truthy(Num(r)));
+}
+TValueHandle* TILogMul::Operate(TValueHandle& l, TValueHandle& r) {
+    return Truth(Truthy(Num(l)) && Truthy(Num(r)));
+}

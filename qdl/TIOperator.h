@@ -69,22 +69,22 @@ class TIBinaryGenericOperator : public TIBinaryOperator {
     void Execute(TEnvironment& env) override;
 };
 
-#define QDL_UNARY(Class, Text, Kind)                                                    \
-    class Class : public TIUnaryOperator {                                               \
-        QDL_INSTRUCTION_BODY(Class)                                                      \
-        TValueHandle* Operate(TValueHandle& x) override;                                 \
-        BasicType OperandType() const override { return BasicType::Kind; }               \
+#define QDL_UNARY(Class, Text, Kind)                                                                         \
+    class Class : public TIUnaryOperator {                                                                   \
+        QDL_INSTRUCTION_BODY(Class)                                                                          \
+        TValueHandle* Operate(TValueHandle& x) override;                                                     \
+        BasicType OperandType() const override { return BasicType::Kind; }                                   \
     };
-#define QDL_BINARY(Class, Text, Kind)                                                   \
-    class Class : public TIBinaryOperator {                                              \
-        QDL_INSTRUCTION_BODY(Class)                                                      \
-        TValueHandle* Operate(TValueHandle& left, TValueHandle& right) override;         \
-        BasicType OperandType() const override { return BasicType::Kind; }               \
+#define QDL_BINARY(Class, Text, Kind)                                                                        \
+    class Class : public TIBinaryOperator {                                                                  \
+        QDL_INSTRUCTION_BODY(Class)                                                                          \
+        TValueHandle* Operate(TValueHandle& left, TValueHandle& right) override;                             \
+        BasicType OperandType() const override { return BasicType::Kind; }                                   \
     };
-#define QDL_GENERIC(Class, Text)                                                        \
-    class Class : public TIBinaryGenericOperator {                                       \
-        QDL_INSTRUCTION_BODY(Class)                                                      \
-        TValueHandle* Operate(TValueHandle& left, TValueHandle& right) override;         \
+#define QDL_GENERIC(Class, Text)                                                                             \
+    class Class : public TIBinaryGenericOperator {                                                           \
+        QDL_INSTRUCTION_BODY(Class)                                                                          \
+        TValueHandle* Operate(TValueHandle& left, TValueHandle& right) override;                             \
     };
 // Only the operators: the classes above and the other families are declared by hand.
 #define QDL_CLASS(Class, Base, Text)

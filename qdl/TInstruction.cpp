@@ -10,9 +10,13 @@ const TRttisClass& TInstruction::RttisEntry() {
     return entry;
 }
 
-int TInstruction::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TInstruction::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
-int TInstruction::Save(TSimpleOStream& out) const { return SaveHead(out); }
+int TInstruction::Save(TSimpleOStream& out) const {
+    return SaveHead(out);
+}
 
 int TInstruction::Load(TSimpleIStream& in) {
     LoadHead(in);

@@ -18,7 +18,7 @@ bool BlockInFile(const blockstream& bs, uint32_t block) {
     return block <= static_cast<uint32_t>(std::max<int32_t>(bs.BlockCount(), 0));
 }
 
-}  // namespace
+} // namespace
 
 // ---- TNodeArray -----------------------------------------------------------------------------------------
 
@@ -95,10 +95,13 @@ namespace {
 int32_t gLiveNodes = 0;
 }
 
-int32_t TNode::LiveCount() { return gLiveNodes; }
+int32_t TNode::LiveCount() {
+    return gLiveNodes;
+}
 
 TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t block)
-    : children(this, stream), classTable(table), blockPosition(block), parent(p), depth_(p ? p->depth_ + 1 : 0) {
+    : children(this, stream), classTable(table), blockPosition(block), parent(p),
+      depth_(p ? p->depth_ + 1 : 0) {
     if (!stream)
         QdlMalformed("a node cannot be read without its report file");
     if (!BlockInFile(*stream, block)) {
@@ -113,7 +116,7 @@ TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t blo
     recordBytes_ = ReadRecord(*stream, limit);
     if (!p)
         treeBudget_ = limit - recordBytes_;
-    ++gLiveNodes;  // only once the node exists: a failed read runs no destructor
+    ++gLiveNodes; // only once the node exists: a failed read runs no destructor
 }
 
 TNode::TNode(TNode* p, TNodeClassTable* table, TSimpleIStream& record, blockstream* stream)
@@ -171,7 +174,8 @@ uint64_t TNode::ReadRecord(TSimpleIStream& source, uint64_t limit) {
     children.entries_.shrink_to_fit();
 
     const uint32_t handleCount = QdlReadCount(in, 1, "value handle list");
-    if (static_cast<int64_t>(handleCount) < cls->variables.slotCount || handleCount > uint32_t(TValueStack::MaxEntries)) {
+    if (static_cast<int64_t>(handleCount) < cls->variables.slotCount ||
+        handleCount > uint32_t(TValueStack::MaxEntries)) {
         TStr msg;
         msg.Stream() << "node of class " << cls->name << " stores " << handleCount << " value handles for "
                      << cls->variables.slotCount << " class variable slots";

@@ -39,8 +39,8 @@ class blockstream;
 
 // One child entry: the block of its record, the node once read, its port and its flags.
 struct TNodeChild {
-    static constexpr uint8_t Loaded = 0x01;    // node is a read node owned by the array
-    static constexpr uint8_t Disposed = 0x02;  // carried from the file, not interpreted
+    static constexpr uint8_t Loaded = 0x01;   // node is a read node owned by the array
+    static constexpr uint8_t Disposed = 0x02; // carried from the file, not interpreted
 
     uint32_t block = 0;
     TNode* node = nullptr;
@@ -127,7 +127,7 @@ private:
 
     int32_t depth_ = 0;
     uint64_t treeBudget_ = 0;  // the root's: record bytes the rest of the tree may still read
-    uint64_t recordBytes_ = 0;  // the size of this node's record
+    uint64_t recordBytes_ = 0; // the size of this node's record
 };
 
 class TNodePort {

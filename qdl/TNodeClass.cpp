@@ -9,7 +9,9 @@ const TRttisClass& TNodeClass::RttisEntry() {
     return entry;
 }
 
-int TNodeClass::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TNodeClass::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
 int TNodeClass::Save(TSimpleOStream& out) const {
     if (SaveHead(out) != 0 || variables.Save(out) != 0 || ports.Save(out) != 0 || codes.Save(out) != 0 ||

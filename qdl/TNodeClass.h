@@ -30,10 +30,10 @@ public:
     TVTable vtable;
     TSystemVTable systemVTable;
     std::vector<int32_t> allowedParents;
-    TNodeClassTable* owner = nullptr;  // not stored
-    int32_t index = -1;                // not stored: the position in the class table
-    int32_t kind = 0;                  // 0..3, carried, not interpreted
-    int32_t further = 0;               // carried, not interpreted
+    TNodeClassTable* owner = nullptr; // not stored
+    int32_t index = -1;               // not stored: the position in the class table
+    int32_t kind = 0;                 // 0..3, carried, not interpreted
+    int32_t further = 0;              // carried, not interpreted
 
     TNodeClass() = default;
     explicit TNodeClass(const char* n) : TNamedObj(n) {}

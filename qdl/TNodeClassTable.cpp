@@ -21,13 +21,19 @@ void CheckClassIndex(const char* what, const TStr& owner, int32_t value, int32_t
     throw TExMalformedQdf(msg.c_str());
 }
 
-}  // namespace
+} // namespace
 
-TNodeClassTable::TNodeClassTable() { BuildSystemTablesOnce(); }
+TNodeClassTable::TNodeClassTable() {
+    BuildSystemTablesOnce();
+}
 
-TNodeClassTable::TNodeClassTable(const char* n) : TNamedObj(n) { BuildSystemTablesOnce(); }
+TNodeClassTable::TNodeClassTable(const char* n) : TNamedObj(n) {
+    BuildSystemTablesOnce();
+}
 
-TNodeClassTable::~TNodeClassTable() { Clear(); }
+TNodeClassTable::~TNodeClassTable() {
+    Clear();
+}
 
 TNodeClass* TNodeClassTable::At(int32_t i) const {
     return i >= 0 && i < Count() ? classes_[static_cast<size_t>(i)] : nullptr;

@@ -12,14 +12,16 @@ namespace {
 // The smallest TPort record: head (10), default class, three empty lists, three int32, two empty tables.
 constexpr uint32_t kMinPortBytes = 10 + 4 + 4 + 4 + 12 + 4 + 4;
 
-}  // namespace
+} // namespace
 
 const TRttisClass& TPort::RttisEntry() {
     static TRttisClassImpl<TPort> entry("TPort", nullptr);
     return entry;
 }
 
-int TPort::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TPort::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
 int TPort::Save(TSimpleOStream& out) const {
     if (SaveHead(out) != 0 || !WriteInt32(out, defaultClass) || QdlSaveIntList(out, allowedClasses) != 0 ||

@@ -26,7 +26,7 @@ public:
     TSystemVTable systemVTable;
     int32_t defaultClass = -1;
     std::vector<int32_t> allowedClasses;
-    int32_t extra[3] = {2, 0, -1};  // carried, not interpreted
+    int32_t extra[3] = {2, 0, -1}; // carried, not interpreted
 
     TPort() = default;
     explicit TPort(const char* n) : TNamedObj(n) {}

@@ -15,7 +15,9 @@ namespace {
 TSystemTableBuilder gBuilder = nullptr;
 }
 
-void SetSystemTableBuilder(TSystemTableBuilder builder) { gBuilder = builder; }
+void SetSystemTableBuilder(TSystemTableBuilder builder) {
+    gBuilder = builder;
+}
 
 void BuildSystemTablesOnce() {
     if (SystemTablesBuilt || !gBuilder)
@@ -77,7 +79,9 @@ const TRttisClass& TSystemCodeVPointer::RttisEntry() {
     return entry;
 }
 
-int TSystemCodeVPointer::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TSystemCodeVPointer::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
 int TSystemCodeVPointer::Save(TSimpleOStream& out) const {
     return WriteInt32(out, table) && WriteInt32(out, index) ? 0 : -1;
@@ -93,7 +97,9 @@ int TSystemCodeVPointer::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TSystemCodeVPointer::Print(std::ostream& os) const { os << "SYSTEM (" << table << ", " << index << ")"; }
+void TSystemCodeVPointer::Print(std::ostream& os) const {
+    os << "SYSTEM (" << table << ", " << index << ")";
+}
 
 // ---- TSystemVTable --------------------------------------------------------------------------------------
 

@@ -13,7 +13,9 @@ const TRttisClass& TVPointer::RttisEntry() {
     return entry;
 }
 
-int TVPointer::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TVPointer::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
 int TVPointer::Save(TSimpleOStream& out) const {
     if (SaveHead(out) != 0)
@@ -27,7 +29,9 @@ int TVPointer::Load(TSimpleIStream& in) {
     return 0;
 }
 
-void TVPointer::Print(std::ostream& os) const { os << "VPTR " << name << " -> " << link; }
+void TVPointer::Print(std::ostream& os) const {
+    os << "VPTR " << name << " -> " << link;
+}
 
 int TVTable::Save(TSimpleOStream& out) const {
     if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))

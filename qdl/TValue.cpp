@@ -20,7 +20,7 @@ int32_t NumericToInt32(double x) {
         return INT32_MAX;
     if (x <= -2147483649.0)
         return INT32_MIN;
-    return static_cast<int32_t>(x);  // in range: truncates toward zero
+    return static_cast<int32_t>(x); // in range: truncates toward zero
 }
 
 TStr FormatNumber(double x) {
@@ -55,28 +55,27 @@ TStr FormatNumber(double x) {
     return TStr(buf);
 }
 
-void FormatNumber(std::ostream& os, double x) { os << FormatNumber(x).c_str(); }
+void FormatNumber(std::ostream& os, double x) {
+    os << FormatNumber(x).c_str();
+}
 
 // ---- payloads -----------------------------------------------------------------------------------------
 
-template <class T, BasicType Kind>
-int TValueType<T, Kind>::Save(TSimpleOStream& out) const {
+template <class T, BasicType Kind> int TValueType<T, Kind>::Save(TSimpleOStream& out) const {
     if constexpr (Kind == BasicType::Numeric)
         return WriteDouble(out, value) ? 0 : -1;
     else
         return value.Save(out) == 0 && out.Ok() ? 0 : -1;
 }
 
-template <class T, BasicType Kind>
-int TValueType<T, Kind>::Load(TSimpleIStream& in) {
+template <class T, BasicType Kind> int TValueType<T, Kind>::Load(TSimpleIStream& in) {
     if constexpr (Kind == BasicType::Numeric)
         return ReadDouble(in, value) ? 0 : -1;
     else
         return value.Load(in) == 0 && in.Ok() ? 0 : -1;
 }
 
-template <class T, BasicType Kind>
-bool TValueType<T, Kind>::Equals(const TValueBase& other) const {
+template <class T, BasicType Kind> bool TValueType<T, Kind>::Equals(const TValueBase& other) const {
     if (other.Type() != Kind)
         return false;
     const T& o = static_cast<const TValueType&>(other).value;
@@ -86,8 +85,7 @@ bool TValueType<T, Kind>::Equals(const TValueBase& other) const {
         return value == o;
 }
 
-template <class T, BasicType Kind>
-void TValueType<T, Kind>::Print(std::ostream& os) const {
+template <class T, BasicType Kind> void TValueType<T, Kind>::Print(std::ostream& os) const {
     if constexpr (Kind == BasicType::Numeric)
         FormatNumber(os, value);
     else if constexpr (Kind == BasicType::String)
@@ -107,13 +105,20 @@ namespace {
 
 TValueBase* NewPayload(BasicType kind) {
     switch (kind) {
-    case BasicType::String: return new TValueString();
-    case BasicType::Numeric: return new TValueNumeric();
-    case BasicType::Point: return new TValuePoint();
-    case BasicType::Rect: return new TValueRect();
-    case BasicType::Flag: return new TValueFlag();
-    case BasicType::IndexId: return new TValueId();
-    default: return nullptr;
+    case BasicType::String:
+        return new TValueString();
+    case BasicType::Numeric:
+        return new TValueNumeric();
+    case BasicType::Point:
+        return new TValuePoint();
+    case BasicType::Rect:
+        return new TValueRect();
+    case BasicType::Flag:
+        return new TValueFlag();
+    case BasicType::IndexId:
+        return new TValueId();
+    default:
+        return nullptr;
     }
 }
 
@@ -123,12 +128,11 @@ TValueBase* NewPayload(BasicType kind) {
     throw TExCastError(msg.c_str());
 }
 
-template <class P>
-P& PayloadAs(TValueBase* p) {
+template <class P> P& PayloadAs(TValueBase* p) {
     return static_cast<P&>(*p);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TValue -------------------------------------------------------------------------------------------
 
@@ -138,14 +142,22 @@ TValue::TValue(TFlag f) : payload_(new TValueFlag(f)) {}
 TValue::TValue(TId id) : payload_(new TValueId(id)) {}
 TValue::TValue(int n) : payload_(new TValueNumeric(static_cast<double>(n))) {}
 TValue::TValue(double x) : payload_(new TValueNumeric(x)) {}
-TValue::TValue(const char* text) { SetString(text); }
-TValue::TValue(const TStr& text) { SetString(text); }
+TValue::TValue(const char* text) {
+    SetString(text);
+}
+TValue::TValue(const TStr& text) {
+    SetString(text);
+}
 
-TValue TValue::FromCoordinate(int32_t c) { return TValue(static_cast<double>(PlainCoord(c))); }
+TValue TValue::FromCoordinate(int32_t c) {
+    return TValue(static_cast<double>(PlainCoord(c)));
+}
 
 TValue::TValue(const TValue& other) : payload_(other.payload_ ? other.payload_->Clone() : nullptr) {}
 
-TValue::TValue(TValue&& other) noexcept : payload_(other.payload_) { other.payload_ = nullptr; }
+TValue::TValue(TValue&& other) noexcept : payload_(other.payload_) {
+    other.payload_ = nullptr;
+}
 
 TValue& TValue::operator=(const TValue& other) {
     Assign(other);
@@ -161,7 +173,9 @@ TValue& TValue::operator=(TValue&& other) noexcept {
     return *this;
 }
 
-TValue::~TValue() { delete payload_; }
+TValue::~TValue() {
+    delete payload_;
+}
 
 void TValue::SetType(BasicType kind) {
     TValueBase* p = NewPayload(kind);
@@ -201,7 +215,7 @@ void TValue::SetNumeric(double x) {
 
 void TValue::SetString(const char* text) {
     auto* p = new TValueString();
-    p->value = text;  // a null text stays the null string
+    p->value = text; // a null text stays the null string
     delete payload_;
     payload_ = p;
 }
@@ -234,7 +248,9 @@ const TStr& TValue::AsString() const {
     CheckType(BasicType::String);
     return PayloadAs<TValueString>(payload_).value;
 }
-const char* TValue::AsText() const { return AsString().c_str(); }
+const char* TValue::AsText() const {
+    return AsString().c_str();
+}
 TVector& TValue::AsPoint() {
     CheckType(BasicType::Point);
     return PayloadAs<TValuePoint>(payload_).value;
@@ -267,7 +283,9 @@ const TId& TValue::AsId() const {
     CheckType(BasicType::IndexId);
     return PayloadAs<TValueId>(payload_).value;
 }
-int32_t TValue::AsInt() const { return NumericToInt32(AsNumeric()); }
+int32_t TValue::AsInt() const {
+    return NumericToInt32(AsNumeric());
+}
 
 void TValue::Assign(const TValue& other) {
     if (&other == this)
@@ -328,14 +346,18 @@ TValueHandle::TValueHandle(TValue* value, bool owned) {
     }
 }
 
-TValueHandle::TValueHandle(const TValueHandle& other) { Assign(other); }
+TValueHandle::TValueHandle(const TValueHandle& other) {
+    Assign(other);
+}
 
 TValueHandle& TValueHandle::operator=(const TValueHandle& other) {
     Assign(other);
     return *this;
 }
 
-TValueHandle::~TValueHandle() { Reset(); }
+TValueHandle::~TValueHandle() {
+    Reset();
+}
 
 void TValueHandle::Reset() {
     if (mode_ == Owned)
@@ -354,13 +376,13 @@ void TValueHandle::MakeOwned() {
 }
 
 void TValueHandle::SetOwnedCopy(const TValue& value) {
-    TValue copy(value);  // value may be the one this handle holds or refers to
+    TValue copy(value); // value may be the one this handle holds or refers to
     MakeOwned();
     *value_ = std::move(copy);
 }
 
 void TValueHandle::SetBorrowed(TValue* value) {
-    if (value && value == value_)  // already ours: dropping it first would leave a dangling reference
+    if (value && value == value_) // already ours: dropping it first would leave a dangling reference
         return;
     Reset();
     if (value) {
@@ -459,9 +481,11 @@ namespace {
     throw TExMalformedQdf(msg.c_str());
 }
 
-}  // namespace
+} // namespace
 
-TValueStack::~TValueStack() { Clear(); }
+TValueStack::~TValueStack() {
+    Clear();
+}
 
 void TValueStack::SetCapacity(uint32_t capacity) {
     TValueHandle** items = capacity ? new TValueHandle*[capacity] : nullptr;

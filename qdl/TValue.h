@@ -58,8 +58,7 @@ public:
     virtual void Print(std::ostream& os) const = 0;
 };
 
-template <class T, BasicType Kind>
-class TValueType : public TValueBase {
+template <class T, BasicType Kind> class TValueType : public TValueBase {
 public:
     static constexpr BasicType kKind = Kind;
     T value{};
@@ -87,12 +86,12 @@ extern template class TValueType<TRect, BasicType::Rect>;
 extern template class TValueType<TFlag, BasicType::Flag>;
 extern template class TValueType<TId, BasicType::IndexId>;
 
-using TValueString = TValueType<TStr, BasicType::String>;      // new: the null string
-using TValueNumeric = TValueType<double, BasicType::Numeric>;  // new: 0.0
-using TValuePoint = TValueType<TVector, BasicType::Point>;     // new: both coordinates undefined
-using TValueRect = TValueType<TRect, BasicType::Rect>;         // new: all four undefined
-using TValueFlag = TValueType<TFlag, BasicType::Flag>;         // new: 0
-using TValueId = TValueType<TId, BasicType::IndexId>;          // new: -1
+using TValueString = TValueType<TStr, BasicType::String>;     // new: the null string
+using TValueNumeric = TValueType<double, BasicType::Numeric>; // new: 0.0
+using TValuePoint = TValueType<TVector, BasicType::Point>;    // new: both coordinates undefined
+using TValueRect = TValueType<TRect, BasicType::Rect>;        // new: all four undefined
+using TValueFlag = TValueType<TFlag, BasicType::Flag>;        // new: 0
+using TValueId = TValueType<TId, BasicType::IndexId>;         // new: -1
 
 class TValue {
 public:
@@ -101,10 +100,10 @@ public:
     explicit TValue(const TRect& r);
     explicit TValue(TFlag f);
     explicit TValue(TId id);
-    explicit TValue(int n);        // Numeric
-    explicit TValue(double x);     // Numeric
-    explicit TValue(const char* text);  // String (null text: the null string)
-    explicit TValue(const TStr& text);  // String, keeping null-ness
+    explicit TValue(int n);            // Numeric
+    explicit TValue(double x);         // Numeric
+    explicit TValue(const char* text); // String (null text: the null string)
+    explicit TValue(const TStr& text); // String, keeping null-ness
     // Numeric from a coordinate: the undefined coordinate becomes -12345.
     static TValue FromCoordinate(int32_t c);
 
@@ -137,7 +136,7 @@ public:
     double AsNumeric() const;
     TStr& AsString();
     const TStr& AsString() const;
-    const char* AsText() const;  // "" for the null string
+    const char* AsText() const; // "" for the null string
     TVector& AsPoint();
     const TVector& AsPoint() const;
     TRect& AsRect();
@@ -146,7 +145,7 @@ public:
     const TFlag& AsFlag() const;
     TId& AsId();
     const TId& AsId() const;
-    int32_t AsInt() const;  // NumericToInt32 of the Numeric
+    int32_t AsInt() const; // NumericToInt32 of the Numeric
 
     // The payload becomes a copy of other's (none when other is empty). Safe when other is *this.
     void Assign(const TValue& other);

@@ -13,8 +13,7 @@
 namespace {
 
 // Enumeration texts for diagnostics: a value outside the table prints as its number instead of throwing.
-template <class E>
-void PrintEnum(std::ostream& os, E v) {
+template <class E> void PrintEnum(std::ostream& os, E v) {
     try {
         os << TEnum::Text(v);
     } catch (const TExNotFound&) {
@@ -22,7 +21,7 @@ void PrintEnum(std::ostream& os, E v) {
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- registry entries -----------------------------------------------------------------------------------
 
@@ -61,16 +60,22 @@ const TRttisClass& TVarImported::RttisEntry() {
 
 // ---- TVarBase -------------------------------------------------------------------------------------------
 
-int TVarBase::Store(TSimpleOStream& out) const { return GetRttisClass().WriteObject(out, *this); }
+int TVarBase::Store(TSimpleOStream& out) const {
+    return GetRttisClass().WriteObject(out, *this);
+}
 
-int TVarBase::Save(TSimpleOStream& out) const { return SaveHead(out); }
+int TVarBase::Save(TSimpleOStream& out) const {
+    return SaveHead(out);
+}
 
 int TVarBase::Load(TSimpleIStream& in) {
     LoadHead(in);
     return 0;
 }
 
-void TVarBase::Print(std::ostream& os) const { os << GetRttisClass().Name() << " " << name; }
+void TVarBase::Print(std::ostream& os) const {
+    os << GetRttisClass().Name() << " " << name;
+}
 
 std::ostream& operator<<(std::ostream& os, const TVarBase& v) {
     v.Print(os);
@@ -83,7 +88,8 @@ int TVarValued::Save(TSimpleOStream& out) const {
     if (SaveHead(out) != 0)
         return -1;
     return WriteInt32(out, index) && WriteInt32(out, static_cast<int32_t>(type)) &&
-                   WriteInt32(out, static_cast<int32_t>(storage)) && WriteInt32(out, static_cast<int32_t>(visibility))
+                   WriteInt32(out, static_cast<int32_t>(storage)) &&
+                   WriteInt32(out, static_cast<int32_t>(visibility))
                ? 0
                : -1;
 }
@@ -120,7 +126,9 @@ void TVarValued::Print(std::ostream& os) const {
 
 // ---- TVarVariable ---------------------------------------------------------------------------------------
 
-TVarVariable::TVarVariable(const char* n, BasicType t) : TVarValued(n) { TVarVariable::SetType(t); }
+TVarVariable::TVarVariable(const char* n, BasicType t) : TVarValued(n) {
+    TVarVariable::SetType(t);
+}
 
 int TVarVariable::Save(TSimpleOStream& out) const {
     if (TVarValued::Save(out) != 0)
@@ -153,7 +161,8 @@ void TVarVariable::Print(std::ostream& os) const {
 
 // ---- parameters -----------------------------------------------------------------------------------------
 
-TVarParameter::TVarParameter(const char* n, BasicType t, PassingMode mode) : TVarVariable(n, t), passingMode(mode) {}
+TVarParameter::TVarParameter(const char* n, BasicType t, PassingMode mode)
+    : TVarVariable(n, t), passingMode(mode) {}
 
 int TVarParameter::Save(TSimpleOStream& out) const {
     if (TVarValued::Save(out) != 0)
@@ -194,7 +203,9 @@ TVarConstant::TVarConstant() {
     handle.SetBorrowed(&defaultValue);
 }
 
-TVarConstant::TVarConstant(const TVarConstant& other) : TVarVariable(other) { handle.SetBorrowed(&defaultValue); }
+TVarConstant::TVarConstant(const TVarConstant& other) : TVarVariable(other) {
+    handle.SetBorrowed(&defaultValue);
+}
 
 TVarConstant& TVarConstant::operator=(const TVarConstant& other) {
     TVarVariable::operator=(other);
@@ -248,7 +259,8 @@ void TVarImported::Bind(TEnvironment& env, Locality locality) {
     QdlCheckRange("parent slot", node->parentSlot, 0, static_cast<int64_t>(bindings.size()));
     const int32_t pos = bindings[static_cast<size_t>(node->parentSlot)];
     // Only the parent's class variables can be bound to: entries above them belong to running frames.
-    const int64_t parentSlots = std::min<int64_t>(parent->Class()->variables.slotCount, parent->stack.Count());
+    const int64_t parentSlots =
+        std::min<int64_t>(parent->Class()->variables.slotCount, parent->stack.Count());
     QdlCheckRange("binding position", pos, 0, parentSlots);
     TValue* target = parent->stack.At(pos)->Value();
     if (!target)

@@ -61,7 +61,7 @@ public:
     BasicType type = BasicType::NoType;
     StorageType storage = StorageType::VARIABLE;
     Visibility visibility = Visibility::Local;
-    int32_t index = 0;  // frame or stack index, meaningful once assigned or loaded
+    int32_t index = 0; // frame or stack index, meaningful once assigned or loaded
 
     TVarValued() = default;
     explicit TVarValued(const char* n) : TVarBase(n) {}
@@ -163,7 +163,7 @@ public:
     void SetValue(const TValue& v) override;
     bool TakesIndex() const override { return false; }
 
-    TValueHandle handle;  // always refers to defaultValue
+    TValueHandle handle; // always refers to defaultValue
 };
 
 class TVarImported : public TVarValued {

@@ -21,7 +21,7 @@ bool IsPlainParameter(const TVarBase* v) {
 // A tagged variable record is at least its class id and its head (4 + 2 + 8 bytes).
 constexpr uint32_t kMinVariableBytes = 14;
 
-}  // namespace
+} // namespace
 
 TVarTable::TVarTable(const TVarTable& other) : slotCount(other.slotCount) {
     for (TVarBase* v : other)
@@ -46,7 +46,9 @@ TVarTable& TVarTable::operator=(const TVarTable& other) {
     return *this;
 }
 
-TVarValued* TVarTable::ValuedAt(int32_t i) const { return dynamic_cast<TVarValued*>(At(i)); }
+TVarValued* TVarTable::ValuedAt(int32_t i) const {
+    return dynamic_cast<TVarValued*>(At(i));
+}
 
 TVarBase* TVarTable::Find(const char* name) const {
     const int32_t i = FindIndex(name);
@@ -157,7 +159,9 @@ void TVarTable::Print(std::ostream& os) const {
     }
 }
 
-TLocalVarTable::TLocalVarTable() { Append(new TVarReturn(BasicType::NoType)); }
+TLocalVarTable::TLocalVarTable() {
+    Append(new TVarReturn(BasicType::NoType));
+}
 
 int TLocalVarTable::Load(TSimpleIStream& in) {
     LoadVariables(in);
@@ -181,7 +185,9 @@ bool TLocalVarTable::ReturnsValue() const {
     return ret && ret->type != BasicType::NoType;
 }
 
-int32_t TLocalVarTable::EntriesBelowFrame() const { return (ReturnsValue() ? 1 : 0) + ParamCount() + 1; }
+int32_t TLocalVarTable::EntriesBelowFrame() const {
+    return (ReturnsValue() ? 1 : 0) + ParamCount() + 1;
+}
 
 int TLocalVarTable::Save(TSimpleOStream& out) const {
     if (TVarTable::Save(out) != 0)

@@ -35,7 +35,7 @@ public:
     int32_t slotCount = 0;
 
     TVarTable() = default;
-    TVarTable(const TVarTable& other);  // deep copy (Clone of every variable)
+    TVarTable(const TVarTable& other); // deep copy (Clone of every variable)
     TVarTable& operator=(const TVarTable& other);
     virtual ~TVarTable() = default;
 

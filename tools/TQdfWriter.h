@@ -8,9 +8,9 @@
 //
 // Contract:
 // - Write puts the file under a temporary name in the target's folder and renames it to `path` only
-//   when every byte is written; on any failure the temporary file is removed and TExFileError or
-//   TExReportSource (what the report cannot be stored as) is thrown. An existing file at `path` is
-//   replaced only on success.
+//   when every byte is written; on any failure the temporary file is removed and TExFileError (a
+//   failed write, with its errno) or TExReportSource (what the report cannot be stored as) is thrown.
+//   An existing file at `path` is replaced only on success.
 // - The same built report always gives the same bytes. A report without a root node cannot be
 //   written (the reader always loads one).
 #pragma once
@@ -23,6 +23,7 @@ class blockstream;
 class TQdfWriter {
 public:
     static void Write(TBuiltReport& report, const std::string& path);
-    // The writing itself, into a blockstream already open for writing on an empty file.
-    static void WriteTo(TBuiltReport& report, blockstream& out);
+    // The writing itself, into a blockstream already open for writing on an empty file; name is the
+    // file's name for messages.
+    static void WriteTo(TBuiltReport& report, blockstream& out, const std::string& name = "");
 };

@@ -89,8 +89,7 @@ std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, T
 namespace {
 
 // Runs check on each case; an exception fails that case instead of ending the test.
-template <class Case, class Check>
-void ForEachCase(const std::vector<Case>& cases, Check check) {
+template <class Case, class Check> void ForEachCase(const std::vector<Case>& cases, Check check) {
     for (const Case& c : cases) {
         const size_t at = static_cast<size_t>(&c - cases.data());
         try {

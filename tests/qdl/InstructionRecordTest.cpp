@@ -21,9 +21,9 @@ namespace {
 
 struct ListedClass {
     const char* name;
-    const char* base;  // null for the root
+    const char* base; // null for the root
     bool creatable;
-    const char* text;  // default text (creatable classes only; may be null)
+    const char* text; // default text (creatable classes only; may be null)
 };
 
 // Built from the list itself, so the tests walk exactly what the registration walks.
@@ -53,7 +53,7 @@ const TRttisClass& Entry(const char* name) {
     return *e;
 }
 
-}  // namespace
+} // namespace
 
 TEST(InstructionRegistry, EveryListedClassIsRegisteredUnderItsBase) {
     const auto& list = Listed();
@@ -102,7 +102,7 @@ TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
         const char* name;
         const char* base;
         const char* text;
-        int ints;  // int32 fields after the head (-1: TIPushImmediate's mode byte and value)
+        int ints; // int32 fields after the head (-1: TIPushImmediate's mode byte and value)
     } rows[] = {
         {"TInstruction", nullptr, "-", 0},
         {"TIDataTransfer", "TInstruction", "-", 0},
@@ -137,7 +137,7 @@ TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
         {"TINumDiv", "TIBinaryOperator", "[/ (NUMERIC)]", 0},
         {"TINumAssign", "TIBinaryOperator", "[:= (NUMERIC)]", 0},
         {"TIStrAdd", "TIBinaryOperator", "[+ (STRING)]", 0},
-        {"TIStrAssign", "TIBinaryOperator", "[:= (NUMERIC)]", 0},  // shares the numeric assignment's text
+        {"TIStrAssign", "TIBinaryOperator", "[:= (NUMERIC)]", 0}, // shares the numeric assignment's text
         {"TIPointAdd", "TIBinaryOperator", "[+ (POINT)]", 0},
         {"TIPointSub", "TIBinaryOperator", "[- (POINT)]", 0},
         {"TIPointAssign", "TIBinaryOperator", "[:= (POINT)]", 0},
@@ -166,7 +166,7 @@ TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.name);
-        EXPECT_STREQ(Listed()[i].name, r.name);  // the list keeps this order
+        EXPECT_STREQ(Listed()[i].name, r.name); // the list keeps this order
         const TRttisClass& e = Entry(r.name);
         EXPECT_STREQ(e.Parent() ? e.Parent()->Name() : nullptr, r.base);
         std::unique_ptr<TRttisObject> made(e.New());
@@ -181,7 +181,7 @@ TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
         else
             EXPECT_TRUE(instruction->name.IsNull());
         if (r.ints < 0)
-            continue;  // the immediate's forms have their own table below
+            continue; // the immediate's forms have their own table below
         // A record with that many int32 after the head reads whole and stops there.
         Rec rec;
         rec.id(e).head("T");
@@ -199,19 +199,22 @@ TEST(InstructionRegistry, EveryClassWithItsBaseTextAndRecordWidth) {
 struct RecordCase {
     const char* what;
     const char* className;
-    std::vector<uint8_t> body;  // head and own fields
+    std::vector<uint8_t> body; // head and own fields
     void (*check)(const TInstruction&);
-    std::vector<uint8_t> saved = {};  // what Save writes back, when it differs from body
+    std::vector<uint8_t> saved = {}; // what Save writes back, when it differs from body
 };
 
 std::vector<RecordCase> RecordCases() {
     std::vector<RecordCase> cases;
-    cases.push_back({"push local: int32 variable index", "TIPushLocal", Rec().head("PUSH LOCAL").i32(7).bytes,
-                     [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushLocal&>(i).variableIndex, 7); }});
-    cases.push_back({"push global", "TIPushObject", Rec().head("PUSH GLOBAL").i32(-3).bytes,
-                     [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushObject&>(i).variableIndex, -3); }});
-    cases.push_back({"push var base", "TIPushVar", Rec().head(nullptr).i32(2).bytes,
-                     [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushVar&>(i).variableIndex, 2); }});
+    cases.push_back(
+        {"push local: int32 variable index", "TIPushLocal", Rec().head("PUSH LOCAL").i32(7).bytes,
+         [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushLocal&>(i).variableIndex, 7); }});
+    cases.push_back(
+        {"push global", "TIPushObject", Rec().head("PUSH GLOBAL").i32(-3).bytes,
+         [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushObject&>(i).variableIndex, -3); }});
+    cases.push_back(
+        {"push var base", "TIPushVar", Rec().head(nullptr).i32(2).bytes,
+         [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPushVar&>(i).variableIndex, 2); }});
     cases.push_back({"push base: head only", "TIPush", Rec().head("P").bytes, [](const TInstruction&) {}});
     cases.push_back({"pop: int32 count", "TIPop", Rec().head("POP N").i32(3).bytes,
                      [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIPop&>(i).count, 3); }});
@@ -219,10 +222,11 @@ std::vector<RecordCase> RecordCases() {
                      [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIJump&>(i).offset, -1); }});
     cases.push_back({"jump if zero", "TIJZero", Rec().head("JUMP-IF-ZERO").i32(5).bytes,
                      [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIJZero&>(i).offset, 5); }});
-    cases.push_back({"jump if not zero", "TIJNotZero", Rec().head("JUMP-IF-NOT-ZERO").i32(-9).bytes,
-                     [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIJNotZero&>(i).offset, -9); }});
-    cases.push_back({"user call: function, argument count", "TIUserCall", Rec().head("CALL [USER]").i32(2).i32(3).bytes,
-                     [](const TInstruction& i) {
+    cases.push_back(
+        {"jump if not zero", "TIJNotZero", Rec().head("JUMP-IF-NOT-ZERO").i32(-9).bytes,
+         [](const TInstruction& i) { EXPECT_EQ(dynamic_cast<const TIJNotZero&>(i).offset, -9); }});
+    cases.push_back({"user call: function, argument count", "TIUserCall",
+                     Rec().head("CALL [USER]").i32(2).i32(3).bytes, [](const TInstruction& i) {
                          const auto& c = dynamic_cast<const TIUserCall&>(i);
                          EXPECT_EQ(c.functionIndex, 2);
                          EXPECT_EQ(c.argumentCount, 3);
@@ -254,38 +258,45 @@ std::vector<RecordCase> RecordCases() {
                          EXPECT_EQ(c.portIndex, 6);
                      }});
     cases.push_back({"immediate, mode 1 Numeric", "TIPushImmediate",
-                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::NumValue(2.5)).bytes, [](const TInstruction& i) {
+                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::NumValue(2.5)).bytes,
+                     [](const TInstruction& i) {
                          const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                          EXPECT_EQ(c.GetMode(), TValueHandle::Owned);
                          EXPECT_EQ(c.Value()->AsNumeric(), 2.5);
                      }});
     cases.push_back({"immediate, mode 1 String", "TIPushImmediate",
-                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::StrValue("ab")).bytes, [](const TInstruction& i) {
+                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::StrValue("ab")).bytes,
+                     [](const TInstruction& i) {
                          const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                          EXPECT_STREQ(c.Value()->AsText(), "ab");
                      }});
     cases.push_back({"immediate, mode 1 null String", "TIPushImmediate",
-                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::StrValue(nullptr)).bytes, [](const TInstruction& i) {
+                     Rec().head("PUSH IMMEDIATE").u8(1).raw(qdltest::StrValue(nullptr)).bytes,
+                     [](const TInstruction& i) {
                          const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                          EXPECT_TRUE(c.Value()->AsString().IsNull());
                      }});
     cases.push_back({"immediate, mode 1 kind 7: an empty value", "TIPushImmediate",
-                     Rec().head("PUSH IMMEDIATE").u8(1).i32(7).bytes, [](const TInstruction& i) {
+                     Rec().head("PUSH IMMEDIATE").u8(1).i32(7).bytes,
+                     [](const TInstruction& i) {
                          const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                          EXPECT_EQ(c.GetMode(), TValueHandle::Owned);
                          EXPECT_EQ(c.Kind(), BasicType::NoType);
                      },
-                     Rec().head("PUSH IMMEDIATE").u8(1).i32(0).bytes});  // written back as kind 0
-    for (uint8_t mode : {0, 2, 9})  // every mode but 1 reads as undefined, and is written back as 0
-        cases.push_back({"immediate, mode byte only", "TIPushImmediate", Rec().head("PUSH IMMEDIATE").u8(mode).bytes,
+                     Rec().head("PUSH IMMEDIATE").u8(1).i32(0).bytes}); // written back as kind 0
+    for (uint8_t mode : {0, 2, 9}) // every mode but 1 reads as undefined, and is written back as 0
+        cases.push_back({"immediate, mode byte only", "TIPushImmediate",
+                         Rec().head("PUSH IMMEDIATE").u8(mode).bytes,
                          [](const TInstruction& i) {
                              const auto& c = dynamic_cast<const TIPushImmediate&>(i).constant;
                              EXPECT_EQ(c.GetMode(), TValueHandle::Undefined);
                              EXPECT_EQ(c.Value(), nullptr);
                          },
                          Rec().head("PUSH IMMEDIATE").u8(0).bytes});
-    cases.push_back({"return: head only", "TIReturn", Rec().head("RETURN").bytes, [](const TInstruction&) {}});
-    cases.push_back({"operator: head only", "TINumAdd", Rec().head("[+ (NUMERIC)]").bytes, [](const TInstruction&) {}});
+    cases.push_back(
+        {"return: head only", "TIReturn", Rec().head("RETURN").bytes, [](const TInstruction&) {}});
+    cases.push_back(
+        {"operator: head only", "TINumAdd", Rec().head("[+ (NUMERIC)]").bytes, [](const TInstruction&) {}});
     cases.push_back({"generic base: head only", "TIBinaryGenericOperator", Rec().head(nullptr).bytes,
                      [](const TInstruction&) {}});
     return cases;
@@ -295,7 +306,7 @@ TEST(InstructionRecord, EveryFormReadsItsFieldsAndNothingMore) {
     for (const RecordCase& c : RecordCases()) {
         SCOPED_TRACE(c.what);
         const TRttisClass& entry = Entry(c.className);
-        std::vector<uint8_t> bytes = Rec().id(entry).raw(c.body).u8(0xEE).bytes;  // 0xEE: the next record
+        std::vector<uint8_t> bytes = Rec().id(entry).raw(c.body).u8(0xEE).bytes; // 0xEE: the next record
         TMemoryIStream in(bytes);
         std::unique_ptr<TInstruction> i = ReadOne(in);
         EXPECT_EQ(&i->GetRttisClass(), &entry);
@@ -319,9 +330,14 @@ TEST(InstructionRecord, ImmediatesWithoutValueAreFollowedDirectlyByTheNextRecord
     // An instruction table: count 3; immediates with modes 0 and 2, then a RETURN.
     std::vector<uint8_t> bytes = Rec()
                                      .u32(3)
-                                     .id(TIPushImmediate::RttisEntry()).head("PUSH IMMEDIATE").u8(0)
-                                     .id(TIPushImmediate::RttisEntry()).head("PUSH IMMEDIATE").u8(2)
-                                     .id(TIReturn::RttisEntry()).head("RETURN")
+                                     .id(TIPushImmediate::RttisEntry())
+                                     .head("PUSH IMMEDIATE")
+                                     .u8(0)
+                                     .id(TIPushImmediate::RttisEntry())
+                                     .head("PUSH IMMEDIATE")
+                                     .u8(2)
+                                     .id(TIReturn::RttisEntry())
+                                     .head("RETURN")
                                      .bytes;
     TMemoryIStream in(bytes);
     TInstructionTable table;
@@ -345,7 +361,8 @@ TEST(InstructionRecord, AbstractClassRecordsAreRefused) {
             ADD_FAILURE() << "loaded";
         } catch (const TRttisReadError& e) {
             EXPECT_EQ(e.GetReason(), TRttisReadError::CannotCreate);
-            EXPECT_EQ(std::string(e.Text().c_str()), std::string("RTTIS: Cannot create an object of class ") + c.name);
+            EXPECT_EQ(std::string(e.Text().c_str()),
+                      std::string("RTTIS: Cannot create an object of class ") + c.name);
         }
         EXPECT_EQ(table.Count(), 0);
     }
@@ -384,6 +401,6 @@ TEST(InstructionClone, ImmediateConstantsAreIndependentCopies) {
     ASSERT_NE(copiedPush->constant.Value(), push->constant.Value());
     copiedPush->constant.Value()->SetString("changed");
     EXPECT_STREQ(push->constant.Value()->AsText(), "abc");
-    copy.reset();  // freeing the copy leaves the original intact
+    copy.reset(); // freeing the copy leaves the original intact
     EXPECT_STREQ(push->constant.Value()->AsText(), "abc");
 }

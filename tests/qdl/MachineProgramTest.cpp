@@ -43,7 +43,10 @@ TEST(MachineProgram, IterativeFactorial) {
     QdlProgram prog;
     // Fact(n): acc := 1; i := 1; while i <= n: acc := acc * i; i := i + 1; return acc.
     MethodBuilder m = prog.Method("Fact");
-    m.Returns(BasicType::Numeric).Param("n", BasicType::Numeric).Local("acc", BasicType::Numeric).Local("i", BasicType::Numeric);
+    m.Returns(BasicType::Numeric)
+        .Param("n", BasicType::Numeric)
+        .Local("acc", BasicType::Numeric)
+        .Local("i", BasicType::Numeric);
     m.PushLocal("acc").Imm(1).Op<TINumAssign>();
     m.PushLocal("i").Imm(1).Op<TINumAssign>();
     m.Label("loop").PushLocal("i").PushLocal("n").Op<TINumLE>().JZero("end");
@@ -65,9 +68,9 @@ TEST(MachineProgram, RecursiveFactorialThroughUserCalls) {
     m.PushLocal("n").Imm(1).Op<TINumLE>().JZero("recurse");
     m.PushLocal("RETURN.VALUE").Imm(1).Op<TINumAssign>().Return();
     m.Label("recurse").PushLocal("RETURN.VALUE").PushLocal("n");
-    m.Imm(0.0);                                          // result slot of the inner call
-    m.PushLocal("n").Imm(1).Op<TINumSub>();              // its argument
-    m.UserCall(m.VtableIndex(), 1);                      // ..., n, result
+    m.Imm(0.0);                             // result slot of the inner call
+    m.PushLocal("n").Imm(1).Op<TINumSub>(); // its argument
+    m.UserCall(m.VtableIndex(), 1);         // ..., n, result
     m.Op<TINumMul>().Op<TINumAssign>().Return();
     TCode* rfact = m.Done();
 
@@ -86,7 +89,14 @@ TEST(MachineProgram, StringBuiltInALoopInAClassVariable) {
     m.Label("loop").PushLocal("i").PushLocal("n").Op<TINumLT>().JZero("done");
     m.PushGlobal(text).PushGlobal(text).Imm("ab").Op<TIStrAdd>().Op<TIStrAssign>();
     Increment(m, "i").Jump("loop");
-    m.Label("done").PushGlobal(text).Imm("[").PushGlobal(text).Op<TIStrAdd>().Imm("]").Op<TIStrAdd>().Op<TIStrAssign>();
+    m.Label("done")
+        .PushGlobal(text)
+        .Imm("[")
+        .PushGlobal(text)
+        .Op<TIStrAdd>()
+        .Imm("]")
+        .Op<TIStrAdd>()
+        .Op<TIStrAssign>();
     m.Return();
     TCode* build = m.Done();
 
@@ -155,7 +165,11 @@ TEST_F(SmallProgram, JumpOffsetsCountFromTheNextInstruction) {
                   m.PushLocal("x").Imm(100).Op<TINumAssign>();
                   m.PushLocal("RETURN.VALUE").Imm(0.0).Op<TINumAssign>();
                   m.Label("loop");
-                  m.PushLocal("RETURN.VALUE").PushLocal("RETURN.VALUE").PushLocal("x").Op<TINumAdd>().Op<TINumAssign>();
+                  m.PushLocal("RETURN.VALUE")
+                      .PushLocal("RETURN.VALUE")
+                      .PushLocal("x")
+                      .Op<TINumAdd>()
+                      .Op<TINumAssign>();
                   m.PushLocal("x").PushLocal("x").Imm(1).Op<TINumSub>().Op<TINumAssign>();
                   m.PushLocal("x").JNotZero("loop");
               }),
@@ -176,10 +190,10 @@ TEST(MachineProgram, ConditionalJumpOnAStringFailsAfterPoppingIt) {
 TEST_F(SmallProgram, PushesOfOneLocalAreReferencesToOneValue) {
     EXPECT_EQ(Run([](MethodBuilder& m) {
                   m.PushLocal("RETURN.VALUE");
-                  m.PushLocal("x").PushLocal("x");        // ..., &R, &x, &x
-                  m.Imm(41).Op<TINumAssign>();            // through the second: ..., &R, &x
-                  m.Imm(1).Op<TINumAdd>();                // the first shows 41: ..., &R, 42
-                  m.Op<TINumAssign>();                    // R := 42
+                  m.PushLocal("x").PushLocal("x"); // ..., &R, &x, &x
+                  m.Imm(41).Op<TINumAssign>();     // through the second: ..., &R, &x
+                  m.Imm(1).Op<TINumAdd>();         // the first shows 41: ..., &R, 42
+                  m.Op<TINumAssign>();             // R := 42
               }),
               42);
 }
@@ -206,7 +220,7 @@ TEST(MachineProgram, TwoPushesOfOneImmediateAreIndependentCopies) {
 
 TEST_F(SmallProgram, PopAndItsFrameBound) {
     EXPECT_EQ(Run([](MethodBuilder& m) {
-                  m.Imm(1).Imm(2).Imm(3).Pop(0).Pop(2);   // ..., 1
+                  m.Imm(1).Imm(2).Imm(3).Pop(0).Pop(2); // ..., 1
                   m.PushLocal("RETURN.VALUE").Imm(7).Op<TINumAssign>().Pop(1);
               }),
               7);
@@ -214,7 +228,8 @@ TEST_F(SmallProgram, PopAndItsFrameBound) {
     MethodBuilder m = prog.Method("Greedy");
     m.Local("y", BasicType::Numeric).Imm(1).Pop(2).Return();
     TCallFrame frame(m.Done(), &prog.Node());
-    EXPECT_EQ(TextOf([&] { frame.Run(); }), "malformed QDF: TIPop pops 2 entries from a method frame holding 1");
+    EXPECT_EQ(TextOf([&] { frame.Run(); }),
+              "malformed QDF: TIPop pops 2 entries from a method frame holding 1");
 }
 
 TEST(MachineProgram, PortUserCallRunsThePortMethodWithTheCallersPort) {
@@ -229,7 +244,12 @@ TEST(MachineProgram, PortUserCallRunsThePortMethodWithTheCallersPort) {
     probe->seen = &ports;
     MethodBuilder portMethod = prog.Method("OnBody", port);
     portMethod.Returns(BasicType::Numeric).Param("v", BasicType::Numeric).Emit(probe);
-    portMethod.PushLocal("RETURN.VALUE").PushLocal("v").PushLocal("v").Op<TINumMul>().Op<TINumAssign>().Return();
+    portMethod.PushLocal("RETURN.VALUE")
+        .PushLocal("v")
+        .PushLocal("v")
+        .Op<TINumMul>()
+        .Op<TINumAssign>()
+        .Return();
     portMethod.Done();
     MethodBuilder caller = prog.Method("Caller");
     caller.Returns(BasicType::Numeric).PushLocal("RETURN.VALUE").Imm(0.0).Imm(6);
@@ -266,7 +286,7 @@ private:
 TEST(MachineProgram, AbortHookStopsAnEndlessLoop) {
     QdlProgram prog;
     MethodBuilder m = prog.Method("Spin");
-    m.Local("x", BasicType::Numeric).Label("again").Jump("again");  // JUMP -1, forever
+    m.Local("x", BasicType::Numeric).Label("again").Jump("again"); // JUMP -1, forever
     TCode* spin = m.Done();
     ASSERT_EQ(dynamic_cast<TIJump*>(spin->instructions[0])->offset, -1);
 
@@ -279,8 +299,8 @@ TEST(MachineProgram, AbortHookStopsAnEndlessLoop) {
     }
     SetQdlAbortHook(nullptr);
     EXPECT_EQ(text, "QDL runtime error: report code aborted");
-    EXPECT_EQ(hook.asked, 4);  // asked every 1000 instructions; the fourth answer aborts
+    EXPECT_EQ(hook.asked, 4); // asked every 1000 instructions; the fourth answer aborts
     EXPECT_EQ(prog.Stack().Count(), 0);
 }
 
-}  // namespace
+} // namespace

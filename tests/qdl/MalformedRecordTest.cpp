@@ -41,13 +41,13 @@ std::string LoadTable(const std::vector<uint8_t>& bytes) {
         try {
             table.Load(in);
         } catch (...) {
-            EXPECT_EQ(table.Count(), 0);  // a damaged table keeps nothing
+            EXPECT_EQ(table.Count(), 0); // a damaged table keeps nothing
             throw;
         }
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(MalformedRecordTest, ClassTables) {
     struct Case {
@@ -81,8 +81,8 @@ TEST(MalformedRecordTest, ClassTables) {
         {"unknown variable class", [](TableKnobs& k) { k.rootVarClassId = 0x12345678; }, "registry"},
         {"a method where a variable belongs",
          [](TableKnobs& k) { k.rootVarClassId = TCode::RttisEntry().Id(); }, "registry"},
-        {"abstract instruction", [](TableKnobs& k) { k.instructionClassId = TInstruction::RttisEntry().Id(); },
-         "registry"},
+        {"abstract instruction",
+         [](TableKnobs& k) { k.instructionClassId = TInstruction::RttisEntry().Id(); }, "registry"},
         {"unknown instruction", [](TableKnobs& k) { k.instructionClassId = 0x0BADF00D; }, "registry"},
     };
     ASSERT_EQ(LoadTable(ClassTableBytes()), "none");
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(NodeRecordTest, DamagedNodeRecords) {
     struct Case {
@@ -125,18 +125,44 @@ TEST_F(NodeRecordTest, DamagedNodeRecords) {
     } cases[] = {
         {"class index past the table", [](NodeRec& r) { r.classIndex = 2; }, false},
         {"class index -1", [](NodeRec& r) { r.classIndex = -1; }, false},
-        {"child port past the ports", [](NodeRec& r) { r.children = {{1, 2, 0}}; }, false},
-        {"child port -1", [](NodeRec& r) { r.children = {{1, -1, 0}}; }, false},
+        {"child port past the ports",
+         [](NodeRec& r) {
+             r.children = {{1, 2, 0}};
+         },
+         false},
+        {"child port -1",
+         [](NodeRec& r) {
+             r.children = {{1, -1, 0}};
+         },
+         false},
         {"fewer handles than slots", [](NodeRec& r) { r.handles.pop_back(); }, false},
         {"four billion handles", [](NodeRec& r) { r.handleCount = 0xFFFFFFFF; }, false},
         {"more handles stored than present", [](NodeRec& r) { r.handleCount = 3; }, false},
         {"fewer pass counters than ports", [](NodeRec& r) { r.pass = {0}; }, false},
-        {"more pass counters than ports", [](NodeRec& r) { r.pass = {0, 0, 0}; }, false},
+        {"more pass counters than ports",
+         [](NodeRec& r) {
+             r.pass = {0, 0, 0};
+         },
+         false},
         {"huge pass counter count", [](NodeRec& r) { r.passCount = 0x7FFFFFFF; }, false},
         {"huge child count", [](NodeRec& r) { r.childCount = 0x7FFFFFFF; }, false},
-        {"parent slot past the allowed parents", [](NodeRec& r) { r = ChildRec(1); r.parentSlot = 2; }, true},
-        {"parent slot -1 under a parent", [](NodeRec& r) { r = ChildRec(1); r.parentSlot = -1; }, true},
-        {"handle value cut", [](NodeRec& r) { r.handles = {r.handles[0], {1, 2, 0, 0, 0, 1}}; }, false},
+        {"parent slot past the allowed parents",
+         [](NodeRec& r) {
+             r = ChildRec(1);
+             r.parentSlot = 2;
+         },
+         true},
+        {"parent slot -1 under a parent",
+         [](NodeRec& r) {
+             r = ChildRec(1);
+             r.parentSlot = -1;
+         },
+         true},
+        {"handle value cut",
+         [](NodeRec& r) {
+             r.handles = {r.handles[0], {1, 2, 0, 0, 0, 1}};
+         },
+         false},
     };
     ASSERT_EQ(Read(NodeRec(), false), "none");
     ASSERT_EQ(Read(ChildRec(1), true), "none");

@@ -20,22 +20,38 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-constexpr int32_t U = BadValue;  // the undefined coordinate
+constexpr int32_t U = BadValue; // the undefined coordinate
 
-TValue N(double x) { return TValue(x); }
-TValue S(const char* s) { return TValue(s); }
-TValue P(int32_t x, int32_t y) { return TValue(TVector(x, y)); }
-TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return TValue(TRect(TVector(x1, y1), TVector(x2, y2))); }
-TValue F(uint32_t bits) { return TValue(TFlag(bits)); }
-TValue Empty() { return TValue(); }
-TValue True() { return N(1.0); }
-TValue False() { return N(0.0); }
+TValue N(double x) {
+    return TValue(x);
+}
+TValue S(const char* s) {
+    return TValue(s);
+}
+TValue P(int32_t x, int32_t y) {
+    return TValue(TVector(x, y));
+}
+TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return TValue(TRect(TVector(x1, y1), TVector(x2, y2)));
+}
+TValue F(uint32_t bits) {
+    return TValue(TFlag(bits));
+}
+TValue Empty() {
+    return TValue();
+}
+TValue True() {
+    return N(1.0);
+}
+TValue False() {
+    return N(0.0);
+}
 
 // Same kind and payload; Numerics must agree on NaN and on the sign of zero as well.
 ::testing::AssertionResult SameValue(const TValue& got, const TValue& want) {
     if (got.Kind() != want.Kind())
-        return ::testing::AssertionFailure() << "kind " << BasicTypeName(got.Kind()) << ", wanted "
-                                             << BasicTypeName(want.Kind());
+        return ::testing::AssertionFailure()
+               << "kind " << BasicTypeName(got.Kind()) << ", wanted " << BasicTypeName(want.Kind());
     if (got.Kind() == BasicType::Numeric) {
         const double g = got.AsNumeric(), w = want.AsNumeric();
         if (std::isnan(g) && std::isnan(w))
@@ -44,12 +60,12 @@ TValue False() { return N(0.0); }
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "number " << g << ", wanted " << w;
     }
-    if (got.Kind() == BasicType::Point) {  // bitwise: an undefined coordinate must stay undefined
+    if (got.Kind() == BasicType::Point) { // bitwise: an undefined coordinate must stay undefined
         const TVector g = got.AsPoint(), w = want.AsPoint();
         if (g.x == w.x && g.y == w.y)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "point (" << g.x << "," << g.y << "), wanted (" << w.x << "," << w.y
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "point (" << g.x << "," << g.y << "), wanted (" << w.x << "," << w.y << ")";
     }
     if (got.Equals(want))
         return ::testing::AssertionSuccess();
@@ -62,7 +78,7 @@ protected:
     // stack: the operands are always gone; a result, when there is one, is a new owned value.
     struct Outcome {
         bool threw = false;
-        std::string text;       // the printed exception
+        std::string text; // the printed exception
         bool pushed = false;
         TValue result;
         int32_t pc = 0;
@@ -108,13 +124,12 @@ protected:
 struct OpCase {
     const char* what;
     TInstruction* (*make)();
-    std::vector<TValue> operands;  // left first
-    TValue result;                 // when error is null
-    const char* error = nullptr;   // the exact printed text of the failure
+    std::vector<TValue> operands; // left first
+    TValue result;                // when error is null
+    const char* error = nullptr;  // the exact printed text of the failure
 };
 
-template <class T>
-TInstruction* Make() {
+template <class T> TInstruction* Make() {
     return new T();
 }
 
@@ -147,8 +162,16 @@ std::vector<OpCase> Cases() {
         // kind checks: the left operand first
         {"String + 1", Make<TINumAdd>, {S("1"), N(1)}, {}, "BAD TYPE: Numeric Expected String Found."},
         {"1 + String", Make<TINumAdd>, {N(1), S("1")}, {}, "BAD TYPE: Numeric Expected String Found."},
-        {"String + Point names the left", Make<TINumAdd>, {S("a"), P(1, 1)}, {}, "BAD TYPE: Numeric Expected String Found."},
-        {"Point < String names the left", Make<TINumLT>, {P(1, 1), S("a")}, {}, "BAD TYPE: Numeric Expected Point Found."},
+        {"String + Point names the left",
+         Make<TINumAdd>,
+         {S("a"), P(1, 1)},
+         {},
+         "BAD TYPE: Numeric Expected String Found."},
+        {"Point < String names the left",
+         Make<TINumLT>,
+         {P(1, 1), S("a")},
+         {},
+         "BAD TYPE: Numeric Expected Point Found."},
         {"empty value", Make<TINumMul>, {Empty(), N(1)}, {}, "BAD TYPE: Numeric Expected NoType Found."},
         {"-(String)", Make<TINumCompl>, {S("x")}, {}, "BAD TYPE: Numeric Expected String Found."},
         {"Rect / 1", Make<TINumDiv>, {R(0, 0, 1, 1), N(1)}, {}, "BAD TYPE: Numeric Expected Rect Found."},
@@ -188,7 +211,11 @@ std::vector<OpCase> Cases() {
         {"String == String", Make<TIGenericEQ>, {S(""), S(nullptr)}, True()},
         {"NaN == NaN, generic", Make<TIGenericEQ>, {N(kNaN), N(kNaN)}, False()},
         {"empty == empty", Make<TIGenericEQ>, {Empty(), Empty()}, True()},
-        {"empty <> Numeric", Make<TIGenericNE>, {Empty(), N(1)}, {}, "BAD TYPE: NoType Expected Numeric Found."},
+        {"empty <> Numeric",
+         Make<TIGenericNE>,
+         {Empty(), N(1)},
+         {},
+         "BAD TYPE: NoType Expected Numeric Found."},
         // logical operators: both operands are checked; NaN is true
         {"1 OR String", Make<TILogAdd>, {N(1), S("x")}, {}, "BAD TYPE: Numeric Expected String Found."},
         {"0 AND String", Make<TILogMul>, {N(0), S("x")}, {}, "BAD TYPE: Numeric Expected String Found."},
@@ -205,9 +232,17 @@ std::vector<OpCase> Cases() {
         {"REF2VALUE of a Rect", Make<TIRef2Value>, {R(1, 2, 3, 4)}, R(1, 2, 3, 4)},
         {"REF2VALUE of an empty value", Make<TIRef2Value>, {Empty()}, Empty()},
         {"unary base, empty", Make<TIUnaryOperator>, {Empty()}, Empty()},
-        {"unary base, Numeric", Make<TIUnaryOperator>, {N(1)}, {}, "BAD TYPE: NoType Expected Numeric Found."},
+        {"unary base, Numeric",
+         Make<TIUnaryOperator>,
+         {N(1)},
+         {},
+         "BAD TYPE: NoType Expected Numeric Found."},
         {"binary base", Make<TIBinaryOperator>, {Empty(), Empty()}, Empty()},
-        {"binary base, right Numeric", Make<TIBinaryOperator>, {Empty(), N(2)}, {}, "BAD TYPE: NoType Expected Numeric Found."},
+        {"binary base, right Numeric",
+         Make<TIBinaryOperator>,
+         {Empty(), N(2)},
+         {},
+         "BAD TYPE: NoType Expected Numeric Found."},
         {"generic base copies the left", Make<TIBinaryGenericOperator>, {S("l"), S("r")}, S("l")},
     };
 }
@@ -239,7 +274,7 @@ TEST_F(OperatorTest, ConcatenationOfNullStringsIsAnAllocatedEmptyText) {
 }
 
 TEST_F(OperatorTest, BadTypeLeavesTheOtherValuesOnTheStack) {
-    prog.Stack().Push(new TValueHandle(N(42)));  // below the operator's frame: untouched
+    prog.Stack().Push(new TValueHandle(N(42))); // below the operator's frame: untouched
     TINumAdd add;
     Outcome out = RunValues(add, {S("a"), N(1)});
     EXPECT_TRUE(out.threw);
@@ -249,7 +284,7 @@ TEST_F(OperatorTest, BadTypeLeavesTheOtherValuesOnTheStack) {
 
 TEST_F(OperatorTest, OperatorsNeverPopBelowTheirFrame) {
     TINumAdd add;
-    Outcome out = RunValues(add, {N(1)});  // only one operand in the frame
+    Outcome out = RunValues(add, {N(1)}); // only one operand in the frame
     EXPECT_TRUE(out.threw);
     EXPECT_EQ(out.text, "malformed QDF: TINumAdd pops 1 entries from a method frame holding 0");
 }
@@ -258,9 +293,9 @@ TEST_F(OperatorTest, OperatorsNeverPopBelowTheirFrame) {
 struct AssignCase {
     const char* what;
     TInstruction* (*make)();
-    TValue variable;  // the variable before
-    TValue right;     // pushed as an owned value
-    TValue after;     // the variable after
+    TValue variable; // the variable before
+    TValue right;    // pushed as an owned value
+    TValue after;    // the variable after
     const char* error = nullptr;
 };
 
@@ -271,9 +306,12 @@ TEST_F(OperatorTest, AssignmentsThroughAReference) {
         {"point", Make<TIPointAssign>, P(1, 2), P(U, 4), P(U, 4)},
         {"generic Rect", Make<TIGenericAssign>, R(0, 0, 1, 1), R(5, 6, 7, 8), R(5, 6, 7, 8)},
         {"generic empty := empty", Make<TIGenericAssign>, Empty(), Empty(), Empty()},
-        {"number into a String", Make<TINumAssign>, S("s"), N(1), S("s"), "BAD TYPE: Numeric Expected String Found."},
-        {"string := Numeric", Make<TIStrAssign>, S("s"), N(1), S("s"), "BAD TYPE: String Expected Numeric Found."},
-        {"generic Flag := Numeric", Make<TIGenericAssign>, F(1), N(1), F(1), "BAD TYPE: Flag Expected Numeric Found."},
+        {"number into a String", Make<TINumAssign>, S("s"), N(1), S("s"),
+         "BAD TYPE: Numeric Expected String Found."},
+        {"string := Numeric", Make<TIStrAssign>, S("s"), N(1), S("s"),
+         "BAD TYPE: String Expected Numeric Found."},
+        {"generic Flag := Numeric", Make<TIGenericAssign>, F(1), N(1), F(1),
+         "BAD TYPE: Flag Expected Numeric Found."},
     };
     for (const AssignCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,8 +341,8 @@ TEST_F(OperatorTest, SelfAssignmentKeepsTheValue) {
         TInstruction* (*make)();
         TValue x;
     } cases[] = {
-        {Make<TINumAssign>, N(4.5)},          {Make<TIStrAssign>, S("abc")},
-        {Make<TIPointAssign>, P(U, 9)},       {Make<TIGenericAssign>, R(1, 2, 3, 4)},
+        {Make<TINumAssign>, N(4.5)},           {Make<TIStrAssign>, S("abc")},
+        {Make<TIPointAssign>, P(U, 9)},        {Make<TIGenericAssign>, R(1, 2, 3, 4)},
         {Make<TIGenericAssign>, S("generic")}, {Make<TIGenericAssign>, N(kNaN)},
     };
     for (const auto& c : cases) {
@@ -333,7 +371,7 @@ TEST_F(OperatorTest, ReferredOperandsAreLeftToTheirOwner) {
     TINumMul mul;
     Outcome out = Run(mul, {new TValueHandle(&l, false), new TValueHandle(&r, false)});
     EXPECT_TRUE(SameValue(out.result, N(12)));
-    EXPECT_EQ(l.AsNumeric(), 3);  // still alive and unchanged (ASan would see a double free otherwise)
+    EXPECT_EQ(l.AsNumeric(), 3); // still alive and unchanged (ASan would see a double free otherwise)
     EXPECT_EQ(r.AsNumeric(), 4);
 }
 
@@ -344,7 +382,7 @@ TEST_F(OperatorTest, UndefinedOperandHandlesCountAsNoType) {
     TIGenericEQ eq;
     out = Run(eq, {new TValueHandle(), new TValueHandle()});
     EXPECT_TRUE(SameValue(out.result, True()));
-    TIGenericAssign assign;  // nothing to assign into: nothing happens
+    TIGenericAssign assign; // nothing to assign into: nothing happens
     out = Run(assign, {new TValueHandle(), new TValueHandle()});
     EXPECT_FALSE(out.threw) << out.text;
 }
@@ -367,4 +405,4 @@ TEST_F(OperatorTest, StringAssignmentStoredWithTheNumericTextRunsAsStringAssignm
     EXPECT_STREQ(variable.AsText(), "after");
 }
 
-}  // namespace
+} // namespace

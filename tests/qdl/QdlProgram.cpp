@@ -64,9 +64,15 @@ MethodBuilder& MethodBuilder::Imm(const TValue& v) {
     i->constant = TValueHandle(v);
     return Emit(i);
 }
-MethodBuilder& MethodBuilder::Imm(double x) { return Imm(TValue(x)); }
-MethodBuilder& MethodBuilder::Imm(const char* text) { return Imm(TValue(text)); }
-MethodBuilder& MethodBuilder::ImmUndefined() { return Emit(new TIPushImmediate()); }
+MethodBuilder& MethodBuilder::Imm(double x) {
+    return Imm(TValue(x));
+}
+MethodBuilder& MethodBuilder::Imm(const char* text) {
+    return Imm(TValue(text));
+}
+MethodBuilder& MethodBuilder::ImmUndefined() {
+    return Emit(new TIPushImmediate());
+}
 
 MethodBuilder& MethodBuilder::PushLocal(const char* name) {
     Seal();
@@ -105,9 +111,15 @@ MethodBuilder& MethodBuilder::JumpTo(TINearControlTransfer* jump, const char* la
     fixups_.emplace_back(code_->instructions.Count() - 1, label);
     return *this;
 }
-MethodBuilder& MethodBuilder::Jump(const char* label) { return JumpTo(new TIJump(), label); }
-MethodBuilder& MethodBuilder::JZero(const char* label) { return JumpTo(new TIJZero(), label); }
-MethodBuilder& MethodBuilder::JNotZero(const char* label) { return JumpTo(new TIJNotZero(), label); }
+MethodBuilder& MethodBuilder::Jump(const char* label) {
+    return JumpTo(new TIJump(), label);
+}
+MethodBuilder& MethodBuilder::JZero(const char* label) {
+    return JumpTo(new TIJZero(), label);
+}
+MethodBuilder& MethodBuilder::JNotZero(const char* label) {
+    return JumpTo(new TIJNotZero(), label);
+}
 
 MethodBuilder& MethodBuilder::UserCall(int32_t function, int32_t k) {
     auto* i = new TIUserCall();
@@ -131,7 +143,9 @@ MethodBuilder& MethodBuilder::SystemCall(int32_t function, int32_t k) {
     return Emit(i);
 }
 
-MethodBuilder& MethodBuilder::Return() { return Emit(new TIReturn()); }
+MethodBuilder& MethodBuilder::Return() {
+    return Emit(new TIReturn());
+}
 
 TCode* MethodBuilder::Done() {
     Seal();
@@ -153,7 +167,7 @@ QdlProgram::QdlProgram() : table_(std::make_unique<TNodeClassTable>()), class_(n
 }
 
 QdlProgram::~QdlProgram() {
-    node_.reset();  // the node's entries go before the class that describes them
+    node_.reset(); // the node's entries go before the class that describes them
     table_.reset();
 }
 
@@ -209,4 +223,4 @@ TNode& QdlProgram::Node() {
     return *node_;
 }
 
-}  // namespace qdlprog
+} // namespace qdlprog

@@ -44,17 +44,14 @@ public:
 
     // Instructions.
     MethodBuilder& Imm(double x);
-    MethodBuilder& Imm(const char* text);  // null: the null string
+    MethodBuilder& Imm(const char* text); // null: the null string
     MethodBuilder& Imm(const TValue& v);
     MethodBuilder& ImmUndefined();
     MethodBuilder& PushLocal(const char* name);
     MethodBuilder& PushLocalAt(int32_t position);
     MethodBuilder& PushGlobal(int32_t position);
     MethodBuilder& Pop(int32_t n);
-    template <class TOp>
-    MethodBuilder& Op() {
-        return Emit(new TOp());
-    }
+    template <class TOp> MethodBuilder& Op() { return Emit(new TOp()); }
     MethodBuilder& Label(const char* label);
     MethodBuilder& Jump(const char* label);
     MethodBuilder& JZero(const char* label);
@@ -109,4 +106,4 @@ private:
     std::unique_ptr<TNode> node_;
 };
 
-}  // namespace qdlprog
+} // namespace qdlprog

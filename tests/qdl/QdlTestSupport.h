@@ -68,9 +68,9 @@ public:
 std::vector<uint8_t> NumValue(double x);
 std::vector<uint8_t> StrValue(const char* s);
 // Value-handle records.
-std::vector<uint8_t> HandleUndefined();                // mode 0
-std::vector<uint8_t> HandleOwned(const std::vector<uint8_t>& value);  // mode 1 + value
-std::vector<uint8_t> HandleReferenced();               // mode 2
+std::vector<uint8_t> HandleUndefined();                              // mode 0
+std::vector<uint8_t> HandleOwned(const std::vector<uint8_t>& value); // mode 1 + value
+std::vector<uint8_t> HandleReferenced();                             // mode 2
 
 // The class table used by the tree tests. Class 0 "Root": variables title (String, index 0, "Report")
 // and n (Numeric, 2.5); ports "body" (default and allowed class 1) and "foot" (no default, allows
@@ -89,10 +89,10 @@ struct TableKnobs {
     int32_t methodLink = 0;          // link of Root's vtable entry
     int32_t sysTable = 0;            // Root's system vtable entry
     int32_t sysIndex = 0;
-    int32_t portDefault = 1;         // default class of port "body"
-    int32_t portAllowed = 1;         // allowed class of port "body"
-    int32_t childParent0 = 0;        // Child's first allowed parent
-    int32_t bindingForRoot = 0;      // Child's binding under a Root parent
+    int32_t portDefault = 1;    // default class of port "body"
+    int32_t portAllowed = 1;    // allowed class of port "body"
+    int32_t childParent0 = 0;   // Child's first allowed parent
+    int32_t bindingForRoot = 0; // Child's binding under a Root parent
     int32_t topClass = 0;
 };
 std::vector<uint8_t> ClassTableBytes(const TableKnobs& k = {});
@@ -112,7 +112,7 @@ struct NodeRec {
     std::vector<std::vector<uint8_t>> handles = {HandleOwned(StrValue("Report")), HandleOwned(NumValue(2.5))};
     int32_t uniqueId = 1;
     std::vector<int32_t> pass = {0, 0};
-    int64_t childCount = -1;   // stored counts when >= 0, else the list sizes
+    int64_t childCount = -1; // stored counts when >= 0, else the list sizes
     int64_t handleCount = -1;
     int64_t passCount = -1;
 };
@@ -236,7 +236,8 @@ private:
 // Runs a test's own code (checks, stores) with the environment.
 class TTestLambda : public TInstruction {
 public:
-    explicit TTestLambda(std::function<void(TEnvironment&)> f) : TInstruction("TEST LAMBDA"), f_(std::move(f)) {}
+    explicit TTestLambda(std::function<void(TEnvironment&)> f)
+        : TInstruction("TEST LAMBDA"), f_(std::move(f)) {}
     void Execute(TEnvironment& env) override { f_(env); }
 
 private:
@@ -261,4 +262,4 @@ private:
 // The system-table builder installed for the whole test binary: table 0 gets three methods, table 4 two.
 extern int BuilderRuns;
 
-}  // namespace qdltest
+} // namespace qdltest

@@ -20,22 +20,23 @@ std::vector<uint8_t> Seed(const char* name) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
+} // namespace
 
 TEST(SeedCorpusTest, ClassTableSeedIsTheTestsTable) {
     std::vector<uint8_t> seed = Seed("class_table");
     ASSERT_FALSE(seed.empty());
-    EXPECT_EQ(seed[0], 0);  // the fuzzer's selector
+    EXPECT_EQ(seed[0], 0); // the fuzzer's selector
     EXPECT_EQ(std::vector<uint8_t>(seed.begin() + 1, seed.end()), ClassTableBytes());
 }
 
 TEST(SeedCorpusTest, ContainerSeedIsAWholeTree) {
     std::vector<uint8_t> seed = Seed("container_tree");
     ASSERT_GT(seed.size(), 1u);
-    QdfWriter file;  // only for its scratch path
+    QdfWriter file; // only for its scratch path
     {
         std::ofstream f(file.Path(), std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(seed.data() + 1), static_cast<std::streamsize>(seed.size() - 1));
+        f.write(reinterpret_cast<const char*>(seed.data() + 1),
+                static_cast<std::streamsize>(seed.size() - 1));
     }
     blockstream bs;
     ASSERT_EQ(bs.Open(file.Path().c_str(), true), 0);

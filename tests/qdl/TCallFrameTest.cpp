@@ -24,15 +24,23 @@ namespace {
 class CallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        prog.ClassVariable("total", TValue(0.0));  // a class variable at the bottom of the node's stack
+        prog.ClassVariable("total", TValue(0.0)); // a class variable at the bottom of the node's stack
         // Area(a, b) -> Numeric, one local x: x := a * b; RETURN.VALUE := x + 1.
         area = prog.Method("Area")
                    .Returns(BasicType::Numeric)
                    .Param("a", BasicType::Numeric)
                    .Param("b", BasicType::Numeric)
                    .Local("x", BasicType::Numeric)
-                   .PushLocal("x").PushLocal("a").PushLocal("b").Op<TINumMul>().Op<TINumAssign>()
-                   .PushLocal("RETURN.VALUE").PushLocal("x").Imm(1).Op<TINumAdd>().Op<TINumAssign>()
+                   .PushLocal("x")
+                   .PushLocal("a")
+                   .PushLocal("b")
+                   .Op<TINumMul>()
+                   .Op<TINumAssign>()
+                   .PushLocal("RETURN.VALUE")
+                   .PushLocal("x")
+                   .Imm(1)
+                   .Op<TINumAdd>()
+                   .Op<TINumAssign>()
                    .Return()
                    .Done();
         base = prog.Stack().Count();
@@ -44,15 +52,15 @@ protected:
 };
 
 TEST_F(CallTest, FrameCallsTheMethodAndLeavesTheStackAsItWas) {
-    ASSERT_EQ(area->locals.firstIndex, -4);  // return -4, a -3, b -2, NPARM -1, x 0
+    ASSERT_EQ(area->locals.firstIndex, -4); // return -4, a -3, b -2, NPARM -1, x 0
     ASSERT_EQ(area->locals.slotCount, 1);
     {
         TCallFrame frame(area, &prog.Node());
-        EXPECT_EQ(prog.Stack().Count(), base + 1);  // the result slot
+        EXPECT_EQ(prog.Stack().Count(), base + 1); // the result slot
         frame.AddArgCopy(TValue(3.0));
         frame.AddArgCopy(TValue(4.0));
         frame.Run();
-        EXPECT_EQ(prog.Stack().Count(), base + 4);  // slot, two arguments, count
+        EXPECT_EQ(prog.Stack().Count(), base + 4); // slot, two arguments, count
         EXPECT_EQ(frame.Result(BasicType::Numeric).AsNumeric(), 13);
         frame.End();
         EXPECT_EQ(prog.Stack().Count(), base);
@@ -67,8 +75,9 @@ TEST_F(CallTest, UserCallFollowsTheCallingConvention) {
     TCode* caller = prog.Method("Caller")
                         .Returns(BasicType::Numeric)
                         .PushLocal("RETURN.VALUE")
-                        .Imm(0.0)  // result slot
-                        .Imm(3).Imm(4)
+                        .Imm(0.0) // result slot
+                        .Imm(3)
+                        .Imm(4)
                         .UserCall(0, 2)
                         .Op<TINumAssign>()
                         .Return()
@@ -84,9 +93,13 @@ TEST_F(CallTest, AfterACallExactlyTheArgumentsAndTheCountArePopped) {
     // A method without result and three arguments; the caller checks the depth around the call with
     // a depth probe (the count pushed right after the call).
     TCode* three = prog.Method("Three")
-                       .Param("a", BasicType::Numeric).Param("b", BasicType::String).Param("c", BasicType::Point)
+                       .Param("a", BasicType::Numeric)
+                       .Param("b", BasicType::String)
+                       .Param("c", BasicType::Point)
                        // The callee rewrites its argument count: the caller must not follow it.
-                       .PushLocal("NPARM.VALUE").Imm(100).Op<TINumAssign>()
+                       .PushLocal("NPARM.VALUE")
+                       .Imm(100)
+                       .Op<TINumAssign>()
                        .Return()
                        .Done();
     (void)three;
@@ -101,7 +114,9 @@ TEST_F(CallTest, AfterACallExactlyTheArgumentsAndTheCountArePopped) {
     after->depths = &depths;
     TCode* caller = prog.Method("Caller")
                         .Emit(before)
-                        .Imm(1).Imm("s").Imm(TValue(TVector(1, 2)))
+                        .Imm(1)
+                        .Imm("s")
+                        .Imm(TValue(TVector(1, 2)))
                         .UserCall(1, 3)
                         .Emit(after)
                         .Return()
@@ -136,7 +151,9 @@ TEST_F(CallTest, CallerMustHaveTheArgumentsOnItsOwnFrame) {
 TEST_F(CallTest, ByReferenceArgumentIsWrittenThrough) {
     TCode* set = prog.Method("Set")
                      .Param("flag", BasicType::Numeric, PassingMode::ByReference)
-                     .PushLocal("flag").Imm(7).Op<TINumAssign>()
+                     .PushLocal("flag")
+                     .Imm(7)
+                     .Op<TINumAssign>()
                      .Return()
                      .Done();
     TValue mine(1.0);
@@ -156,7 +173,8 @@ TEST_F(CallTest, CheckTable) {
     TCode* nothing = prog.Method("Nothing").Return().Done();
     TCode* rect = prog.Method("Box")
                       .Returns(BasicType::Rect)
-                      .PushLocal("RETURN.VALUE").Imm(TValue(TRect(TVector(0, 0), TVector(10, 20))))
+                      .PushLocal("RETURN.VALUE")
+                      .Imm(TValue(TRect(TVector(0, 0), TVector(10, 20))))
                       .Op<TIGenericAssign>()
                       .Return()
                       .Done();
@@ -173,16 +191,21 @@ TEST_F(CallTest, CheckTable) {
         std::function<void()> act;
         const char* text;
     } rows[] = {
-        {"too few", [&] {
+        {"too few",
+         [&] {
              TCallFrame f(area, node);
              f.AddArgCopy(TValue(1.0));
              f.Run();
-         }, "Too many parameters: method Area requires 2 parameters and only 1 was passed!"},
-        {"none", [&] {
+         },
+         "Too many parameters: method Area requires 2 parameters and only 1 was passed!"},
+        {"none",
+         [&] {
              TCallFrame f(area, node);
              f.Run();
-         }, "Too many parameters: method Area requires 2 parameters and only 0 were passed!"},
-        {"too many", [&] {
+         },
+         "Too many parameters: method Area requires 2 parameters and only 0 were passed!"},
+        {"too many",
+         [&] {
              TCallFrame f(area, node);
              f.AddArgCopy(TValue(1.0));
              f.AddArgCopy(TValue(2.0));
@@ -190,44 +213,59 @@ TEST_F(CallTest, CheckTable) {
              try {
                  f.AddArgCopy(TValue(3.0));
              } catch (...) {
-                 EXPECT_EQ(prog.Stack().Count(), base + 3);  // the third was not pushed
+                 EXPECT_EQ(prog.Stack().Count(), base + 3); // the third was not pushed
                  throw;
              }
-         }, "Too many parameters: method Area has only 2 parameters!"},
-        {"wrong kind", [&] {
+         },
+         "Too many parameters: method Area has only 2 parameters!"},
+        {"wrong kind",
+         [&] {
              TCallFrame f(pointParam, node);
              f.AddArgCopy(TValue(1.0));
-         }, "Parameter type error: method Move parameter p (#0) has type Point but received a Numeric"},
-        {"second argument of the wrong kind", [&] {
+         },
+         "Parameter type error: method Move parameter p (#0) has type Point but received a Numeric"},
+        {"second argument of the wrong kind",
+         [&] {
              TCallFrame f(area, node);
              f.AddArgCopy(TValue(1.0));
              f.AddArgCopy(TValue("2"));
-         }, "Parameter type error: method Area parameter b (#1) has type Numeric but received a String"},
-        {"any kind accepts no argument", [&] {
+         },
+         "Parameter type error: method Area parameter b (#1) has type Numeric but received a String"},
+        {"any kind accepts no argument",
+         [&] {
              TCallFrame f(anyParam, node);
              f.AddArgCopy(TValue(1.0));
-         }, "Parameter type error: method Any parameter v (#0) has type AnyType but received a Numeric"},
-        {"an undefined handle is NoType", [&] {
+         },
+         "Parameter type error: method Any parameter v (#0) has type AnyType but received a Numeric"},
+        {"an undefined handle is NoType",
+         [&] {
              TCallFrame f(pointParam, node);
              f.AddArg(new TValueHandle());
-         }, "Parameter type error: method Move parameter p (#0) has type Point but received a NoType"},
-        {"wrong result kind", [&] {
+         },
+         "Parameter type error: method Move parameter p (#0) has type Point but received a NoType"},
+        {"wrong result kind",
+         [&] {
              TCallFrame f(rect, node);
              f.Run();
              EXPECT_EQ(f.ResultRect().p2.y, 20);
              f.ResultId();
-         }, "Parameter type error: method Box return value has type Rect but C++ required a IndexId"},
-        {"no result of a method returning nothing", [&] {
+         },
+         "Parameter type error: method Box return value has type Rect but C++ required a IndexId"},
+        {"no result of a method returning nothing",
+         [&] {
              TCallFrame f(nothing, node);
              f.Run();
              f.Result(BasicType::Rect);
-         }, "Parameter type error: method Nothing return value has type NoType but C++ required a Rect"},
-        {"no result slot", [&] {
+         },
+         "Parameter type error: method Nothing return value has type NoType but C++ required a Rect"},
+        {"no result slot",
+         [&] {
              TCallFrame f(noReturn, node);
              EXPECT_EQ(f.ResultSlot(), nullptr);
              f.Run();
              f.Result(BasicType::Rect);
-         }, "Error on the return value: method Bare has no return value, not one of type Rect!"},
+         },
+         "Error on the return value: method Bare has no return value, not one of type Rect!"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -238,7 +276,8 @@ TEST_F(CallTest, CheckTable) {
 
 TEST(CallErrors, PrintedForms) {
     EXPECT_STREQ(TExSysCallError("!").Text().c_str(), "Generic error calling system method!");
-    EXPECT_STREQ(TExSysCallMissingPar("parameter #2").Text().c_str(), "Missing required parameter: parameter #2");
+    EXPECT_STREQ(TExSysCallMissingPar("parameter #2").Text().c_str(),
+                 "Missing required parameter: parameter #2");
     EXPECT_STREQ(TExQdlCallError(" x").Text().c_str(), "Generic error calling QDL method x");
     EXPECT_STREQ(TExQdlCallTooManyPar("m").Text().c_str(), "Too many parameters: m");
     EXPECT_STREQ(TExQdlCallWrongType("m").Text().c_str(), "Parameter type error: m");
@@ -248,17 +287,21 @@ TEST(CallErrors, PrintedForms) {
 // An exception inside the callee, two calls deep: every frame is cut back, the stack is clean, and a
 // dump shows only the node's own entry.
 TEST_F(CallTest, ExceptionInsideTheCalleeLeavesTheStackClean) {
-    TCode* bad = prog.Method("Bad")  // vtable 1
+    TCode* bad = prog.Method("Bad") // vtable 1
                      .Returns(BasicType::Numeric)
                      .Local("s", BasicType::String)
-                     .PushLocal("s").PushLocal("s").Imm(1).Op<TINumAdd>()  // s + 1: BAD TYPE
+                     .PushLocal("s")
+                     .PushLocal("s")
+                     .Imm(1)
+                     .Op<TINumAdd>() // s + 1: BAD TYPE
                      .Return()
                      .Done();
     (void)bad;
-    TCode* middle = prog.Method("Middle")  // vtable 2
+    TCode* middle = prog.Method("Middle") // vtable 2
                         .Local("keep", BasicType::String)
-                        .PushLocal("keep")  // a reference to its own local stays above it
-                        .Imm(0.0).UserCall(1, 0)
+                        .PushLocal("keep") // a reference to its own local stays above it
+                        .Imm(0.0)
+                        .UserCall(1, 0)
                         .Return()
                         .Done();
     std::string text;
@@ -269,7 +312,7 @@ TEST_F(CallTest, ExceptionInsideTheCalleeLeavesTheStackClean) {
         } catch (const TExBase& e) {
             text = e.Text().c_str();
         }
-        EXPECT_EQ(prog.Stack().Count(), base + 2);  // only the frame's own slot and count before End
+        EXPECT_EQ(prog.Stack().Count(), base + 2); // only the frame's own slot and count before End
     }
     EXPECT_EQ(text, "BAD TYPE: Numeric Expected String Found.");
     EXPECT_EQ(prog.Stack().Count(), base);
@@ -327,8 +370,9 @@ TEST_F(SystemCallTest, SystemCallReadsArgumentsAndSetsTheResultSlot) {
     TCode* caller = prog.Method("Caller")
                         .Returns(BasicType::Numeric)
                         .PushLocal("RETURN.VALUE")
-                        .ImmUndefined()  // result slot: SetResult makes it own the result
-                        .Imm(2).Imm(5)
+                        .ImmUndefined() // result slot: SetResult makes it own the result
+                        .Imm(2)
+                        .Imm(5)
                         .SystemCall(entry, 2)
                         .Op<TINumAssign>()
                         .Return()
@@ -355,15 +399,17 @@ TEST_F(SystemCallTest, MissingParameterAndBadCounts) {
     EXPECT_EQ(TextOf([&] { TSysCallArgs a(env); }), "Type cast error: expected Numeric but got a String");
     stack.Pop(1);
     stack.Push(new TValueHandle(TValue(5.0)));
-    EXPECT_EQ(TextOf([&] { TSysCallArgs a(env); }),
-              "Generic error calling system method: argument count 5 does not fit the 1 stack entries below it");
+    EXPECT_EQ(
+        TextOf([&] { TSysCallArgs a(env); }),
+        "Generic error calling system method: argument count 5 does not fit the 1 stack entries below it");
     stack.Pop(1);
     // Zero arguments and nothing below the count: there is no result slot to set.
     QdlProgram empty;
     empty.Stack().Push(new TValueHandle(TValue(0.0)));
     TEnvironment bare(&empty.Node());
     TSysCallArgs none(bare);
-    EXPECT_EQ(TextOf([&] { none.SetResult(TValue(1.0)); }), "Generic error calling system method: the call has no result slot");
+    EXPECT_EQ(TextOf([&] { none.SetResult(TValue(1.0)); }),
+              "Generic error calling system method: the call has no result slot");
 }
 
-}  // namespace
+} // namespace

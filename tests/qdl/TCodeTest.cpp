@@ -46,7 +46,7 @@ struct TraceCapture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MachineTest, MethodWithoutLocalsPushesAndPopsNothing) {
     std::vector<TTestProbe::Seen> seen;
@@ -56,7 +56,7 @@ TEST_F(MachineTest, MethodWithoutLocalsPushesAndPopsNothing) {
     TEnvironment env = Env();
     code->Execute(env);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].objectBase, 2);  // the frame starts above the two class variables
+    EXPECT_EQ(seen[0].objectBase, 2); // the frame starts above the two class variables
     EXPECT_EQ(seen[0].stackCount, 2);
     EXPECT_EQ(node_->stack.Count(), 2);
 }
@@ -69,7 +69,7 @@ TEST_F(MachineTest, ReturnFirstRunsExactlyThatInstruction) {
     TEnvironment env = Env();
     code->Execute(env);
     EXPECT_EQ(ret->executes, 1);
-    EXPECT_EQ(ret->nexts, 1);  // Next still runs after done is set
+    EXPECT_EQ(ret->nexts, 1); // Next still runs after done is set
     EXPECT_EQ(node_->stack.Count(), 2);
 }
 
@@ -78,14 +78,14 @@ TEST_F(MachineTest, LocalsLiveInTheFrameAndArePoppedAtTheEnd) {
     double first = 0, second = 0;
     code->instructions.Append(new TTestSet(1, Locality::Object, 7));
     code->instructions.Append(new TTestLambda([&](TEnvironment& env) {
-        EXPECT_EQ(env.Stack().Count(), 4);  // 2 class variables + 2 locals
+        EXPECT_EQ(env.Stack().Count(), 4); // 2 class variables + 2 locals
         first = env.GetVal(0, Locality::Object)->AsNumeric();
         second = env.GetVal(1, Locality::Object)->AsNumeric();
     }));
     code->instructions.Append(new TTestReturn());
     TEnvironment env = Env();
     code->Execute(env);
-    EXPECT_EQ(first, 4);  // initialised from the default
+    EXPECT_EQ(first, 4); // initialised from the default
     EXPECT_EQ(second, 7);
     EXPECT_EQ(node_->stack.Count(), 2);
 }
@@ -135,7 +135,7 @@ TEST_F(MachineTest, EndlessRecursionIsRefused) {
 TEST_F(MachineTest, TraceOfAPortMethod) {
     auto code = Method(1);
     code->instructions.Append(new TTestLambda([](TEnvironment& env) { env.GetVal(0, Locality::Object); }));
-    code->instructions.Append(new TTestLoop(0, 1));  // back to pc 0 once
+    code->instructions.Append(new TTestLoop(0, 1)); // back to pc 0 once
     code->instructions.Append(new TTestReturn());
     TraceCapture trace;
     const int32_t n = QdlInstructionCounter;
@@ -143,7 +143,7 @@ TEST_F(MachineTest, TraceOfAPortMethod) {
     code->Execute(env);
     std::ostringstream expected;
     const char* header = "\nNew environment at: 2  Stack top: 3  Class: Root Port: ID:0 (body)\n";
-    expected << "TEnvironment::GetVal (Idx:0 Locality:1)-><UNDEFINED>\n"  // the local's Init
+    expected << "TEnvironment::GetVal (Idx:0 Locality:1)-><UNDEFINED>\n" // the local's Init
              << header << n + 1 << " PC:0  INSTR: TEST LAMBDA\n"
              << "TEnvironment::GetVal (Idx:0 Locality:1)-><OWNED:4>\n"
              << n + 2 << " PC:1  INSTR: TEST LOOP\n"
@@ -180,12 +180,12 @@ TEST(TCodeTableTest, FindPicksTheGreatestLevelAndTheLaterOnTies) {
     struct Case {
         std::vector<Entry> entries;
         const char* find;
-        int expected;  // position in entries, -1 for none
+        int expected; // position in entries, -1 for none
     } cases[] = {
         {{{"A", 1}, {"A", 3}}, "A", 1},
         {{{"A", 3}, {"A", 1}}, "A", 0},
         {{{"A", 2}, {"A", 2}}, "A", 1},
-        {{{"A", -1}, {"A", 5}}, "A", 0},  // -1 compares as the greatest unsigned level
+        {{{"A", -1}, {"A", 5}}, "A", 0}, // -1 compares as the greatest unsigned level
         {{{"B", 9}, {"A", 0}}, "A", 1},
         {{{"PrePrintNode", 0}}, "preprintnode", -1},
         {{}, "A", -1},
@@ -221,7 +221,7 @@ TEST(TCodeRecordTest, RoundTripAndCopy) {
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_STREQ(back.Name(), "Calc");
     EXPECT_EQ(back.level, 3);
-    EXPECT_EQ(back.locals.Count(), 4);  // the initial return variable was replaced, not kept
+    EXPECT_EQ(back.locals.Count(), 4); // the initial return variable was replaced, not kept
     EXPECT_EQ(back.locals.slotCount, 1);
     EXPECT_EQ(back.locals.ParamCount(), 1);
     std::unique_ptr<TCodeBase> copy(back.Clone());
@@ -230,8 +230,10 @@ TEST(TCodeRecordTest, RoundTripAndCopy) {
 
 namespace {
 TEnvironment* gSeenEnv = nullptr;
-void RecordEnv(TEnvironment& env) { gSeenEnv = &env; }
-}  // namespace
+void RecordEnv(TEnvironment& env) {
+    gSeenEnv = &env;
+}
+} // namespace
 
 TEST(TSystemCodeTest, HandlerGetsTheCallersEnvironment) {
     TSystemCode sys("Probe", RecordEnv);
@@ -253,7 +255,7 @@ TEST(TSystemCodeTest, BuilderRunsOncePerProcess) {
 }
 
 TEST(TSystemCodeTest, ResolveChecksEveryIndex) {
-    TNodeClassTable table;  // makes sure the tables are built
+    TNodeClassTable table; // makes sure the tables are built
     TSystemVTable vt;
     vt.Append(new TSystemCodeVPointer(0, 2));
     vt.Append(new TSystemCodeVPointer(4, 1));

@@ -44,10 +44,10 @@ TEST(TNodeClassTableTest, ClassesAreIndexedInFileOrder) {
     TNodeClassTable source;
     for (const char* n : {"Zeta", "Alpha", "Mid"})
         source.Append(new TNodeClass(n));
-    auto* port = new TPort("p");  // default class -1, no allowed classes: valid
+    auto* port = new TPort("p"); // default class -1, no allowed classes: valid
     port->defaultClass = -1;
     source.At(1)->ports.Append(port);
-    auto* p2 = new TPort("p");  // a second port of the same name
+    auto* p2 = new TPort("p"); // a second port of the same name
     source.At(1)->ports.Append(p2);
     source.topClass = 2;
     TMemoryOStream out;
@@ -60,7 +60,7 @@ TEST(TNodeClassTableTest, ClassesAreIndexedInFileOrder) {
     EXPECT_STREQ(table.Class(0)->Name(), "Zeta");
     EXPECT_STREQ(table.Class(2)->Name(), "Mid");
     EXPECT_STREQ(table.Class(table.topClass)->Name(), "Mid");
-    EXPECT_EQ(table.Class(1)->ports.IndexOf("p"), 0);  // the first of two
+    EXPECT_EQ(table.Class(1)->ports.IndexOf("p"), 0); // the first of two
     EXPECT_EQ(table.Class(0)->ports.Count(), 0);
 }
 

@@ -41,13 +41,13 @@ protected:
     std::vector<uint8_t> tableBytes_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TreeTest, ChildrenAreReadOnceAndOnlyWhenAsked) {
     WriteTable();
     const int32_t live = TNode::LiveCount();
     const int32_t a = writer_.Add(NodeBytes(ChildRec(11)));
-    const int32_t junk = writer_.Add({0xFF, 0xFF, 0xFF, 0x7F, 0x01});  // never read: not a node record
+    const int32_t junk = writer_.Add({0xFF, 0xFF, 0xFF, 0x7F, 0x01}); // never read: not a node record
     const int32_t c = writer_.Add(NodeBytes(ChildRec(13)));
     NodeRec root;
     root.children = {{uint32_t(a), 0, 0}, {uint32_t(junk), 1, 0}, {uint32_t(c), 1, 0}};
@@ -57,7 +57,7 @@ TEST_F(TreeTest, ChildrenAreReadOnceAndOnlyWhenAsked) {
     TNode* first = tree->children.Get(0);
     EXPECT_EQ(first->uniqueId, 11);
     EXPECT_EQ(first->parent, tree.get());
-    EXPECT_EQ(tree->children.Get(0), first);  // read once
+    EXPECT_EQ(tree->children.Get(0), first); // read once
     EXPECT_EQ(tree->children.Get(2)->uniqueId, 13);
     EXPECT_EQ(TNode::LiveCount(), live + 3);
     EXPECT_FALSE(tree->children.Entry(1).IsLoaded());
@@ -77,17 +77,17 @@ TEST_F(TreeTest, StoredLoadedBitIsCleared) {
     WriteTable();
     const int32_t a = writer_.Add(NodeBytes(ChildRec(5)));
     NodeRec root;
-    root.children = {{uint32_t(a), 0, 0x03}};  // "loaded" and "disposed" as stored
+    root.children = {{uint32_t(a), 0, 0x03}}; // "loaded" and "disposed" as stored
     std::unique_ptr<TNode> tree = Open(writer_.Add(NodeBytes(root)));
     EXPECT_FALSE(tree->children.Entry(0).IsLoaded());
     EXPECT_EQ(tree->children.Entry(0).flags, TNodeChild::Disposed);
-    EXPECT_EQ(tree->children.Get(0)->uniqueId, 5);  // the block number was not taken for a pointer
+    EXPECT_EQ(tree->children.Get(0)->uniqueId, 5); // the block number was not taken for a pointer
     EXPECT_EQ(tree->children.Entry(0).flags, TNodeChild::Loaded | TNodeChild::Disposed);
 }
 
 TEST_F(TreeTest, FailedBindLeavesTheEntryUnread) {
     TableKnobs k;
-    k.bindingForRoot = 1;  // binds to the root's n, stored undefined below
+    k.bindingForRoot = 1; // binds to the root's n, stored undefined below
     WriteTable(k);
     const int32_t live = TNode::LiveCount();
     const int32_t a = writer_.Add(NodeBytes(ChildRec(5)));
@@ -95,7 +95,7 @@ TEST_F(TreeTest, FailedBindLeavesTheEntryUnread) {
     root.handles = {HandleOwned(StrValue("t")), HandleUndefined()};
     root.children = {{uint32_t(a), 0, 0}};
     std::unique_ptr<TNode> tree = Open(writer_.Add(NodeBytes(root)));
-    for (int attempt = 0; attempt < 2; ++attempt) {  // the entry stays re-readable
+    for (int attempt = 0; attempt < 2; ++attempt) { // the entry stays re-readable
         EXPECT_THROW(tree->children.Get(0), TExMalformedQdf);
         EXPECT_FALSE(tree->children.Entry(0).IsLoaded());
         EXPECT_EQ(TNode::LiveCount(), live + 1);
@@ -104,7 +104,7 @@ TEST_F(TreeTest, FailedBindLeavesTheEntryUnread) {
 
 TEST_F(TreeTest, BindingAboveTheParentsClassVariablesIsRejected) {
     TableKnobs k;
-    k.bindingForRoot = 2;  // the root stores a third handle, but its class has two variables
+    k.bindingForRoot = 2; // the root stores a third handle, but its class has two variables
     WriteTable(k);
     const int32_t a = writer_.Add(NodeBytes(ChildRec(5)));
     NodeRec root;
@@ -116,7 +116,7 @@ TEST_F(TreeTest, BindingAboveTheParentsClassVariablesIsRejected) {
 
 TEST_F(TreeTest, RootImportedVariablesCountAsNoType) {
     WriteTable();
-    NodeRec root = ChildRec(1);  // a Child as root: its imported variable is never bound
+    NodeRec root = ChildRec(1); // a Child as root: its imported variable is never bound
     root.parentSlot = -1;
     std::unique_ptr<TNode> tree = Open(writer_.Add(NodeBytes(root)));
     TValueHandle* h = tree->stack.At(0);
@@ -131,19 +131,19 @@ TEST_F(TreeTest, RootImportedVariablesCountAsNoType) {
 
 TEST_F(TreeTest, ChildLinksIntoTheAncestryOrOutsideTheFileAreRejected) {
     WriteTable();
-    const int32_t rootBlock = writer_.NextBlock() + 1;  // after the child below
+    const int32_t rootBlock = writer_.NextBlock() + 1; // after the child below
     NodeRec looping = ChildRec(2);
-    looping.children = {{uint32_t(rootBlock), 0, 0}};  // a grandchild that is the root again
+    looping.children = {{uint32_t(rootBlock), 0, 0}}; // a grandchild that is the root again
     const int32_t a = writer_.Add(NodeBytes(looping));
     NodeRec root;
     root.children = {{uint32_t(a), 0, 0}, {uint32_t(rootBlock), 0, 0}, {99999u, 1, 0}};
     ASSERT_EQ(writer_.Add(NodeBytes(root)), rootBlock);
     std::unique_ptr<TNode> tree = Open(rootBlock);
     TNode* child = tree->children.Get(0);
-    EXPECT_THROW(child->children.Get(0), TExMalformedQdf);  // names its grandparent
-    EXPECT_THROW(tree->children.Get(1), TExMalformedQdf);   // names the root itself
-    EXPECT_THROW(tree->children.Get(2), TExMalformedQdf);   // outside the file
-    EXPECT_THROW(tree->children.Get(3), TExMalformedQdf);   // no such entry
+    EXPECT_THROW(child->children.Get(0), TExMalformedQdf); // names its grandparent
+    EXPECT_THROW(tree->children.Get(1), TExMalformedQdf);  // names the root itself
+    EXPECT_THROW(tree->children.Get(2), TExMalformedQdf);  // outside the file
+    EXPECT_THROW(tree->children.Get(3), TExMalformedQdf);  // no such entry
 }
 
 TEST_F(TreeTest, TreeDepthIsBounded) {
@@ -171,7 +171,7 @@ TEST_F(TreeTest, TreeDepthIsBounded) {
     }
     EXPECT_EQ(depth, TNode::MaxDepth);
     EXPECT_EQ(n->Depth(), TNode::MaxDepth);
-    EXPECT_STREQ(n->stack.At(0)->AsText(), "Report");  // bound all the way down
+    EXPECT_STREQ(n->stack.At(0)->AsText(), "Report"); // bound all the way down
 }
 
 TEST_F(TreeTest, RecordsNamedAgainAndAgainCannotOutgrowTheFile) {
@@ -179,7 +179,7 @@ TEST_F(TreeTest, RecordsNamedAgainAndAgainCannotOutgrowTheFile) {
     const std::vector<uint8_t> leaf = NodeBytes(ChildRec(7));
     const int32_t a = writer_.Add(leaf);
     NodeRec root;
-    for (int i = 0; i < 200; ++i)  // 200 entries, one record
+    for (int i = 0; i < 200; ++i) // 200 entries, one record
         root.children.push_back({uint32_t(a), 0, 0});
     const std::vector<uint8_t> rootBytes = NodeBytes(root);
     std::unique_ptr<TNode> tree = Open(writer_.Add(rootBytes));
@@ -214,7 +214,7 @@ TEST(TNodeTest, PortWalksAndPassCounters) {
     EXPECT_EQ(c.NextOfPort(0, -5), 1);
     EXPECT_EQ(c.NextOfPort(2, -1), -1);
     EXPECT_EQ(c.NextOfPort(1, INT32_MAX), -1);
-    EXPECT_EQ(c.Capacity(), 3u);  // exactly the stored count
+    EXPECT_EQ(c.Capacity(), 3u); // exactly the stored count
     EXPECT_EQ(node.MaxPortPass(), 7);
     node.passCounters = {-1, -1};
     EXPECT_EQ(node.MaxPortPass(), 0);

@@ -13,22 +13,19 @@ void Fill(TValueStack& s, int n) {
         s.Push(new TValueHandle(TValue(i)));
 }
 
-}  // namespace
+} // namespace
 
 TEST(TValueStackTest, GrowsBy16AndShrinksBy16) {
     struct Case {
-        int pushes;         // entries pushed one by one
-        int pop;            // then Pop(pop)
-        int32_t count;      // expected afterwards
+        int pushes;    // entries pushed one by one
+        int pop;       // then Pop(pop)
+        int32_t count; // expected afterwards
         uint32_t capacity;
     } cases[] = {
-        {1, 0, 1, 16},
-        {16, 0, 16, 16},
-        {17, 0, 17, 32},
-        {40, 0, 40, 48},
-        {40, 10, 30, 32},  // 18 free slots: one step back
-        {17, 1, 16, 32},   // exactly 16 free: no shrink
-        {48, 48, 0, 32},   // one step per removal, not down to the count
+        {1, 0, 1, 16},   {16, 0, 16, 16},  {17, 0, 17, 32},
+        {40, 0, 40, 48}, {40, 10, 30, 32}, // 18 free slots: one step back
+        {17, 1, 16, 32},                   // exactly 16 free: no shrink
+        {48, 48, 0, 32},                   // one step per removal, not down to the count
     };
     for (const Case& c : cases) {
         TValueStack s;
@@ -41,8 +38,8 @@ TEST(TValueStackTest, GrowsBy16AndShrinksBy16) {
 
 TEST(TValueStackTest, AddHandlesGrowsByCountPlusN) {
     TValueStack s;
-    Fill(s, 10);                       // capacity 16
-    TValueHandle* last = s.AddHandles(10);  // 20 needed: 16 + 20
+    Fill(s, 10);                           // capacity 16
+    TValueHandle* last = s.AddHandles(10); // 20 needed: 16 + 20
     EXPECT_EQ(s.Count(), 20);
     EXPECT_EQ(s.Capacity(), 36u);
     EXPECT_EQ(last, s.Top());
@@ -56,7 +53,7 @@ TEST(TValueStackTest, RejectsWhatWouldLeaveTheArray) {
     Fill(s, 3);
     EXPECT_THROW(s.Pop(4), TExMalformedQdf);
     EXPECT_THROW(s.Pop(-1), TExMalformedQdf);
-    EXPECT_EQ(s.Count(), 3);  // nothing removed by a refused Pop
+    EXPECT_EQ(s.Count(), 3); // nothing removed by a refused Pop
     EXPECT_THROW(s.At(3), TExMalformedQdf);
     EXPECT_THROW(s.At(-1), TExMalformedQdf);
     EXPECT_THROW(s.AddHandles(-5), TExMalformedQdf);

@@ -40,7 +40,7 @@ std::string CastMessage(const std::function<void()>& f) {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-}  // namespace
+} // namespace
 
 TEST(TEnumTest, TextsAndRejections) {
     EXPECT_STREQ(TEnum::Text(Operator::Neg), "'-'");
@@ -68,10 +68,20 @@ TEST(NumericToInt32Test, TruncatesTowardZeroAndSaturates) {
         double x;
         int32_t expected;
     } cases[] = {
-        {-2.7, -2},           {2.7, 2},           {-0.0, 0},          {0.999, 0},
-        {2147483647.0, INT32_MAX}, {2147483647.9, INT32_MAX}, {2147483648.0, INT32_MAX}, {3e9, INT32_MAX},
-        {-2147483648.0, INT32_MIN}, {-2147483648.9, INT32_MIN}, {-3e9, INT32_MIN},
-        {kInf, INT32_MAX},    {-kInf, INT32_MIN},  {kNaN, 0},
+        {-2.7, -2},
+        {2.7, 2},
+        {-0.0, 0},
+        {0.999, 0},
+        {2147483647.0, INT32_MAX},
+        {2147483647.9, INT32_MAX},
+        {2147483648.0, INT32_MAX},
+        {3e9, INT32_MAX},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.9, INT32_MIN},
+        {-3e9, INT32_MIN},
+        {kInf, INT32_MAX},
+        {-kInf, INT32_MIN},
+        {kNaN, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumericToInt32(c.x), c.expected) << c.x;
@@ -88,13 +98,13 @@ TEST(FormatNumberTest, PrintForms) {
         {100, "100"},
         {1.0 / 3, "0.3333333333"},
         {0.1, "0.1"},
-        {1e-40, "0"},  // below the smallest normal float
+        {1e-40, "0"}, // below the smallest normal float
         {123456.789, "123456.789"},
         {-0.5, "-0.5"},
         {3e38, "300000000000000012135895401846682943488"},
-        {4e38, "0"},  // above the largest float
+        {4e38, "0"}, // above the largest float
         {-0.0, "0"},
-        {-1e-13, "0"},  // rounds to 10 decimals of zero: no "-0"
+        {-1e-13, "0"}, // rounds to 10 decimals of zero: no "-0"
         {kNaN, "NaN"},
         {kInf, "Inf"},
         {-kInf, "-Inf"},
@@ -131,23 +141,23 @@ TEST(TValueTest, KindsChecksAndCastErrors) {
 }
 
 TEST(TValueTest, EqualityAndAssignment) {
-    EXPECT_TRUE(TValue().Equals(TValue()));            // two empty values
+    EXPECT_TRUE(TValue().Equals(TValue())); // two empty values
     EXPECT_FALSE(TValue().Equals(TValue(1)));
-    EXPECT_FALSE(TValue(1).Equals(TValue("1")));       // kinds differ
-    EXPECT_TRUE(TValue("").Equals(TValue(static_cast<const char*>(nullptr))));  // null equals ""
+    EXPECT_FALSE(TValue(1).Equals(TValue("1")));                               // kinds differ
+    EXPECT_TRUE(TValue("").Equals(TValue(static_cast<const char*>(nullptr)))); // null equals ""
     EXPECT_TRUE(TValue(TVector(BadValue, 3)).Equals(TValue(TVector(-12345, 3))));
 
     TValue a(TRect(0, 0, 10, 20));
     TValue b;
     b.Assign(a);
     b.AsRect().p2.x = 99;
-    EXPECT_EQ(a.AsRect().p2.x, 10);  // a copy, not shared
-    b.Assign(b);                       // self-assignment keeps the value
+    EXPECT_EQ(a.AsRect().p2.x, 10); // a copy, not shared
+    b.Assign(b);                    // self-assignment keeps the value
     EXPECT_EQ(b.AsRect().p2.x, 99);
 
     TValue null(static_cast<const char*>(nullptr));
     TValue copy(null);
-    EXPECT_TRUE(copy.AsString().IsNull());  // a null text stays null through Clone
+    EXPECT_TRUE(copy.AsString().IsNull()); // a null text stays null through Clone
 }
 
 TEST(TValueTest, PrintedForms) {
@@ -168,8 +178,8 @@ TEST(TValueTest, PrintedForms) {
 TEST(TValueTest, RecordReadingTable) {
     struct Case {
         const char* what;
-        std::vector<uint8_t> bytes;  // the record, followed by one spare byte 0xEE
-        int result;                  // Load's result
+        std::vector<uint8_t> bytes; // the record, followed by one spare byte 0xEE
+        int result;                 // Load's result
         BasicType kind;
         const char* printed;
         size_t consumed;
@@ -191,7 +201,7 @@ TEST(TValueTest, RecordReadingTable) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = c.bytes;
-        bytes.push_back(0xEE);  // the next record's first byte, when the value is whole
+        bytes.push_back(0xEE); // the next record's first byte, when the value is whole
         if (c.result != 0)
             bytes.pop_back();
         TMemoryIStream in(bytes);
@@ -204,8 +214,13 @@ TEST(TValueTest, RecordReadingTable) {
 }
 
 TEST(TValueTest, SaveLoadRoundTrip) {
-    const TValue values[] = {TValue(), TValue("text"), TValue(-0.5), TValue(TVector(1, BadValue)),
-                             TValue(TRect(1, 2, 3, 4)), TValue(TFlag(9)), TValue(TId(12))};
+    const TValue values[] = {TValue(),
+                             TValue("text"),
+                             TValue(-0.5),
+                             TValue(TVector(1, BadValue)),
+                             TValue(TRect(1, 2, 3, 4)),
+                             TValue(TFlag(9)),
+                             TValue(TId(12))};
     for (const TValue& v : values) {
         TMemoryOStream out;
         ASSERT_EQ(v.Save(out), 0);
@@ -227,7 +242,7 @@ TEST(TValueHandleTest, RecordModes) {
         {{0}, TValueHandle::Undefined, "<UNDEFINED>", 1},
         {Rec().u8(1).i32(2).f64(3).bytes, TValueHandle::Owned, "<OWNED:3>", 13},
         {Rec().u8(1).i32(0).bytes, TValueHandle::Owned, "<OWNED:NULL>", 5},
-        {{2}, TValueHandle::Undefined, "<UNDEFINED>", 1},  // a reference cannot be stored
+        {{2}, TValueHandle::Undefined, "<UNDEFINED>", 1}, // a reference cannot be stored
         {{9}, TValueHandle::Undefined, "<UNDEFINED>", 1},
     };
     for (const Case& c : cases) {
@@ -259,14 +274,14 @@ TEST(TValueHandleTest, HandleWithoutValueIsNoType) {
 TEST(TValueHandleTest, OwnershipAndCopies) {
     TValue variable(1.0);
     TValueHandle ref(&variable, false);
-    TValueHandle owned(&variable, true);  // a copy: the variable stays the caller's
+    TValueHandle owned(&variable, true); // a copy: the variable stays the caller's
     owned.AsNumeric() = 5;
     EXPECT_EQ(variable.AsNumeric(), 1.0);
 
-    TValueHandle refCopy(ref);  // a reference is shared
+    TValueHandle refCopy(ref); // a reference is shared
     refCopy.AsNumeric() = 2;
     EXPECT_EQ(variable.AsNumeric(), 2.0);
-    TValueHandle ownedCopy(owned);  // an owned value is copied
+    TValueHandle ownedCopy(owned); // an owned value is copied
     ownedCopy.AsNumeric() = 6;
     EXPECT_EQ(owned.AsNumeric(), 5.0);
 

@@ -14,11 +14,13 @@ using namespace qdltest;
 
 namespace {
 
-TVarValued* Valued(const TVarTable& t, int i) { return t.ValuedAt(i); }
+TVarValued* Valued(const TVarTable& t, int i) {
+    return t.ValuedAt(i);
+}
 
 using TVarTest = RootNodeTest;
 
-}  // namespace
+} // namespace
 
 TEST(TVarTableTest, MethodFrameLayout) {
     // Numeric result, two parameters, one local: first index -4.
@@ -39,11 +41,11 @@ TEST(TVarTableTest, MethodFrameLayout) {
     EXPECT_EQ(t.Param(2), nullptr);
     EXPECT_EQ(t.Param(-1), nullptr);
     EXPECT_EQ(t.FindIndex("x"), 4);
-    EXPECT_EQ(t.Find("X"), nullptr);  // names are compared with case
+    EXPECT_EQ(t.Find("X"), nullptr); // names are compared with case
 }
 
 TEST_F(TVarTest, NoTypeMethodTakesNoResultSlot) {
-    TLocalVarTable t;  // starts with the NoType return variable
+    TLocalVarTable t; // starts with the NoType return variable
     t.Append(new TVarParameter("p", BasicType::Numeric, PassingMode::ByValue));
     t.Append(new TVarNOfParm());
     t.firstIndex = -2;
@@ -52,7 +54,7 @@ TEST_F(TVarTest, NoTypeMethodTakesNoResultSlot) {
     EXPECT_EQ(Valued(t, 2)->index, -1);
     TEnvironment env = Env();
     t.Instantiate(env, Locality::Object);
-    EXPECT_EQ(node_->stack.Count(), 2);  // nothing pushed, nothing initialised below the frame
+    EXPECT_EQ(node_->stack.Count(), 2); // nothing pushed, nothing initialised below the frame
     EXPECT_EQ(node_->stack.At(0)->AsText(), std::string("Report"));
 }
 
@@ -88,12 +90,15 @@ TEST_F(TVarTest, InitGivesEachSlotAnOwnedCopyOfTheDefault) {
 TEST_F(TVarTest, ConstantsReferToTheirOwnValue) {
     // A stored constant whose handle has mode 1 and a value: the value is skipped.
     Rec r;
-    r.id(TVarConstant::RttisEntry()).head("PI")
-        .i32(7)                                 // index (a constant takes none)
-        .i32(2).i32(0).i32(2)                   // type Numeric, storage VARIABLE, visibility Local
-        .raw(NumValue(3.14))                    // the constant's value
-        .raw(HandleOwned(NumValue(99)))         // stored handle, mode 1
-        .u8(0xEE);                              // the next record
+    r.id(TVarConstant::RttisEntry())
+        .head("PI")
+        .i32(7) // index (a constant takes none)
+        .i32(2)
+        .i32(0)
+        .i32(2)                         // type Numeric, storage VARIABLE, visibility Local
+        .raw(NumValue(3.14))            // the constant's value
+        .raw(HandleOwned(NumValue(99))) // stored handle, mode 1
+        .u8(0xEE);                      // the next record
     TMemoryIStream in(r.bytes);
     std::unique_ptr<TVarBase> var = ReadObjectAs<TVarBase>(TVarBase::RttisEntry(), in);
     EXPECT_EQ(in.Get(), 0xEE);
@@ -108,7 +113,7 @@ TEST_F(TVarTest, ConstantsReferToTheirOwnValue) {
     EXPECT_EQ(h->AsNumeric(), 3.14);
     TEnvironment deeper = Env();
     deeper.base[1] = 0;
-    EXPECT_EQ(c->GetValueHandle(deeper, Locality::Global), h);  // the same handle in every frame
+    EXPECT_EQ(c->GetValueHandle(deeper, Locality::Global), h); // the same handle in every frame
     int32_t counter = 5;
     c->AssignIndex(counter);
     EXPECT_EQ(counter, 5);
@@ -143,7 +148,7 @@ TEST(TVarRecordTest, EveryClassRoundTripsTagged) {
     t.Append(imported);
 
     TMemoryOStream out;
-    ASSERT_EQ(t.Save(out), 0);  // numbers them first: 6 of them take a slot
+    ASSERT_EQ(t.Save(out), 0); // numbers them first: 6 of them take a slot
     EXPECT_EQ(t.slotCount, 6);
     TMemoryIStream in(out.Bytes());
     TVarTable back;
@@ -170,7 +175,7 @@ TEST(TVarRecordTest, LocalTableLoadReplacesTheInitialReturnVariable) {
     source.firstIndex = -2;
     TMemoryOStream out;
     ASSERT_EQ(source.Save(out), 0);
-    TLocalVarTable loaded;  // holds its own NoType return variable
+    TLocalVarTable loaded; // holds its own NoType return variable
     TMemoryIStream in(out.Bytes());
     loaded.Load(in);
     ASSERT_EQ(loaded.Count(), 2);
@@ -187,7 +192,7 @@ std::vector<uint8_t> ParamLike(const TRttisClass& entry, const char* name, int32
     return Rec().id(entry).head(name).i32(index).i32(static_cast<int32_t>(type)).i32(0).i32(2).i32(0).bytes;
 }
 
-}  // namespace
+} // namespace
 
 // A method's first index may reach the result slot, the arguments and the count a call puts below its
 // frame, and no further: deeper entries are the caller's, and an imported variable bound there would free
@@ -196,8 +201,15 @@ TEST(TVarRecordTest, MethodFirstIndexStaysInsideWhatTheCallPushes) {
     const TRttisClass& ret = TVarReturn::RttisEntry();
     const TRttisClass& par = TVarParameter::RttisEntry();
     const TRttisClass& npar = TVarNOfParm::RttisEntry();
-    const std::vector<uint8_t> local = Rec().id(TVarVariable::RttisEntry()).head("x").i32(0).i32(2).i32(0).i32(2)
-                                           .raw(NumValue(0)).bytes;  // a Numeric local at 0
+    const std::vector<uint8_t> local = Rec()
+                                           .id(TVarVariable::RttisEntry())
+                                           .head("x")
+                                           .i32(0)
+                                           .i32(2)
+                                           .i32(0)
+                                           .i32(2)
+                                           .raw(NumValue(0))
+                                           .bytes; // a Numeric local at 0
     const struct Case {
         const char* what;
         std::vector<std::vector<uint8_t>> vars;
@@ -206,24 +218,37 @@ TEST(TVarRecordTest, MethodFirstIndexStaysInsideWhatTheCallPushes) {
     } cases[] = {
         {"Numeric result, two parameters, a local: -4",
          {ParamLike(ret, "RETURN.VALUE", -4, BasicType::Numeric), ParamLike(par, "a", -3, BasicType::Numeric),
-          ParamLike(par, "b", -2, BasicType::String), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric), local},
-         1, -4, true},
+          ParamLike(par, "b", -2, BasicType::String), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
+          local},
+         1,
+         -4,
+         true},
         {"no result, one parameter: -2",
          {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -2, BasicType::Numeric),
           ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
-         0, -2, true},
+         0,
+         -2,
+         true},
         {"no result, no parameters, an imported variable under the caller's entries",
-         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
+         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType),
+          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
           Rec().id(TVarImported::RttisEntry()).head("up").i32(-3).i32(2).i32(0).i32(2).u32(1).i32(0).bytes},
-         0, -3, false},
+         0,
+         -3,
+         false},
         {"a NoType result gets no slot from a QDL caller",
          {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -3, BasicType::Numeric),
           ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
-         0, -3, false},
+         0,
+         -3,
+         false},
         {"two argument counts do not make room for a second one",
-         {ParamLike(ret, "RETURN.VALUE", -3, BasicType::Numeric), ParamLike(npar, "NPARM.VALUE", -2, BasicType::Numeric),
+         {ParamLike(ret, "RETURN.VALUE", -3, BasicType::Numeric),
+          ParamLike(npar, "NPARM.VALUE", -2, BasicType::Numeric),
           ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
-         0, -3, false},
+         0,
+         -3,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -101,7 +101,7 @@ class Line
   var x : Point
 end
 top none
-node Report id 9 parentslot 2 indexinparent 4 flags 5
+node Report id 9 parentslot 2 indexinparent 4
   slots 3
   s = "hello"
   #2 = undefined
@@ -109,7 +109,7 @@ node Report id 9 parentslot 2 indexinparent 4 flags 5
   node Line in Body disposed
     x = Point(bad, bad)
   end
-  node Line in #1
+  node Line in #1 flags 5
   end
 end
 )";
@@ -199,6 +199,10 @@ TEST(ReportText, SourceErrorsNameTheLine) {
         {"klass C\n", 1, "unknown statement 'klass'"},
         {"class C\n  var x : Numeric = Point(1)\nend\n", 2, "expected ','"},
         {"class C\n  import x : Numeric\n  var y : Numeric bind 3\nend\n", 3, "only 'import' variables have bindings"},
+        // The flags belong to the parent's child entry, which the root has not.
+        {"class C\nend\nnode C disposed\nend\n", 3, "the root node has no child entry to hold 'disposed'"},
+        {"class C\nend\nnode C flags 2\nend\n", 3, "the root node has no child entry to hold 'flags'"},
+        {"class C\nend\nnode C\n  node C in P flags 256\n  end\nend\n", 4, "the flags are one byte"},
     };
     for (const Case& c : cases) {
         try {
@@ -215,18 +219,32 @@ TEST(ReportText, SourceErrorsNameTheLine) {
 
 TEST(ReportText, BuildErrorsNameTheLine) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* message;
     };
     const Case cases[] = {
         {"class C\nend\nnode D\nend\n", 3, "no class is named 'D'"},
-        {"class C\n  method M\n    code\n      SystemCall Frob 0\n  end\nend\nnode C\nend\n", 1,
+        // An implied system table names the line that first calls the built-in; a given one its own line.
+        {"class C\n  method M\n    code\n      SystemCall Frob 0\n  end\nend\nnode C\nend\n", 4,
          "'Frob' is no built-in method of node code"},
         {"class C\n  method M\n    code\n      SystemCall StrLen\n  end\n  sys StrLeft\nend\nnode C\nend\n", 4,
          "built-in 'StrLen' is not in the system table"},
         // ThisPortFirst exists for port code only.
-        {"class C\n  sys ThisPortFirst\nend\nnode C\nend\n", 1, "no built-in method of node code"},
+        {"class C\n  sys ThisPortFirst\nend\nnode C\nend\n", 2, "no built-in method of node code"},
+        {"class C\n  port P\n    sys StrLen\n    sys Frob\n  end\nend\nnode C\nend\n", 4,
+         "'Frob' is no built-in method of port code"},
+        {"class C\nend\ntop D\nnode C\nend\n", 3, "the top class: no class is named 'D'"},
+        {"class C\n  var n : Numeric\n  parents D\nend\nnode C\nend\n", 3, "a parent: no class is named 'D'"},
+        {"class C\n  port P default C\n    allow C D\n  end\nend\nnode C\nend\n", 3,
+         "an allowed class: no class is named 'D'"},
+        // A stored text has an int16 length: names and string values alike.
+        {"class C\n  var s : String\nend\nnode C\n  s = \"" + std::string(32768, 'x') + "\"\nend\n", 5,
+         "a text is longer than the 32767 bytes"},
+        {"class C\n  method M\n    code\n      Return name \"" + std::string(40000, 'x') + "\"\n  end\nend\nnode C\nend\n",
+         4, "an instruction text is longer than"},
+        {"attach \"" + std::string(32768, 'n') + "\" data \"\"\nclass C\nend\nnode C\nend\n", 1,
+         "an attachment name is longer than"},
         {"class C\n  var n : Numeric = \"text\"\nend\nnode C\nend\n", 2, "is Numeric but the value is a String"},
         {"class C\n  var n : Numeric\nend\nnode C\n  n = Point(1, 2)\nend\n", 5, "is Numeric but the value is a Point"},
         {"class C\n  port P\n  end\nend\nclass D\nend\nnode C\n  node D in P\n  end\nend\n", 8,

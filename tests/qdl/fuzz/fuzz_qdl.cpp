@@ -3,9 +3,13 @@
 //   1  a node record, as a root and as a child of a root, against a fixed valid class table, with the
 //      child's class variables bound as a lazily read child is;
 //   2  a whole report container: the class table in segment 0, the root in the file's last block, every
-//      reachable child read (up to a budget), then the tree deleted.
-// Only the two exception families may leave a reader; a refused class table must be empty, and deleting
-// a tree must delete exactly the nodes read. A broken invariant traps, so libFuzzer reports it.
+//      reachable child read (up to a budget), then the tree deleted;
+//   3  a class table whose methods are run: every method of class 0 and its ports on a root of class 0,
+//      then on a child of each class that accepts class 0 as its first parent, through call frames with
+//      an empty argument of each parameter's type; an abort hook ends endless loops.
+// Only the two exception families may leave a reader or the machine; a refused class table must be empty,
+// deleting a tree must delete exactly the nodes read, and every call must leave the node's stack as it
+// found it. A broken invariant traps, so libFuzzer reports it.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -15,11 +19,14 @@
 #include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/blockstream.h"
+#include "qdl/QdlAbort.h"
 #include "qdl/RegisterQdlClasses.h"
+#include "qdl/TCallFrame.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
+#include "qdl/TSysCallArgs.h"
 #include "qdl/TVarBase.h"
 #include "tests/core/fuzz/FuzzCommon.h"
 
@@ -27,12 +34,24 @@ namespace {
 
 void NoOp(TEnvironment&) {}
 
-// A few built-in methods, so that system-table entries (0, 0..2) and (4, 0..1) resolve.
+// Reads its first argument, as built-ins do, and sets a Numeric result.
+void FirstArgument(TEnvironment& env) {
+    TSysCallArgs args(env);
+    if (args.Count() > 0)
+        args.Arg(0);
+    args.SetResult(TValue(1.0));
+}
+
+// A few built-in methods, so that system-table entries (0, 0..2) and (4, 0..1) resolve; SysC and PortB
+// return a Numeric.
 void Builder() {
-    for (const char* n : {"SysA", "SysB", "SysC"})
-        SystemCodeTables[0].Append(new TSystemCode(n, NoOp));
-    for (const char* n : {"PortA", "PortB"})
-        SystemCodeTables[4].Append(new TSystemCode(n, NoOp));
+    SystemCodeTables[0].Append(new TSystemCode("SysA", NoOp));
+    SystemCodeTables[0].Append(new TSystemCode("SysB", NoOp));
+    SystemCodeTables[0].Append(new TSystemCode("SysC", FirstArgument));
+    SystemCodeTables[4].Append(new TSystemCode("PortA", NoOp));
+    SystemCodeTables[4].Append(new TSystemCode("PortB", FirstArgument));
+    for (TSystemCode* c : {SystemCodeTables[0].At(2), SystemCodeTables[4].At(1)})
+        static_cast<TVarReturn*>(c->locals.At(0))->SetType(BasicType::Numeric);
 }
 
 // Root (title String, n Numeric; ports body and foot) and Child (imported title bound to position 0 of
@@ -68,20 +87,19 @@ TNodeClassTable& FixedTable() {
 const std::vector<uint8_t>& RootRecord() {
     static const std::vector<uint8_t> bytes = [] {
         TMemoryOStream out;
-        for (int32_t v : {-1, -1, 0, 0})  // index in parent, parent slot, class, child count
+        for (int32_t v : {-1, -1, 0, 0}) // index in parent, parent slot, class, child count
             WriteInt32(out, v);
-        WriteInt32(out, 2);  // handles
+        WriteInt32(out, 2); // handles
         TValueHandle(TValue("Report")).Save(out);
         TValueHandle(TValue(2.5)).Save(out);
-        for (int32_t v : {1, 2, 0, 0})  // unique id, pass counter count, counters
+        for (int32_t v : {1, 2, 0, 0}) // unique id, pass counter count, counters
             WriteInt32(out, v);
         return out.Bytes();
     }();
     return bytes;
 }
 
-template <class F>
-bool Guarded(F&& f) {
+template <class F> bool Guarded(F&& f) {
     try {
         f();
         return true;
@@ -165,7 +183,8 @@ void Container(const uint8_t* data, size_t size) {
     if (!Guarded([&] { table.Load(bs); }))
         return;
     const int32_t live = TNode::LiveCount();
-    const uint32_t last = static_cast<uint32_t>((size + blockstream::BlockSize - 1) / blockstream::BlockSize) - 1;
+    const uint32_t last =
+        static_cast<uint32_t>((size + blockstream::BlockSize - 1) / blockstream::BlockSize) - 1;
     std::unique_ptr<TNode> root;
     if (!Guarded([&] { root = std::make_unique<TNode>(nullptr, &table, &bs, last); }))
         return;
@@ -175,7 +194,93 @@ void Container(const uint8_t* data, size_t size) {
     FUZZ_CHECK(TNode::LiveCount() == live);
 }
 
-}  // namespace
+// Says "aborted" from its ninth question on, so report code runs a few thousand instructions at most.
+class TStopSoon : public TQdlAbortHook {
+public:
+    bool IsAborted() override { return ++asked_ > 8; }
+
+private:
+    int asked_ = 0;
+};
+
+// A node of class cls as a file gives it: one owned Numeric per class-variable slot, a pass counter per
+// port; a child is bound to its parent as a lazily read child is.
+std::unique_ptr<TNode> MakeNode(TNodeClassTable& table, int32_t cls, TNode* parent) {
+    const TNodeClass* c = table.Class(cls);
+    TMemoryOStream rec;
+    WriteInt32(rec, parent ? 0 : -1); // index in parent
+    WriteInt32(rec, parent ? 0 : -1); // parent slot
+    WriteInt32(rec, cls);
+    WriteUInt32(rec, 0); // children
+    WriteUInt32(rec, static_cast<uint32_t>(c->variables.slotCount));
+    for (int32_t i = 0; i < c->variables.slotCount; ++i)
+        TValueHandle(TValue(1.0)).Save(rec);
+    WriteInt32(rec, 1); // unique id
+    WriteUInt32(rec, static_cast<uint32_t>(c->ports.Count()));
+    for (int32_t i = 0; i < c->ports.Count(); ++i)
+        WriteInt32(rec, 0);
+    TMemoryIStream in(rec.Bytes());
+    auto node = std::make_unique<TNode>(parent, &table, in);
+    if (parent) {
+        TEnvironment env(node.get());
+        node->Class()->variables.BindAll(env, Locality::Global);
+    }
+    return node;
+}
+
+// Runs every method of the node's class and of its ports; each call must leave the stack as it was.
+void RunMethods(TNode& node) {
+    TNodeClass* c = node.Class();
+    const int32_t depth = node.stack.Count();
+    auto run = [&](TCode* method, int32_t port) {
+        Guarded([&] {
+            TCallFrame frame(method, &node, port);
+            for (int32_t i = 0; i < frame.ParameterCount(); ++i) {
+                TValue arg;
+                arg.SetType(method->locals.Param(i)->type);
+                frame.AddArgCopy(arg);
+            }
+            frame.Run();
+            if (frame.ResultSlot())
+                frame.Result(frame.ResultSlot()->Kind());
+        });
+        FUZZ_CHECK(node.stack.Count() == depth);
+        FUZZ_CHECK(TCode::CallDepth() == 0);
+    };
+    for (int32_t k = 0; k < c->codes.Count(); ++k)
+        run(c->codes.At(k), -1);
+    for (int32_t p = 0; p < c->ports.Count(); ++p)
+        for (int32_t k = 0; k < c->ports.At(p)->codes.Count(); ++k)
+            run(c->ports.At(p)->codes.At(k), p);
+    std::ostream null(nullptr);
+    node.stack.Dump(null);
+}
+
+void RunCode(const uint8_t* data, size_t size) {
+    TNodeClassTable table;
+    TMemoryIStream in(data, size);
+    if (!Guarded([&] { table.Load(in); }) || table.Count() == 0)
+        return;
+    TStopSoon stop;
+    SetQdlAbortHook(&stop, 512);
+    Guarded([&] {
+        std::unique_ptr<TNode> root = MakeNode(table, 0, nullptr);
+        RunMethods(*root);
+        for (int32_t c = 0; c < table.Count(); ++c) {
+            const std::vector<int32_t>& parents = table.Class(c)->allowedParents;
+            if (parents.empty() || parents[0] != 0)
+                continue;
+            Guarded([&] {
+                std::unique_ptr<TNode> child = MakeNode(table, c, root.get());
+                RunMethods(*child);
+                RunMethods(*root);
+            });
+        }
+    });
+    SetQdlAbortHook(nullptr);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
@@ -187,10 +292,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size == 0)
         return 0;
-    switch (data[0] % 3) {
-    case 0: ClassTable(data + 1, size - 1); break;
-    case 1: NodeRecord(data + 1, size - 1); break;
-    default: Container(data + 1, size - 1); break;
+    switch (data[0] % 4) {
+    case 0:
+        ClassTable(data + 1, size - 1);
+        break;
+    case 1:
+        NodeRecord(data + 1, size - 1);
+        break;
+    case 2:
+        Container(data + 1, size - 1);
+        break;
+    default:
+        RunCode(data + 1, size - 1);
+        break;
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of fuzz_qdl: a class table, node records and a small report container.
+"""Writes the seed corpus of fuzz_qdl: class tables, node records and a small report container.
 
 The first byte of each seed selects what fuzz_qdl reads the rest as (0 class table, 1 node record,
-2 container). Run from anywhere; the files land in corpus_qdl beside this script.
+2 container, 3 class table whose methods are run). Run from anywhere; the files land in corpus_qdl beside
+this script.
 """
 import os
 import struct
@@ -68,6 +69,55 @@ def class_table():
     return u32(2) + root + child + i32(0) + u32(0) + i32(0)
 
 
+def param_like(cls, name, index, kind):
+    # TVarReturn, TVarParameter, TVarNOfParm: index, type, storage VARIABLE, visibility Local, ByValue
+    return cid(cls) + head(name) + i32(index) + i32(kind) + i32(0) + i32(2) + i32(0)
+
+
+def instr(cls, text, *fields):
+    return cid(cls) + head(text) + b''.join(i32(f) for f in fields)
+
+
+def immediate(value):
+    return cid('TIPushImmediate') + head('PUSH IMMEDIATE') + b'\x01' + value
+
+
+def run_table():
+    """Class 0 "Counter" (class variable s: String "") with Count(n) -> Numeric:
+        i := 0; while i < n: i := i + 1; s := s + "ab"; RETURN.VALUE := i + SysC(5); Nothing()
+    and Nothing(), which only returns. System vtable entry 0 names SysC (table 0, index 2)."""
+    locals_ = (u32(4) + param_like('TVarReturn', 'RETURN.VALUE', -3, 2) + param_like('TVarParameter', 'n', -2, 2)
+               + param_like('TVarNOfParm', 'NPARM.VALUE', -1, 2) + variable('i', 2, 0, num(0))
+               + i32(1) + i32(-3))
+    code = [
+        instr('TIPushLocal', 'PUSH LOCAL', 3), immediate(num(0)), instr('TINumAssign', '[:= (NUMERIC)]'),
+        instr('TIPushLocal', 'PUSH LOCAL', 3), instr('TIPushLocal', 'PUSH LOCAL', 1),            # 3: loop
+        instr('TINumLT', '[< (NUMERIC)]'), instr('TIJZero', 'JUMP-IF-ZERO', 11),                  # -> 18
+        instr('TIPushLocal', 'PUSH LOCAL', 3), instr('TIPushLocal', 'PUSH LOCAL', 3), immediate(num(1)),
+        instr('TINumAdd', '[+ (NUMERIC)]'), instr('TINumAssign', '[:= (NUMERIC)]'),
+        instr('TIPushObject', 'PUSH GLOBAL', 0), instr('TIPushObject', 'PUSH GLOBAL', 0),
+        immediate(text('ab')), instr('TIStrAdd', '[+ (STRING)]'), instr('TIStrAssign', '[:= (NUMERIC)]'),
+        instr('TIJump', 'JUMP', -15),                                                             # 17 -> 3
+        instr('TIPushLocal', 'PUSH LOCAL', 0), instr('TIPushLocal', 'PUSH LOCAL', 3),             # 18
+        immediate(i32(0)), immediate(num(5)), instr('TISystemCall', 'CALL [SYSTEM]', 0, 1),      # result slot, 5
+        instr('TINumAdd', '[+ (NUMERIC)]'), instr('TINumAssign', '[:= (NUMERIC)]'),
+        instr('TIUserCall', 'CALL [USER]', 1, 0),
+        instr('TIReturn', 'RETURN'),
+    ]
+    count = head('Count') + locals_ + u32(len(code)) + b''.join(code) + i32(0) + i32(-1) + i32(2)
+    nothing = (head('Nothing') + u32(2) + param_like('TVarReturn', 'RETURN.VALUE', 0, 0)
+               + param_like('TVarNOfParm', 'NPARM.VALUE', -1, 2) + i32(0) + i32(-1)
+               + u32(1) + instr('TIReturn', 'RETURN') + i32(0) + i32(-1) + i32(2))
+    counter = (head('Counter') + u32(1) + variable('s', 1, 0, text('')) + i32(1)
+               + u32(0)                                                    # ports
+               + u32(2) + count + nothing
+               + u32(0)                                                    # allowed parents
+               + u32(2) + head('Count') + i32(0) + head('Nothing') + i32(1)  # vtable
+               + u32(1) + i32(0) + i32(2)                                  # system vtable: SysC
+               + i32(0) + i32(0))
+    return u32(1) + counter + i32(0) + u32(0) + i32(0)
+
+
 def node(cls, slot, children, handles, uid, passes):
     out = i32(-1) + i32(slot) + i32(cls) + u32(len(children))
     for block, p, flags in children:
@@ -123,6 +173,7 @@ def main():
         'node_root': b'\x01' + root_node([(7, 0, 0), (8, 1, 1)]),
         'node_child': b'\x01' + child_node(0, [(3, 0, 0)], 5),
         'container_tree': b'\x02' + tree,
+        'run_methods': b'\x03' + run_table(),
     }
     folder = os.path.join(HERE, 'corpus_qdl')
     os.makedirs(folder, exist_ok=True)
