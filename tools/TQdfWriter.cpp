@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "core/TAttachmentList.h"
 #include "core/TExBase.h"
@@ -98,6 +99,11 @@ void TQdfWriter::Write(TBuiltReport& report, const std::string& path) {
             throw TExFileError("closing", tmp.c_str());
         if (std::rename(tmp.c_str(), path.c_str()) != 0)
             throw TExFileError("renaming the written file to", path.c_str());
+    } catch (const std::runtime_error& e) {
+        // The container's own failure to append a block (its errno is still the write's).
+        const int err = errno;
+        std::remove(tmp.c_str());
+        throw TExFileError(err, e.what(), path.c_str());
     } catch (...) {
         std::remove(tmp.c_str());
         throw;

@@ -10,6 +10,7 @@
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
 #include "qdl/TInstruction.h"
+#include "qdl/TSysCallArgs.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
 
@@ -21,12 +22,24 @@ namespace {
 
 void NoOpHandler(TEnvironment&) {}
 
+// Reads its first argument when there is one and returns the Numeric 1.
+void OneHandler(TEnvironment& env) {
+    TSysCallArgs args(env);
+    if (args.Count() > 0)
+        args.Arg(0);
+    args.SetResult(TValue(1.0));
+}
+
+// The same tables as the fuzz target's: SysC and PortB return a Numeric.
 void TestBuilder() {
     ++BuilderRuns;
-    for (const char* n : {"SysA", "SysB", "SysC"})
-        SystemCodeTables[0].Append(new TSystemCode(n, NoOpHandler));
-    for (const char* n : {"PortA", "PortB"})
-        SystemCodeTables[4].Append(new TSystemCode(n, NoOpHandler));
+    SystemCodeTables[0].Append(new TSystemCode("SysA", NoOpHandler));
+    SystemCodeTables[0].Append(new TSystemCode("SysB", NoOpHandler));
+    SystemCodeTables[0].Append(new TSystemCode("SysC", OneHandler));
+    SystemCodeTables[4].Append(new TSystemCode("PortA", NoOpHandler));
+    SystemCodeTables[4].Append(new TSystemCode("PortB", OneHandler));
+    for (TSystemCode* c : {SystemCodeTables[0].At(2), SystemCodeTables[4].At(1)})
+        static_cast<TVarReturn*>(c->locals.At(0))->SetType(BasicType::Numeric);
 }
 
 // Registers the classes and installs the builder once for the whole binary.

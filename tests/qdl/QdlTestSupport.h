@@ -259,7 +259,8 @@ private:
     std::vector<Seen>* log_;
 };
 
-// The system-table builder installed for the whole test binary: table 0 gets three methods, table 4 two.
+// The system-table builder installed for the whole test binary: table 0 gets SysA, SysB and SysC, table 4
+// PortA and PortB; SysC and PortB return the Numeric 1, the others do nothing.
 extern int BuilderRuns;
 
 } // namespace qdltest

@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "QdlTestSupport.h"
+#include "core/TMemoryStream.h"
 #include "core/blockstream.h"
+#include "qdl/TCallFrame.h"
 #include "qdl/TNode.h"
+#include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
 
 using namespace qdltest;
@@ -48,4 +51,29 @@ TEST(SeedCorpusTest, ContainerSeedIsAWholeTree) {
     ASSERT_EQ(root.children.Count(), 2);
     EXPECT_EQ(root.children.Get(0)->children.Get(0)->uniqueId, 12);
     EXPECT_EQ(root.children.Get(1)->uniqueId, 13);
+}
+
+// The seed of the machine mode, written by the corpus script from its own encoding of the instruction
+// records, loads and computes what its comment says: Count(3) loops three times, appending to s, and
+// returns 3 + SysC(5).
+TEST(SeedCorpusTest, RunSeedComputesWithEveryFamilyOfInstructions) {
+    std::vector<uint8_t> seed = Seed("run_methods");
+    ASSERT_GT(seed.size(), 1u);
+    EXPECT_EQ(seed[0], 3);
+    TMemoryIStream in(seed.data() + 1, seed.size() - 1);
+    TNodeClassTable table;
+    table.Load(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    NodeRec rec;
+    rec.handles = {HandleOwned(StrValue(""))};
+    rec.pass = {};
+    TMemoryIStream nodeIn(NodeBytes(rec));
+    TNode node(nullptr, &table, nodeIn);
+    TCallFrame frame(table.Class(0)->codes.Find("Count"), &node);
+    frame.AddArgCopy(TValue(3.0));
+    frame.Run();
+    EXPECT_EQ(frame.Result(BasicType::Numeric).AsNumeric(), 4);
+    frame.End();
+    EXPECT_EQ(node.stack.Count(), 1);
+    EXPECT_STREQ(node.stack.At(0)->AsText(), "ababab");
 }

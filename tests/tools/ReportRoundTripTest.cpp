@@ -6,10 +6,15 @@
 
 #include <dirent.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/TCrc32.h"
+#include "core/TExBase.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TReportAuthor.h"
 #include "tools/TReportExtractor.h"
@@ -226,6 +231,192 @@ TEST(ReportRoundTrip, FilesAreLaidOutAsReportFiles) {
     EXPECT_EQ(f[280], 1);
     EXPECT_EQ(U32(f, 281), 2u);
     EXPECT_EQ(f.substr(285, 8), std::string("\0\0\0\0\0\0\xf0\x3f", 8));
+}
+
+// The content of the segment that begins at block `first`: the payloads of its chain, read here from the
+// bytes without the program's container, so that the layout is checked against the format itself.
+std::string SegmentOf(const std::string& file, int32_t first) {
+    std::string out;
+    for (int32_t b = first, hops = 0; b >= 0 && hops < 1000; ++hops) {
+        const size_t at = size_t(b) * 128;
+        if (at + 4 > file.size())
+            break;
+        out += file.substr(at + 4, 124);
+        b = static_cast<int32_t>(U32(file, at));
+    }
+    return out;
+}
+
+// Records as the format gives them, field by field (little-endian).
+struct Bytes {
+    std::string b;
+    Bytes& I32(int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b += static_cast<char>((uint32_t(v) >> (8 * k)) & 0xFF);
+        return *this;
+    }
+    Bytes& F64(double v) {
+        char raw[8];
+        std::memcpy(raw, &v, 8);
+        b.append(raw, 8);
+        return *this;
+    }
+    // TStr stream form: int16 length, the bytes.
+    Bytes& Str(const std::string& s) {
+        b += static_cast<char>(s.size() & 0xFF);
+        b += static_cast<char>(s.size() >> 8);
+        b += s;
+        return *this;
+    }
+    // Record head: name, then the two tag values (-1 unless given).
+    Bytes& Head(const std::string& name) { return Str(name).I32(-1).I32(-1); }
+    // A tagged record starts with the CRC-32 of its class name.
+    Bytes& Id(const char* className) { return I32(static_cast<int32_t>(TCrc32::Of(className))); }
+};
+
+TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
+    TScratchDir dir;
+    MakeQdf("class C kind 1 further 2\n"
+            "  var n : Numeric = 1\n"
+            "  port P default C\n"
+            "    allow C\n"
+            "  end\n"
+            "  method M\n"
+            "    code\n"
+            "      PushObject n\n"
+            "      Return\n"
+            "  end\n"
+            "end\n"
+            "node C\nend\n",
+            "s.qdt", dir.Path(), dir.File("s.qdf"));
+    Bytes e;
+    e.I32(static_cast<int32_t>(0x93520200u)).I32(2);  // magic, root segment
+    e.I32(1);                                          // class count
+    e.Head("C");
+    // class variables: count, the tagged TVarVariable (index, type Numeric, storage, visibility Local,
+    // default value Numeric 1.0), slot count
+    e.I32(1).Id("TVarVariable").Head("n").I32(0).I32(2).I32(0).I32(2).I32(2).F64(1.0).I32(1);
+    // ports: count; head, default class 0, allowed [0], no codes, the three further values, empty tables
+    e.I32(1).Head("P").I32(0).I32(1).I32(0).I32(0).I32(2).I32(0).I32(-1).I32(0).I32(0);
+    // codes: count; the method's head and locals (the implied NoType result: index 0, passing ByValue;
+    // slot count 0, first index 0), two tagged instructions, level 0 and the two further values
+    e.I32(1).Head("M");
+    e.I32(1).Id("TVarReturn").Head("RETURN.VALUE").I32(0).I32(0).I32(0).I32(2).I32(0).I32(0).I32(0);
+    e.I32(2).Id("TIPushObject").Head("PUSH GLOBAL").I32(0).Id("TIReturn").Head("RETURN");
+    e.I32(0).I32(-1).I32(2);
+    e.I32(0);                         // allowed parents
+    e.I32(1).Head("M").I32(0);        // user-method table: one entry linked to method 0
+    e.I32(0);                         // system table
+    e.I32(2).I32(1);                  // the further value, then the kind
+    e.I32(0);                         // top class
+    e.I32(0).I32(0);                  // globals: no variables, slot count 0
+
+    const std::string seg = SegmentOf(ReadWholeFile(dir.File("s.qdf")), 0);
+    ASSERT_GE(seg.size(), e.b.size());
+    EXPECT_EQ(seg.substr(0, e.b.size()), e.b);
+    // What follows in the last block is padding.
+    EXPECT_EQ(seg.substr(e.b.size()).find_first_not_of('\0'), std::string::npos);
+}
+
+TEST(ReportRoundTrip, ChildFlagsAreStoredAsGiven) {
+    TScratchDir dir;
+    MakeQdf("class P\n  port K\n  end\nend\nclass C\n  parents P\nend\n"
+            "node P\n  node C in K flags 3\n  end\nend\n",
+            "f.qdt", dir.Path(), dir.File("f.qdf"));
+    const std::string f = ReadWholeFile(dir.File("f.qdf"));
+    // The root's record at block 2: link, index in parent, parent slot, class, count 1, then the entry
+    // {block, port 0, flags, three zero bytes}.
+    ASSERT_EQ(U32(f, 272), 1u);
+    EXPECT_EQ(U32(f, 280), 0u);
+    EXPECT_EQ(f.substr(284, 4), std::string("\x03\0\0\0", 4));
+    // The reader keeps bit 0 for itself (the child is loaded): only bit 1, disposed, comes back.
+    EXPECT_NE(DumpQdf(dir.File("f.qdf")).find("  node C in K disposed\n"), std::string::npos);
+}
+
+TEST(ReportRoundTrip, AStoredIndexTheTablesWouldNotGiveIsNoted) {
+    TScratchDir dir;
+    const char* text = "class C\n  var a : Numeric\n  var bb : Numeric\nend\nnode C\nend\n";
+    MakeQdf(text, "i.qdt", dir.Path(), dir.File("i.qdf"));
+    std::string f = ReadWholeFile(dir.File("i.qdf"));
+    // bb's record: name, tags, then its index 1; store 0 instead (both variables on one slot).
+    const std::string record("\x02\0bb\xff\xff\xff\xff\xff\xff\xff\xff\x01\0\0\0", 16);
+    const size_t at = f.find(record);
+    ASSERT_NE(at, std::string::npos);
+    f[at + 12] = 0;
+    WriteWholeFile(dir.File("i.qdf"), f);
+
+    const std::string dump = DumpQdf(dir.File("i.qdf"));
+    EXPECT_NE(dump.find("  var bb : Numeric  ; stored index 0, numbered 1\n"), std::string::npos) << dump;
+    // The note is a comment: the text still makes a file, numbered as the tables number it.
+    EXPECT_NO_THROW(MakeQdf(dump, "dump.qdt", dir.Path(), dir.File("again.qdf")));
+}
+
+TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
+    TScratchDir dir;
+    const char* text =
+        "attach \"a.txt\" data \"one\"\n"
+        "attach \"a.txt\" data \"two\"\n"              // the same name again
+        "attach \"A.TXT\" data \"three\"\n"            // the same name in another case
+        "attach \"attachment-2.bin\" data \"four\"\n"  // the name the second one falls back to
+        "class C\nend\nnode C\nend\n";
+    MakeQdf(text, "d.qdt", dir.Path(), dir.File("d.qdf"));
+    TScratchDir out;
+    TDumpOptions options;
+    options.extractDir = out.Path();
+    const std::string dump = DumpQdf(dir.File("d.qdf"), options);
+    EXPECT_EQ(ReadWholeFile(out.File("a.txt")), "one");
+    EXPECT_EQ(ReadWholeFile(out.File("attachment-2.bin")), "two");
+    EXPECT_EQ(ReadWholeFile(out.File("attachment-3.bin")), "three");
+    EXPECT_EQ(ReadWholeFile(out.File("attachment-4.bin")), "four");
+    MakeQdf(dump, "dump.qdt", out.Path(), out.File("again.qdf"));
+    EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("d.qdf")));
+}
+
+TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {
+    TScratchDir dir;
+    const std::string text = "class C\n  var s : String = \"" + std::string(32767, 'x') + "\"\nend\nnode C\nend\n";
+    MakeQdf(text, "l.qdt", dir.Path(), dir.File("l.qdf"));
+    const std::string dump = DumpQdf(dir.File("l.qdf"));
+    EXPECT_EQ(NormaliseReportText(dump), NormaliseReportText(text));
+}
+
+int FilesIn(const std::string& folder) {
+    int entries = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            entries += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
+        closedir(d);
+    }
+    return entries;
+}
+
+// A failed write leaves neither the target nor the temporary file: a target that is a folder (the rename
+// fails), a folder that does not exist (no temporary file can be made), a file system that refuses the
+// bytes (a file size limit).
+TEST(ReportWriter, AFailedWriteLeavesNoFile) {
+    const char* text = "class C\nend\nnode C\nend\n";
+    TScratchDir dir;
+    ASSERT_EQ(mkdir(dir.File("target").c_str(), 0755), 0);
+    EXPECT_THROW(MakeQdf(text, "t.qdt", dir.Path(), dir.File("target")), TExFileError);
+    EXPECT_EQ(FilesIn(dir.Path()), 1);
+    EXPECT_EQ(FilesIn(dir.File("target")), 0);
+
+    try {
+        MakeQdf(text, "t.qdt", dir.Path(), dir.File("missing/t.qdf"));
+        ADD_FAILURE() << "no error for a missing folder";
+    } catch (const TExFileError& e) {
+        EXPECT_STREQ(e.FileName().c_str(), dir.File("missing/t.qdf").c_str());  // the target, not a temporary name
+    }
+
+    // 2000 bytes of attachment against a limit of one 512-byte block; the limit's signal is ignored so
+    // that the write fails with EFBIG (27) instead.
+    WriteWholeFile(dir.File("big.qdt"), "attach \"x\" data \"" + std::string(2000, 'x') + "\"\n" + text);
+    std::string cmd = "sh -c 'trap \"\" XFSZ; ulimit -f 1; exec " + std::string(ORVEX_QDFMAKE) + " " +
+                      dir.File("big.qdt") + " -o " + dir.File("big.qdf") + "' 2>" + dir.File("err.txt");
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadWholeFile(dir.File("err.txt")).find("FILE ERROR: 27"), std::string::npos)
+        << ReadWholeFile(dir.File("err.txt"));
+    EXPECT_EQ(FilesIn(dir.Path()), 3);  // target, big.qdt, err.txt
 }
 
 // The programs themselves: exit codes, messages naming the line, and no file left behind on failure.
