@@ -192,13 +192,14 @@ private:
     void CheckValueKind(const TSrcVar& v) const {
         if (!v.hasDefault)
             return;
-        CheckKind(v.value, v.type, v.line, "variable '" + v.name + "'");
+        // A type given as a number is taken as it is, with whatever value comes with it.
+        CheckKind(v.value, v.rawType ? 7 : v.type, v.line, "variable '" + v.name + "'");
     }
 
     void CheckKind(const TSrcValue& value, int32_t type, int line, const std::string& who) const {
         if (value.kind == 1)
             Text(value.text, line, "a text");
-        if (!value.defined || value.kind == 0 || type == 7 || value.kind == type)
+        if (ValueFitsType(value, type))
             return;
         Fail(line, who + " is " + KindName(type) + " but the value is a " + KindName(value.kind));
     }

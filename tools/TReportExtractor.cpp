@@ -26,6 +26,7 @@
 #include "tools/TReportBuilder.h"
 #include "tools/TReportImplied.h"
 #include "tools/TReportOpcodes.h"
+#include "tools/TReportParser.h"
 #include "tools/TReportPrinter.h"
 
 namespace {
@@ -137,6 +138,7 @@ private:
             return s;
         }
         s.type = static_cast<int32_t>(valued->type);
+        s.rawType = ReportTypeName(s.type) == nullptr;
         s.storage = static_cast<int32_t>(valued->storage);
         s.visibility = static_cast<int32_t>(valued->visibility);
         if (const auto* p = dynamic_cast<const TVarParameter*>(&v))
@@ -147,6 +149,9 @@ private:
             fresh.SetType(valued->type);
             s.hasDefault = !SameStoredHandle(TValueHandle(var.defaultValue), TValueHandle(fresh.defaultValue));
             s.value = ToSourceValue(var.defaultValue);
+            // A default of another kind than the type (a file may hold one) is written with the type
+            // as a number, which the builder takes unchecked.
+            s.rawType = s.rawType || (s.hasDefault && !ValueFitsType(s.value, s.type));
         }
         if (s.cls == TSrcVarClass::Imported) {
             const auto& imp = static_cast<const TVarImported&>(v);
@@ -444,8 +449,14 @@ private:
             if (SameStoredHandle(h, i < count ? implied[i] : TValueHandle()))
                 continue;
             TSrcSlot slot;
-            slot.variable = i < count ? SlotRef(c, i) : TSrcRef::Raw(i);
             slot.value = ToSourceValue(h);
+            slot.variable = i < count ? SlotRef(c, i) : TSrcRef::Raw(i);
+            // A value of another kind than its variable's is named by slot, which the builder takes
+            // unchecked.
+            if (!slot.variable.isRaw &&
+                !ValueFitsType(slot.value, static_cast<int32_t>(
+                                               c.variables.ValuedAt(c.variables.FindIndex(slot.variable.name.c_str()))->type)))
+                slot.variable = TSrcRef::Raw(i);
             s.slots.push_back(slot);
         }
         s.passes = node.passCounters;

@@ -12,6 +12,10 @@ std::vector<TSrcVEntry> ImpliedVTable(const TSrcCodeOwner& owner) {
     return table;
 }
 
+bool ValueFitsType(const TSrcValue& value, int32_t type) {
+    return !value.defined || value.kind == 0 || type == 7 || value.kind == type;
+}
+
 int32_t FindSourcePort(const TSrcClass& cls, const TSrcRef& ref) {
     if (ref.isRaw)
         return ref.raw >= 0 && ref.raw < static_cast<int32_t>(cls.ports.size()) ? ref.raw : -1;

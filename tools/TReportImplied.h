@@ -29,5 +29,10 @@ int32_t ImpliedFirstIndex(const std::vector<TSrcVar>& locals);
 // The parameters a method declares (TVarTable::ParamCount of its locals).
 int32_t SourceParamCount(const TSrcMethod& method);
 
+// Whether the builder takes value as one of a variable of type: a value of the type's kind, an empty
+// value or an undefined handle, or anything for AnyType. A file can hold others (a raw type, a raw
+// slot), which the builder takes unchecked.
+bool ValueFitsType(const TSrcValue& value, int32_t type);
+
 // The position of a port named by ref among the class's ports, or -1.
 int32_t FindSourcePort(const TSrcClass& cls, const TSrcRef& ref);

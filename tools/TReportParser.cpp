@@ -493,6 +493,7 @@ private:
             c.Expected("the variable's name");
         if (c.PeekPunct(":")) {
             c.Skip();
+            v.rawType = c.PeekNumber();
             v.type = Type(c);
         }
         if (c.PeekPunct("=")) {

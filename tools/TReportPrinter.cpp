@@ -77,7 +77,9 @@ std::string Var(const TSrcVar& v) {
         s += " " + (optionalSlot && IsReportAttributeWord(v.name) ? QuoteReportString(v.name) : TReportPrinter::Name(v.name));
     }
     // The type is printed unless it is the keyword's own default (NoType; Numeric for nparm).
-    if (v.type != defaultType)
+    if (v.rawType)
+        s += " : " + Int(v.type);
+    else if (v.type != defaultType)
         s += " : " + Type(v.type);
     if (v.hasDefault)
         s += " = " + TReportPrinter::Value(v.value);

@@ -62,6 +62,7 @@ struct TSrcVar {
     std::string name;
     TSrcTag tag;
     int32_t type = 0;
+    bool rawType = false;  // the type given as a number: the default value's kind is not checked
     int32_t storage = 0;
     int32_t visibility = 2;
     int32_t passing = 0;

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/OEBase.h"
+#include "core/TExBase.h"
 #include "tests/tools/QdfFuzzInput.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TReportAuthor.h"
+#include "tools/TReportExtractor.h"
 
 namespace {
 
@@ -49,6 +53,35 @@ TEST(QdfFuzzRegression, EveryFlippedByteOfTheFirstBlocksFailsCleanly) {
         std::string error;
         Load(damaged, &error);
     }
+}
+
+// qdfdump reads damaged files too: each one either fails with the loaders' error, or dumps to a text
+// that makes a file again (whatever the damage, the text says only what the builder takes).
+TEST(QdfFuzzRegression, EveryDamagedFileDumpsToAText) {
+    const std::string f = MadeReport();
+    std::vector<std::string> damaged;
+    for (size_t n = 0; n < f.size(); ++n)
+        damaged.push_back(f.substr(0, n));
+    for (size_t at = 0; at < f.size() && at < 3 * 128; ++at) {
+        damaged.push_back(f);
+        damaged.back()[at] = static_cast<char>(f[at] ^ 0xFF);
+    }
+    TScratchDir dir;
+    int dumped = 0;
+    for (const std::string& bytes : damaged) {
+        WriteWholeFile(dir.File("d.qdf"), bytes);
+        std::string text;
+        try {
+            text = DumpQdf(dir.File("d.qdf"));
+        } catch (const TExBase&) {
+            continue;
+        } catch (const OEBase&) {
+            continue;
+        }
+        ++dumped;
+        EXPECT_NO_THROW(MakeQdf(text, "dump.qdt", dir.Path(), dir.File("again.qdf"))) << text;
+    }
+    EXPECT_GT(dumped, 0);
 }
 
 uint32_t U32(const std::string& b, size_t at) {

@@ -351,6 +351,28 @@ TEST(ReportRoundTrip, AStoredIndexTheTablesWouldNotGiveIsNoted) {
     EXPECT_NO_THROW(MakeQdf(dump, "dump.qdt", dir.Path(), dir.File("again.qdf")));
 }
 
+// Found by fuzzing the dumper: a file may hold a value of another kind than its variable's type, which a
+// text naming the type would refuse. The dump gives the type as a number and the slot by position, and
+// that text makes the very same file.
+TEST(ReportRoundTrip, AValueOfAnotherKindThanItsVariableComesBack) {
+    TScratchDir dir;
+    MakeQdf("class C\n  var s : String = \"d\"\nend\nnode C\n  s = \"x\"\nend\n", "k.qdt", dir.Path(),
+            dir.File("k.qdf"));
+    std::string f = ReadWholeFile(dir.File("k.qdf"));
+    // s's record: name, tags, index 0, type 1 (String); make the type Numeric.
+    const std::string record("\x01\0s\xff\xff\xff\xff\xff\xff\xff\xff\0\0\0\0\x01\0\0\0", 19);
+    const size_t at = f.find(record);
+    ASSERT_NE(at, std::string::npos);
+    f[at + 15] = 2;
+    WriteWholeFile(dir.File("k.qdf"), f);
+
+    const std::string dump = DumpQdf(dir.File("k.qdf"));
+    EXPECT_NE(dump.find("  var s : 2 = \"d\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  #0 = \"x\"\n"), std::string::npos) << dump;
+    MakeQdf(dump, "dump.qdt", dir.Path(), dir.File("again.qdf"));
+    EXPECT_EQ(ReadWholeFile(dir.File("again.qdf")), f);
+}
+
 TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
     TScratchDir dir;
     const char* text =
