@@ -20,7 +20,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 # Targets whose seeds the build makes: target -> CMake targets, each writing its outputs into the folder
 # of the build tree that has its name. The examples (made by qdfmake) are whole report files.
-declare -A build_seeds=([fuzz_qdf]="examples")
+declare -A build_seeds=([fuzz_qdf]="examples" [fuzz_qdfdump]="examples")
 
 declare -A source_dir=()
 for src in tests/*/fuzz/fuzz_*.cpp; do

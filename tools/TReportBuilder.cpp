@@ -624,8 +624,6 @@ private:
         }
 
         int32_t count = s.hasSlotCount ? s.slotCount : cls.variables.slotCount;
-        if (count < 0)
-            Fail(s.line, "a node cannot have a negative number of slots");
         n.slots.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < cls.variables.Count(); ++i) {
             TVarValued* v = cls.variables.ValuedAt(i);

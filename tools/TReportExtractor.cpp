@@ -503,6 +503,7 @@ private:
         std::string file = options_.extractDir + "/" + s.path;
         std::ofstream out(file, std::ios::binary);
         out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+        out.close();
         if (!out)
             throw TExReportSource("dump", 0, "cannot write the attachment file '" + file + "'");
         return s;

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int32_t kMaxNodeSlots = 1 << 20;
+
 enum class TokKind { Ident, String, Number, Raw, Punct };
 
 struct Token {
@@ -931,6 +933,9 @@ private:
             } else if (w == "slots") {
                 n.hasSlotCount = true;
                 n.slotCount = c.Int("the number of slots");
+                // The builder makes every slot: keep a mistyped count from asking for gigabytes.
+                if (n.slotCount < 0 || n.slotCount > kMaxNodeSlots)
+                    c.Fail("a node has 0 to " + std::to_string(kMaxNodeSlots) + " slots");
                 c.End();
             } else if (w == "passes") {
                 n.hasPasses = true;

@@ -12,6 +12,7 @@
 #include "engine/TNodeStreamer.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TNode.h"
+#include "tools/TReportExtractor.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ void Walk(TNode& node, int& budget) {
     }
 }
 
-}  // namespace
-
-bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxNodes) {
+// Runs work(path) on a temporary file holding the bytes; the families' exceptions become false.
+template <class Work>
+bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work) {
     RegisterQdlClasses();
     const char* tmp = std::getenv("TMPDIR");
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
@@ -39,15 +40,11 @@ bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxN
         done += static_cast<size_t>(n);
     }
     close(fd);
-    // The streamer changes the current directory to the file's folder; put it back afterwards.
     char cwd[PATH_MAX];
     bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;
     bool ok = true;
     try {
-        TNodeStreamer streamer(path.c_str());
-        std::unique_ptr<TNode> root(streamer.LoadRoot());
-        int budget = maxNodes;
-        Walk(*root, budget);
+        work(path);
     } catch (const TExBase& e) {
         ok = false;
         if (error)
@@ -61,4 +58,23 @@ bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxN
     if (haveCwd && chdir(cwd) != 0) {
     }
     return ok;
+}
+
+}  // namespace
+
+bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxNodes) {
+    return OnTempFile(data, size, error, [&](const std::string& path) {
+        TNodeStreamer streamer(path.c_str());
+        std::unique_ptr<TNode> root(streamer.LoadRoot());
+        int budget = maxNodes;
+        Walk(*root, budget);
+    });
+}
+
+bool DumpQdfBytes(const uint8_t* data, size_t size, std::string* text, std::string* error, int maxNodes) {
+    return OnTempFile(data, size, error, [&](const std::string& path) {
+        TDumpOptions options;
+        options.maxNodes = maxNodes;
+        *text = DumpQdf(path, options);
+    });
 }

@@ -1,17 +1,15 @@
-// Damaged report files must fail with the program's own error texts, never crash: every cut of a made
-// file, every flipped byte of its first blocks, and the inputs the fuzz target (fuzz/fuzz_qdf.cpp) found.
+// Damaged report files must fail with the program's own error texts, never crash, and dump to a text that
+// makes a file again: every cut of a made file, every flipped byte of its first blocks, and the inputs
+// the fuzz targets (fuzz/fuzz_qdf.cpp, fuzz/fuzz_qdfdump.cpp) found.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/OEBase.h"
-#include "core/TExBase.h"
 #include "tests/tools/QdfFuzzInput.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TReportAuthor.h"
-#include "tools/TReportExtractor.h"
 
 namespace {
 
@@ -69,24 +67,13 @@ TEST(QdfFuzzRegression, EveryDamagedFileDumpsToAText) {
     TScratchDir dir;
     int dumped = 0;
     for (const std::string& bytes : damaged) {
-        WriteWholeFile(dir.File("d.qdf"), bytes);
-        std::string text;
-        try {
-            text = DumpQdf(dir.File("d.qdf"));
-        } catch (const TExBase&) {
+        std::string text, error;
+        if (!DumpQdfBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &text, &error))
             continue;
-        } catch (const OEBase&) {
-            continue;
-        }
         ++dumped;
         EXPECT_NO_THROW(MakeQdf(text, "dump.qdt", dir.Path(), dir.File("again.qdf"))) << text;
     }
     EXPECT_GT(dumped, 0);
-}
-
-uint32_t U32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
 }
 
 TEST(QdfFuzzRegression, AChildThatIsItsOwnParentIsRefused) {

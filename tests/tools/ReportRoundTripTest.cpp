@@ -201,11 +201,6 @@ TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
     EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("a.qdf")));
 }
 
-uint32_t U32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
-           uint32_t(uint8_t(b[at + 3])) << 24;
-}
-
 TEST(ReportRoundTrip, FilesAreLaidOutAsReportFiles) {
     TScratchDir dir;
     MakeQdf("attach \"x\" data \"abc\"\nclass C\n  var n : Numeric = 1\nend\nnode C\nend\n", "t.qdt", dir.Path(),
@@ -402,16 +397,6 @@ TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {
     EXPECT_EQ(NormaliseReportText(dump), NormaliseReportText(text));
 }
 
-int FilesIn(const std::string& folder) {
-    int entries = 0;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            entries += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
-        closedir(d);
-    }
-    return entries;
-}
-
 // A failed write leaves neither the target nor the temporary file: a target that is a folder (the rename
 // fails), a folder that does not exist (no temporary file can be made), a file system that refuses the
 // bytes (a file size limit).
@@ -453,13 +438,7 @@ TEST(ReportPrograms, QdfmakeReportsTheLineAndLeavesNoFile) {
     EXPECT_EQ(ReadWholeFile(dir.File("out.qdf")), "old");  // an existing file is replaced only on success
 
     // Nothing else in the folder: no temporary file stays behind.
-    int entries = 0;
-    if (DIR* d = opendir(dir.Path().c_str())) {
-        while (dirent* e = readdir(d))
-            entries += e->d_name[0] != '.';
-        closedir(d);
-    }
-    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(FilesIn(dir.Path()), 3);
 
     std::string usage = std::string(ORVEX_QDFMAKE) + " 2>/dev/null";
     EXPECT_NE(std::system(usage.c_str()), 0);

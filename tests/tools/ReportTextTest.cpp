@@ -203,6 +203,8 @@ TEST(ReportText, SourceErrorsNameTheLine) {
         {"class C\nend\nnode C disposed\nend\n", 3, "the root node has no child entry to hold 'disposed'"},
         {"class C\nend\nnode C flags 2\nend\n", 3, "the root node has no child entry to hold 'flags'"},
         {"class C\nend\nnode C\n  node C in P flags 256\n  end\nend\n", 4, "the flags are one byte"},
+        {"class C\nend\nnode C\n  slots -1\nend\n", 4, "a node has 0 to 1048576 slots"},
+        {"class C\nend\nnode C\n  slots 2000000000\nend\n", 4, "a node has 0 to 1048576 slots"},
     };
     for (const Case& c : cases) {
         try {
