@@ -2,6 +2,8 @@
 // name is found without regard to case: registry keys and values, report keys, attachment names and
 // their hashes (through TStr::ToLower), file names given in another case.
 //
+// AsciiHexDigit reads one hexadecimal digit the same way, for the text forms that store bytes as hex.
+//
 // Contract: only 'A'..'Z' change, so Windows-1252 letters above 0x7F compare as they are, whatever the
 // user's locale. It lives in the platform layer so that the registry and everything above share it.
 #pragma once
@@ -20,4 +22,15 @@ inline int AsciiCaseCompare(const char* a, const char* b) {
         if (ca == 0)
             return 0;
     }
+}
+
+// The value of one hexadecimal digit of either case, or -1 for any other character.
+inline int AsciiHexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

@@ -179,16 +179,6 @@ std::string FormatValue(DWORD type, const BYTE* data, DWORD size) {
     return text;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Parses "hex(TYPE):BYTES"; false for anything else (a hand-edited or damaged line).
 bool ParseValue(const char* text, DWORD* type, std::vector<BYTE>* bytes) {
     if (std::strncmp(text, "hex(", 4) != 0)
@@ -207,7 +197,7 @@ bool ParseValue(const char* text, DWORD* type, std::vector<BYTE>* bytes) {
     bytes->clear();
     bytes->reserve(len / 2);
     for (; *p; p += 2) {
-        int hi = HexDigit(p[0]), lo = HexDigit(p[1]);
+        int hi = AsciiHexDigit(p[0]), lo = AsciiHexDigit(p[1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes->push_back(BYTE(hi << 4 | lo));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "platform/AsciiCase.h"
 #include "tools/TExReportSource.h"
 #include "tools/TReportOpcodes.h"
 
@@ -27,16 +28,6 @@ struct Line {
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c) || c == '.'; }
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 class Lexer {
 public:
@@ -139,8 +130,8 @@ private:
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
             case 'x': {
-                int h = i < s.size() ? HexDigit(s[i]) : -1;
-                int l = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
+                int h = i < s.size() ? AsciiHexDigit(s[i]) : -1;
+                int l = i + 1 < s.size() ? AsciiHexDigit(s[i + 1]) : -1;
                 if (h < 0 || l < 0)
                     Fail(line, "'\\x' must be followed by two hexadecimal digits");
                 out += static_cast<char>(h * 16 + l);
