@@ -5,9 +5,7 @@
 TUIntSet FontsToEmbed;
 
 uint32_t FontEmbedKey(const char* face) {
-    TStr lower(face ? face : "");
-    lower.ToLower();
-    return TCrc32::Of(lower.c_str());
+    return TCrc32::OfLower(face);
 }
 
 TCanvas::TCanvas(TKeyTable* keys, TAttachmentList* attachments) : keys_(keys) {

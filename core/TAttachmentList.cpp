@@ -24,9 +24,7 @@ constexpr int32_t kReserveLimit = 1 << 24;
 } // namespace
 
 uint32_t AttachmentNameHash(const char* name) {
-    TStr lower(name ? name : "");
-    lower.ToLower();
-    return TCrc32::Of(lower.c_str());
+    return TCrc32::OfLower(name);
 }
 
 // ---- TAttachment -------------------------------------------------------------------------------------

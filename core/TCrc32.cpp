@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 constexpr std::array<uint32_t, 256> MakeTable() {
     std::array<uint32_t, 256> t{};
@@ -38,4 +40,13 @@ uint32_t TCrc32::Of(const void* data, size_t len) {
 
 uint32_t TCrc32::Of(const char* text) {
     return Of(text, text ? std::strlen(text) : 0);
+}
+
+uint32_t TCrc32::OfLower(const char* text) {
+    uint32_t reg = 0xFFFFFFFFu;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const char lower = AsciiLower(*p);
+        reg = Fold(reg, &lower, 1);
+    }
+    return ~reg;
 }

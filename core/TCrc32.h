@@ -16,6 +16,9 @@ public:
     // The checksum of one buffer.
     static uint32_t Of(const void* data, size_t len);
     static uint32_t Of(const char* text);
+    // The checksum of text with 'A'..'Z' folded to lower case (AsciiLower), null read as "": the key of a
+    // name found without regard to case (attachment names, embedded font faces).
+    static uint32_t OfLower(const char* text);
 
 private:
     uint32_t reg_ = 0xFFFFFFFFu;

@@ -15,7 +15,7 @@ template <class T, int32_t Step> class TGrowArray {
     static_assert(Step > 0, "a growable array needs a positive step");
 
 public:
-    TGrowArray() = default;
+    constexpr TGrowArray() = default;
     TGrowArray(const TGrowArray& other) { CopyFrom(other); }
     TGrowArray& operator=(const TGrowArray& other) {
         if (this != &other) {

@@ -56,3 +56,13 @@ bool WriteUInt16(TSimpleOStream& out, uint16_t value);
 bool WriteInt32(TSimpleOStream& out, int32_t value);
 bool WriteUInt32(TSimpleOStream& out, uint32_t value);
 bool WriteDouble(TSimpleOStream& out, double value);
+
+// The same byte order on a buffer of at least 4 bytes, for fields that are read or patched in place
+// (the block links of the container).
+inline uint32_t LoadUInt32LE(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+inline void StoreUInt32LE(uint8_t* b, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(value >> (8 * i));
+}

@@ -8,17 +8,6 @@
 #include <stdexcept>
 
 namespace {
-int32_t DecodeInt32(const uint8_t* b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-}
-
-void EncodeInt32(uint8_t* b, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
 // Offsets are computed in 64 bits: a block number read from a file can be anything.
 off_t BlockOffset(int64_t block) {
     return static_cast<off_t>(block * blockstream::BlockSize);
@@ -121,7 +110,7 @@ bool blockstream::FetchBlock() {
     uint8_t link[4];
     if (std::fread(link, 1, sizeof link, file_) != sizeof link)
         return false;
-    const int32_t following = DecodeInt32(link);
+    const int32_t following = static_cast<int32_t>(LoadUInt32LE(link));
     fill_ = static_cast<uint32_t>(std::fread(buffer_, 1, PayloadSize, file_));
     position_ = 0;
     if (fill_ == 0)
@@ -167,7 +156,7 @@ int32_t blockstream::newsegment() {
     if (pad && std::fwrite(zeros, 1, pad, file_) != pad)
         throw std::runtime_error("blockstream::newsegment: fwrite failed");
     uint8_t link[4];
-    EncodeInt32(link, -1);
+    StoreUInt32LE(link, static_cast<uint32_t>(-1));
     if (std::fwrite(link, 1, sizeof link, file_) != sizeof link)
         throw std::runtime_error("blockstream::newsegment: fwrite failed");
     return static_cast<int32_t>(block);
@@ -188,7 +177,7 @@ void blockstream::PutByte(uint8_t byte) {
         const int32_t full = next_;
         const int32_t added = newsegment();
         uint8_t link[4];
-        EncodeInt32(link, added);
+        StoreUInt32LE(link, static_cast<uint32_t>(added));
         if (fseeko(file_, BlockOffset(full), SEEK_SET) != 0 ||
             std::fwrite(link, 1, sizeof link, file_) != sizeof link)
             writeFailed_ = true;

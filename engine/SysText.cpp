@@ -6,18 +6,23 @@
 
 #include "platform/AsciiCase.h"
 
-TStr AsciiUpperCopy(const char* text) {
+namespace {
+
+template <char (*Fold)(char)> TStr FoldedCopy(const char* text) {
     TStr out("");
     for (const char* p = text; *p; ++p)
-        out.AppendChar(*p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p);
+        out.AppendChar(Fold(*p));
     return out;
 }
 
+} // namespace
+
+TStr AsciiUpperCopy(const char* text) {
+    return FoldedCopy<AsciiUpper>(text);
+}
+
 TStr AsciiLowerCopy(const char* text) {
-    TStr out("");
-    for (const char* p = text; *p; ++p)
-        out.AppendChar(AsciiLower(*p));
-    return out;
+    return FoldedCopy<AsciiLower>(text);
 }
 
 bool IsAsciiSpace(char c) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/FileNames.h"
 #include "core/TExBase.h"
 #include "core/TSimpleStream.h"
 #include "engine/SystemTables.h"
@@ -15,18 +16,6 @@
 #include "qdl/TNodeClassTable.h"
 
 namespace {
-
-// The folder part of a report path, separator included: '/' and '\\' both separate here, ':' does not.
-TStr ReportFolder(const char* path) {
-    const char* last = nullptr;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            last = p;
-    TStr folder("");
-    if (last)
-        folder.Append(path, static_cast<int>(last - path + 1));
-    return folder;
-}
 
 // A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
 // reported like the others ("Out of memory" and what), not the end of the process.
@@ -68,7 +57,8 @@ void TNodeStreamer::Open(const char* path) {
 
     // Relative names that report code uses resolve against the report's folder from here on. A path
     // without a folder leaves the current directory as it is, and a failed change is not an error.
-    TStr folder = ReportFolder(path);
+    TStr folder;
+    FileDirectory(folder, path);
     if (folder.Length() > 0 && chdir(folder.c_str()) != 0) {
         // The current directory stays where it was.
     }

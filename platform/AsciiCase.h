@@ -4,12 +4,18 @@
 //
 // AsciiHexDigit reads one hexadecimal digit the same way, for the text forms that store bytes as hex.
 //
-// Contract: only 'A'..'Z' change, so Windows-1252 letters above 0x7F compare as they are, whatever the
-// user's locale. It lives in the platform layer so that the registry and everything above share it.
+// Contract: only 'A'..'Z' change ('a'..'z' in AsciiUpper), so Windows-1252 letters above 0x7F compare as
+// they are, whatever the user's locale. It lives in the platform layer so that the registry and
+// everything above share it.
 #pragma once
 
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The other way, as strupr does: only 'a'..'z' change.
+inline char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // -1, 0 or 1 comparing the unsigned bytes after folding both to lower case, as stricmp does.

@@ -181,20 +181,9 @@ TCode* TCodeTable::Find(const char* name) const {
 }
 
 int TCodeTable::Save(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TCode* c : items_)
-        if (c->Save(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TCode::Save);
 }
 
 void TCodeTable::Load(TSimpleIStream& in) {
-    Clear();
-    const uint32_t n = QdlReadCount(in, kMinCodeBytes, "method list");
-    for (uint32_t k = 0; k < n; ++k) {
-        auto code = std::make_unique<TCode>();
-        code->Load(in);
-        Append(code.release());
-    }
+    LoadItems(in, kMinCodeBytes, "method list");
 }

@@ -40,18 +40,10 @@ void TInstructionTable::Assign(const TInstructionTable& other) {
 }
 
 int TInstructionTable::Save(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TInstruction* i : items_)
-        if (i->Store(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TInstruction::Store);
 }
 
 void TInstructionTable::Load(TSimpleIStream& in) {
-    Clear();
     // A tagged instruction is at least its class id and its head (4 + 2 + 8 bytes).
-    const uint32_t n = QdlReadCount(in, 14, "instruction list");
-    for (uint32_t k = 0; k < n; ++k)
-        Append(ReadObjectAs<TInstruction>(TInstruction::RttisEntry(), in).release());
+    LoadTaggedItems(in, 14, "instruction list");
 }

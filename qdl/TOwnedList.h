@@ -7,11 +7,19 @@
 // - The list itself cannot be copied: its items may be polymorphic, so each list says how it copies
 //   (AppendCopies for a list of one concrete class, the items' Clone otherwise).
 // - Only a base: a list is never deleted through a pointer to it.
+// - The stored form of every list is a u32 count and that many item records. SaveItems writes it with
+//   the item member given (Save for plain records, Store for tagged ones). LoadItems (plain records of
+//   T) and LoadTaggedItems (a class id first, read through T's registry entry) clear the list first and
+//   check the count against the bytes left (QdlReadCount); a list whose load throws is left empty.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/TRttisClass.h"
+#include "core/TSimpleStream.h"
+#include "qdl/QdlStream.h"
 
 template <class T> class TOwnedList {
 public:
@@ -43,5 +51,39 @@ protected:
             Append(new T(*item));
     }
 
+    int SaveItems(TSimpleOStream& out, int (T::*write)(TSimpleOStream&) const) const {
+        if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
+            return -1;
+        for (T* item : items_)
+            if ((item->*write)(out) != 0)
+                return -1;
+        return 0;
+    }
+    void LoadItems(TSimpleIStream& in, uint32_t minItemBytes, const char* what) {
+        ReadItems(in, minItemBytes, what, [](TSimpleIStream& from) {
+            auto item = std::make_unique<T>();
+            item->Load(from);
+            return item;
+        });
+    }
+    void LoadTaggedItems(TSimpleIStream& in, uint32_t minItemBytes, const char* what) {
+        ReadItems(in, minItemBytes, what,
+                  [](TSimpleIStream& from) { return ReadObjectAs<T>(T::RttisEntry(), from); });
+    }
+
     std::vector<T*> items_;
+
+private:
+    template <class Read>
+    void ReadItems(TSimpleIStream& in, uint32_t minItemBytes, const char* what, Read read) {
+        Clear();
+        try {
+            const uint32_t n = QdlReadCount(in, minItemBytes, what);
+            for (uint32_t k = 0; k < n; ++k)
+                Append(read(in).release());
+        } catch (...) {
+            Clear();
+            throw;
+        }
+    }
 };

@@ -58,20 +58,9 @@ int32_t TPortList::IndexOf(const char* name) const {
 }
 
 int TPortList::Save(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TPort* p : items_)
-        if (p->Save(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TPort::Save);
 }
 
 void TPortList::Load(TSimpleIStream& in) {
-    Clear();
-    const uint32_t n = QdlReadCount(in, kMinPortBytes, "port list");
-    for (uint32_t k = 0; k < n; ++k) {
-        auto p = std::make_unique<TPort>();
-        p->Load(in);
-        Append(p.release());
-    }
+    LoadItems(in, kMinPortBytes, "port list");
 }

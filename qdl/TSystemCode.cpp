@@ -1,6 +1,5 @@
 #include "qdl/TSystemCode.h"
 
-#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -51,25 +50,15 @@ void TSystemCode::Print(std::ostream& os) const {
 
 int32_t TSystemCodeTable::Append(TSystemCode* code) {
     std::unique_ptr<TSystemCode> guard(code);
-    if (static_cast<uint32_t>(count_) == capacity_) {
-        auto** items = new TSystemCode*[capacity_ + kStep];
-        if (count_ > 0)
-            std::memcpy(items, items_, sizeof(TSystemCode*) * static_cast<size_t>(count_));
-        delete[] items_;
-        items_ = items;
-        capacity_ += kStep;
-    }
-    items_[count_] = guard.release();
-    return count_++;
+    items_.Append(code);
+    guard.release();
+    return Count() - 1;
 }
 
 void TSystemCodeTable::Clear() {
-    for (int32_t i = 0; i < count_; ++i)
-        delete items_[i];
-    delete[] items_;
-    items_ = nullptr;
-    count_ = 0;
-    capacity_ = 0;
+    for (TSystemCode* code : items_)
+        delete code;
+    items_.Clear();
 }
 
 // ---- TSystemCodeVPointer --------------------------------------------------------------------------------
@@ -113,20 +102,9 @@ TSystemCode* TSystemVTable::Resolve(int32_t i) const {
 }
 
 int TSystemVTable::Save(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TSystemCodeVPointer* p : items_)
-        if (p->Save(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TSystemCodeVPointer::Save);
 }
 
 void TSystemVTable::Load(TSimpleIStream& in) {
-    Clear();
-    const uint32_t n = QdlReadCount(in, 8, "system method table");
-    for (uint32_t k = 0; k < n; ++k) {
-        auto p = std::make_unique<TSystemCodeVPointer>();
-        p->Load(in);
-        Append(p.release());
-    }
+    LoadItems(in, 8, "system method table");
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "core/TGrowArray.h"
 #include "core/TRttisClass.h"
 #include "qdl/TCode.h"
 #include "qdl/TOwnedList.h"
@@ -50,18 +51,16 @@ public:
     TSystemCodeTable& operator=(const TSystemCodeTable&) = delete;
     ~TSystemCodeTable() { Clear(); }
 
-    int32_t Count() const { return count_; }
-    uint32_t Capacity() const { return capacity_; }
+    int32_t Count() const { return items_.Count(); }
+    uint32_t Capacity() const { return static_cast<uint32_t>(items_.Capacity()); }
     // Null outside the table.
-    TSystemCode* At(int32_t i) const { return i >= 0 && i < count_ ? items_[i] : nullptr; }
-    // Takes ownership; returns the new entry's index.
+    TSystemCode* At(int32_t i) const { return i >= 0 && i < Count() ? items_[i] : nullptr; }
+    // Takes ownership (also when it throws: the method is then deleted); returns the new entry's index.
     int32_t Append(TSystemCode* code);
     void Clear();
 
 private:
-    TSystemCode** items_ = nullptr;
-    int32_t count_ = 0;
-    uint32_t capacity_ = 0;
+    TGrowArray<TSystemCode*, static_cast<int32_t>(kStep)> items_;
 };
 
 constexpr int32_t SystemCodeTableCount = 8;

@@ -34,23 +34,12 @@ void TVPointer::Print(std::ostream& os) const {
 }
 
 int TVTable::Save(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TVPointer* p : items_)
-        if (p->Save(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TVPointer::Save);
 }
 
 void TVTable::Load(TSimpleIStream& in) {
-    Clear();
     // A TVPointer record: head (10 bytes) and its link.
-    const uint32_t n = QdlReadCount(in, 14, "method table");
-    for (uint32_t k = 0; k < n; ++k) {
-        auto p = std::make_unique<TVPointer>();
-        p->Load(in);
-        Append(p.release());
-    }
+    LoadItems(in, 14, "method table");
 }
 
 void TVTable::CheckLinks(const TCodeTable& codes, const char* owner) const {

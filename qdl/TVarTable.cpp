@@ -99,24 +99,11 @@ void TVarTable::BindAll(TEnvironment& env, Locality locality) {
 }
 
 void TVarTable::LoadVariables(TSimpleIStream& in) {
-    Clear();
-    try {
-        const uint32_t n = QdlReadCount(in, kMinVariableBytes, "variable list");
-        for (uint32_t k = 0; k < n; ++k)
-            Append(ReadObjectAs<TVarBase>(TVarBase::RttisEntry(), in).release());
-    } catch (...) {
-        Clear();
-        throw;
-    }
+    LoadTaggedItems(in, kMinVariableBytes, "variable list");
 }
 
 int TVarTable::SaveVariables(TSimpleOStream& out) const {
-    if (!WriteUInt32(out, static_cast<uint32_t>(items_.size())))
-        return -1;
-    for (TVarBase* v : items_)
-        if (v->Store(out) != 0)
-            return -1;
-    return 0;
+    return SaveItems(out, &TVarBase::Store);
 }
 
 void TVarTable::Validate(int32_t firstIndex) const {

@@ -5,7 +5,9 @@
 #include <limits>
 #include <set>
 
+#include "core/TVector.h"
 #include "platform/AsciiCase.h"
+#include "qdl/TEnum.h"
 #include "tools/TExReportSource.h"
 #include "tools/TReportOpcodes.h"
 
@@ -149,8 +151,10 @@ private:
 }  // namespace
 
 const char* ReportTypeName(int32_t type) {
-    static const char* const kNames[] = {"NoType", "String", "Numeric", "Point", "Rect", "Flag", "IndexId", "AnyType"};
-    return type >= 0 && type < 8 ? kNames[type] : nullptr;
+    // The same names as the values print with; nothing past AnyType is a type of the file form.
+    if (type < 0 || type > static_cast<int32_t>(BasicType::AnyType))
+        return nullptr;
+    return BasicTypeName(static_cast<BasicType>(type));
 }
 
 bool IsReportAttributeWord(const std::string& w) {
@@ -354,7 +358,7 @@ private:
     int32_t Coord(Cur& c) {
         if (c.PeekWord("bad")) {
             c.Skip();
-            return INT32_C(-2147483647);
+            return BadValue;
         }
         return c.Int("a coordinate or 'bad'");
     }
@@ -993,6 +997,15 @@ std::string QuoteReportString(const std::string& bytes) {
         }
     }
     return out + "\"";
+}
+
+bool IsReportIdentifier(const std::string& word) {
+    if (word.empty() || !IsIdentStart(word[0]))
+        return false;
+    for (char c : word)
+        if (!IsIdentChar(c))
+            return false;
+    return true;
 }
 
 std::string NormaliseReportText(const std::string& text) {

@@ -21,6 +21,9 @@ public:
 
 std::string NormaliseReportText(const std::string& text);
 
+// Whether the lexer reads word as one name: a letter or '_', then letters, digits, '_' and '.'.
+bool IsReportIdentifier(const std::string& word);
+
 // Whether a word is an attribute keyword: the optional name of a `result` or `nparm` line that is one
 // must be quoted.
 bool IsReportAttributeWord(const std::string& word);

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <set>
 
+#include "core/TVector.h"
 #include "tools/TReportOpcodes.h"
 #include "tools/TReportParser.h"
 
 namespace {
 
-constexpr int32_t kBad = INT32_C(-2147483647);
 constexpr uint64_t kCanonicalNaN = 0x7ff8000000000000ull;
 
 std::string Int(int64_t v) { return std::to_string(v); }
@@ -31,7 +31,7 @@ std::string Number(double x) {
     return std::string(buf, p);
 }
 
-std::string Coord(int32_t c) { return c == kBad ? "bad" : Int(c); }
+std::string Coord(int32_t c) { return c == BadValue ? "bad" : Int(c); }
 
 std::string Type(int32_t t) { return ReportTypeName(t) ? ReportTypeName(t) : Int(t); }
 
@@ -253,10 +253,7 @@ std::string TReportPrinter::Name(const std::string& name) {
     // "end" closes blocks at the start of a line and "none" stands for class -1; every other keyword
     // is recognised only where a name cannot stand.
     static const std::set<std::string> reserved = {"end", "none"};
-    bool ident = !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_');
-    for (char c : name)
-        ident = ident && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.');
-    return ident && !reserved.count(name) ? name : QuoteReportString(name);
+    return IsReportIdentifier(name) && !reserved.count(name) ? name : QuoteReportString(name);
 }
 
 std::string TReportPrinter::Value(const TSrcValue& v) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "tests/app/AppTestFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/GroupingLocale.h"
 
 namespace {
@@ -46,7 +46,7 @@ protected:
 
     std::string LogText() const { return ReadWholeFile(dir_.File("error.log")); }
 
-    ScratchDir dir_;
+    TempFolder dir_;
     TExecutionLog log_;
     MessageBoxHandler previousHandler_ = nullptr;
 };

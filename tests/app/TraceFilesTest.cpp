@@ -5,13 +5,14 @@
 #include <locale>
 
 #include "core/TraceState.h"
-#include "tests/app/AppTestFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/GroupingLocale.h"
 
 namespace {
 
 TEST(TraceFiles, EachToggleOpensItsFileInTheCurrentFolder) {
-    ScratchDir dir(true);
+    TempFolder dir;
+    ScopedCurrentDir here(dir.Path());
     struct Case {
         void (*toggle)();
         std::ostream** stream;
@@ -33,7 +34,8 @@ TEST(TraceFiles, EachToggleOpensItsFileInTheCurrentFolder) {
 }
 
 TEST(TraceFiles, SwitchingOffAndOnTruncates) {
-    ScratchDir dir(true);
+    TempFolder dir;
+    ScopedCurrentDir here(dir.Path());
     TogglePlaceLog();
     *PlaceLog << "first run" << std::endl;
     TogglePlaceLog();
@@ -45,7 +47,8 @@ TEST(TraceFiles, SwitchingOffAndOnTruncates) {
 }
 
 TEST(TraceFiles, UnopenableFileStillInstallsAStreamThatIgnoresWrites) {
-    ScratchDir dir(true);
+    TempFolder dir;
+    ScopedCurrentDir here(dir.Path());
     std::filesystem::create_directory(dir.File("canvas.log")); // a folder where the file should be
     ToggleCanvasLog();
     ASSERT_NE(CanvasLog, nullptr);
@@ -56,7 +59,8 @@ TEST(TraceFiles, UnopenableFileStillInstallsAStreamThatIgnoresWrites) {
 }
 
 TEST(TraceFiles, CloseTraceFilesClosesWhateverIsOpen) {
-    ScratchDir dir(true);
+    TempFolder dir;
+    ScopedCurrentDir here(dir.Path());
     TogglePlaceLog();
     TogglePdfLog();
     QdlTraceOn = 1;
@@ -69,7 +73,8 @@ TEST(TraceFiles, CloseTraceFilesClosesWhateverIsOpen) {
 
 // A trace file is formatted in the C locale even when the user's locale groups thousands.
 TEST(TraceFiles, TracesAreWrittenInTheCLocale) {
-    ScratchDir dir(true);
+    TempFolder dir;
+    ScopedCurrentDir here(dir.Path());
     std::locale previous = std::locale::global(GroupingLocale());
     ToggleCanvasLog();
     *CanvasLog << 1234567 << " " << 2.5 << std::endl;

@@ -7,6 +7,8 @@
 #include "core/TMemoryStream.h"
 #include "tests/canvas/CanvasTestUtil.h"
 #include "tests/canvas/TLoggingCanvas.h"
+#include "tests/support/LeRecord.h"
+#include "tests/support/Printed.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +22,6 @@ namespace {
 std::string DumpText(TCanvasRecBase& page) {
     std::ostringstream out;
     page.Dump(out);
-    return out.str();
-}
-
-std::string PrintText(const TRec& rec) {
-    std::ostringstream out;
-    rec.Print(out);
     return out.str();
 }
 
@@ -390,14 +386,14 @@ TEST(CanvasRecords, EveryKindSurvivesItsStoredFormAndRejectsEveryShortenedOne) {
     TEveryKindPage p;
     for (int i = 0; i < p.page.RecordCount(); ++i) {
         const TRec& rec = *p.page.Record(i);
-        SCOPED_TRACE(PrintText(rec));
+        SCOPED_TRACE(Printed(rec));
         TMemoryOStream out;
         ASSERT_EQ(rec.GetRttisClass().WriteObject(out, rec), 0);
         const std::vector<uint8_t>& bytes = out.Bytes();
 
         TMemoryIStream whole(bytes.data(), bytes.size());
         std::unique_ptr<TRec> copy = ReadObjectAs<TRec>(TRec::Class(), whole);
-        EXPECT_EQ(PrintText(*copy), PrintText(rec));
+        EXPECT_EQ(Printed(*copy), Printed(rec));
         EXPECT_EQ(whole.Remaining(), 0u);
 
         for (size_t n = 0; n < bytes.size(); ++n) {
@@ -410,10 +406,7 @@ TEST(CanvasRecords, EveryKindSurvivesItsStoredFormAndRejectsEveryShortenedOne) {
 TEST(CanvasRecords, DamagedFieldsAreRejected) {
     RegisterCanvasClasses();
     auto withId = [](const TRttisClass& cls, std::vector<uint8_t> fields) {
-        uint32_t id = cls.Id();
-        std::vector<uint8_t> bytes = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-        bytes.insert(bytes.end(), fields.begin(), fields.end());
-        return bytes;
+        return LeRecord().id(cls).raw(fields).bytes;
     };
     struct {
         const char* what;

@@ -26,7 +26,7 @@ std::string DataOf(const TAttachment* a) {
 }
 
 // Writes list through the output side into a fresh container and reads it back into `back`.
-void RoundTrip(const TestDir& dir, TAttachmentList& list, TAttachmentList& back) {
+void RoundTrip(const TempFolder& dir, TAttachmentList& list, TAttachmentList& back) {
     const std::string path = dir.File("rt.qdf");
     int32_t dirSeg;
     {
@@ -41,7 +41,7 @@ void RoundTrip(const TestDir& dir, TAttachmentList& list, TAttachmentList& back)
 }
 
 TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitively) {
-    TestDir dir;
+    TempFolder dir;
     TAttachmentList list;
     const std::vector<uint8_t> logo = Pattern(300, 1); // spans three blocks
     list.Add("logo.bmp", logo.data(), 300);
@@ -74,7 +74,7 @@ TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitivel
 TEST(TAttachmentListTest, DirectorySpanningSeveralBlocksReadsBack) {
     // 30 entries of 8 + 22 bytes: the directory takes eight blocks, the first made before the
     // attachments and the others appended after them, so its chain jumps over their blocks.
-    TestDir dir;
+    TempFolder dir;
     TAttachmentList list;
     for (int i = 0; i < 30; ++i) {
         const std::string name = "images/picture-" + std::to_string(100 + i) + ".png";
@@ -95,7 +95,7 @@ TEST(TAttachmentListTest, DirectorySpanningSeveralBlocksReadsBack) {
 TEST(TAttachmentListTest, NamesWithTheSameCrcStayApart) {
     // "plumless" and "buckeroo" have the same CRC-32 (0x4DDB0C25).
     ASSERT_EQ(AttachmentNameHash("plumless"), AttachmentNameHash("buckeroo"));
-    TestDir dir;
+    TempFolder dir;
     TAttachmentList list;
     list.Add("plumless", "first", 5);
     list.Add("buckeroo", "second", 6);
@@ -107,15 +107,15 @@ TEST(TAttachmentListTest, NamesWithTheSameCrcStayApart) {
 }
 
 TEST(TAttachmentListTest, NoMagicOrNoEntriesGiveAnEmptyList) {
-    TestDir dir;
+    TempFolder dir;
     struct Case {
         const char* what;
         std::vector<uint8_t> payload;
     } cases[] = {
-        {"other magic", LeBytes().U32(0xD1EC0132u).U32(1).U32(1).v},
+        {"other magic", LeRecord().u32(0xD1EC0132u).u32(1).u32(1).bytes},
         {"empty segment", {}},
         {"magic cut short", {0x31, 0x01, 0xEC}},
-        {"count 0", LeBytes().U32(kAttachmentMagic).U32(1).U32(0).v},
+        {"count 0", LeRecord().u32(kAttachmentMagic).u32(1).u32(0).bytes},
     };
     for (const Case& c : cases) {
         const std::string path = dir.File("none.qdf");
@@ -151,74 +151,74 @@ void AppendEmptyBlock(const std::string& path) {
     fclose(f);
 }
 
-LeBytes Header(uint32_t count) {
-    return std::move(LeBytes().U32(kAttachmentMagic).U32(1).U32(count));
+LeRecord Header(uint32_t count) {
+    return std::move(LeRecord().u32(kAttachmentMagic).u32(1).u32(count));
 }
 
 TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
-    const std::vector<uint8_t> fiveBytes = LeBytes().U32(5).Text("hello").v;
+    const std::vector<uint8_t> fiveBytes = LeRecord().u32(5).text("hello").bytes;
     const HostileCase cases[] = {
         {"header cut after the version",
          {},
-         [](auto&) { return LeBytes().U32(kAttachmentMagic).U32(1).v; },
+         [](auto&) { return LeRecord().u32(kAttachmentMagic).u32(1).bytes; },
          "ends inside its header"},
         {"count of four thousand million",
          {},
-         [](auto&) { return Header(0xFFFFFFFFu).U32(0).U32(0).v; },
+         [](auto&) { return Header(0xFFFFFFFFu).u32(0).u32(0).bytes; },
          "count 4294967295 outruns"},
         {"count beyond the entries present",
          {fiveBytes},
-         [](auto& s) { return Header(2).U32(s[0]).U32(1).Text("a").v; },
+         [](auto& s) { return Header(2).u32(s[0]).u32(1).text("a").bytes; },
          "entry 1 of 2 is cut short"},
         {"name length over 32767",
          {},
-         [](auto&) { return Header(1).U32(0).U32(40000).v; },
+         [](auto&) { return Header(1).u32(0).u32(40000).bytes; },
          "name length of 40000 bytes"},
         {"name length over what the file holds",
          {},
-         [](auto&) { return Header(1).U32(0).U32(30000).v; },
+         [](auto&) { return Header(1).u32(0).u32(30000).bytes; },
          "name length of 30000 bytes"},
         {"name running past the directory",
          {},
-         [](auto&) { return Header(1).U32(0).U32(100).Text("short").v; },
+         [](auto&) { return Header(1).u32(0).u32(100).text("short").bytes; },
          "runs past the directory"},
         {"segment beyond the file",
          {},
-         [](auto&) { return Header(1).U32(1000).U32(1).Text("a").v; },
+         [](auto&) { return Header(1).u32(1000).u32(1).text("a").bytes; },
          "segment 1000 outside the file"},
         {"negative segment",
          {},
-         [](auto&) { return Header(1).U32(0xFFFFFFFFu).U32(1).Text("a").v; },
+         [](auto&) { return Header(1).u32(0xFFFFFFFFu).u32(1).text("a").bytes; },
          "segment -1 outside the file"},
         {"negative size",
-         {LeBytes().U32(0xFFFFFFFBu).Text("xx").v},
-         [](auto& s) { return Header(1).U32(s[0]).U32(5).Text("a.png").v; },
+         {LeRecord().u32(0xFFFFFFFBu).text("xx").bytes},
+         [](auto& s) { return Header(1).u32(s[0]).u32(5).text("a.png").bytes; },
          "'a.png': negative size -5"},
         // 150 bytes fill two blocks: with the zero padding the segment holds 244 bytes after the size.
         {"size larger than its segment",
-         {LeBytes().U32(300).Fill(150, 0x55).v, LeBytes().Fill(300, 1).v},
-         [](auto& s) { return Header(1).U32(s[0]).U32(1).Text("b").v; },
+         {LeRecord().u32(300).fill(150, 0x55).bytes, LeRecord().fill(300, 1).bytes},
+         [](auto& s) { return Header(1).u32(s[0]).u32(1).text("b").bytes; },
          "size 300 is larger than its segment (244 bytes)"},
         {"size of two thousand million",
-         {LeBytes().U32(0x7FFFFFFFu).v},
-         [](auto& s) { return Header(1).U32(s[0]).U32(1).Text("c").v; },
+         {LeRecord().u32(0x7FFFFFFFu).bytes},
+         [](auto& s) { return Header(1).u32(s[0]).u32(1).text("c").bytes; },
          "is larger than the file can hold"},
         {"segment without a size",
          {}, // the directory is block 0, the empty block 1
-         [](auto&) { return Header(1).U32(1).U32(1).Text("d").v; },
+         [](auto&) { return Header(1).u32(1).u32(1).text("d").bytes; },
          "'d': segment 1 holds no size",
          true},
         {"one segment named over and over",
-         {LeBytes().U32(100).Fill(100, 7).v},
+         {LeRecord().u32(100).fill(100, 7).bytes},
          [](auto& s) {
-             LeBytes b = Header(8);
+             LeRecord b = Header(8);
              for (int i = 0; i < 8; ++i)
-                 b.U32(s[0]).U32(1).Text(std::string(1, char('a' + i)));
-             return b.v;
+                 b.u32(s[0]).u32(1).text(std::string(1, char('a' + i)));
+             return b.bytes;
          },
          "is larger than the file can hold"},
     };
-    TestDir dir;
+    TempFolder dir;
     for (const HostileCase& c : cases) {
         const std::string path = dir.File("hostile.qdf");
         int32_t seg = WriteContainer(path, c.attachments, c.directory);

@@ -11,6 +11,7 @@
 #include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/TStr.h"
+#include "tests/support/LeRecord.h"
 
 namespace {
 // The test classes live in a registry of their own, so they never move the ids of the real classes.
@@ -186,8 +187,7 @@ TEST(TRttisClass, TaggedRecordsRoundTrip) {
     ASSERT_EQ(number.GetRttisClass().WriteObject(out, number), 0);
     ASSERT_EQ(text.GetRttisClass().WriteObject(out, text), 0);
     const uint32_t id = Crc("TTestNumber");
-    const std::vector<uint8_t> head = {
-        uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24), 0x04, 0x03, 0x02, 0x01};
+    const std::vector<uint8_t> head = LeRecord().u32(id).u32(0x01020304).bytes; // class id, then the value
     ASSERT_GE(out.Bytes().size(), head.size());
     EXPECT_EQ(std::vector<uint8_t>(out.Bytes().begin(), out.Bytes().begin() + 8), head);
 
@@ -211,9 +211,7 @@ TEST(TRttisClass, BadRecordsThrowAndLeakNothing) {
     ASSERT_EQ(TTestText::Rttis().WriteObject(good, text), 0);
     const std::vector<uint8_t>& record = good.Bytes(); // id(4) len(2) "abc" count(4)
 
-    auto idBytes = [](uint32_t id) {
-        return std::vector<uint8_t>{uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
-    };
+    auto idBytes = [](uint32_t id) { return LeRecord().u32(id).bytes; };
     // A record cut inside its fields: the half-loaded object is deleted (AddressSanitizer checks leaks).
     for (size_t cut = 4; cut < record.size(); ++cut) {
         SCOPED_TRACE(cut);

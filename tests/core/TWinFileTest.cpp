@@ -17,7 +17,7 @@ TEST(TWinFile, StartsClosed) {
 }
 
 TEST(TWinFile, OpenReadClose) {
-    TestDir dir;
+    TempFolder dir;
     dir.Write("a.rtf", std::string("{\\rtf}"));
     TWinFile f;
     f.Open(dir.File("a.rtf").c_str(),
@@ -36,7 +36,7 @@ TEST(TWinFile, OpenReadClose) {
 }
 
 TEST(TWinFile, FailedOpenKeepsTheNameAndTheReason) {
-    TestDir dir;
+    TempFolder dir;
     TWinFile f;
     std::string name = dir.File("missing.rtf");
     f.Open(name.c_str(), TWinFile::ModeOpenExisting | TWinFile::ModeRead);
@@ -46,7 +46,7 @@ TEST(TWinFile, FailedOpenKeepsTheNameAndTheReason) {
 }
 
 TEST(TWinFile, ModeWithoutAccessBitsOpensForReadAndWrite) {
-    TestDir dir;
+    TempFolder dir;
     TWinFile f;
     f.Open(dir.File("new").c_str(), TWinFile::ModeCreateNew); // neither bit: read and write
     ASSERT_TRUE(f.IsOpen());

@@ -84,7 +84,7 @@ TEST(VFileMemoryTest, EmptyAttachmentReadsNothingAndSetsEof) {
 }
 
 TEST(VFileDiskTest, AttachmentIsPreferredForReadingOnly) {
-    TestDir dir;
+    TempFolder dir;
     const std::string path = dir.File("logo.bmp");
     dir.Write("logo.bmp", std::string("disk"));
     TAttachmentList list;
@@ -119,7 +119,7 @@ TEST(VFileDiskTest, AttachmentIsPreferredForReadingOnly) {
 }
 
 TEST(VFileDiskTest, ModesSizesAndFailures) {
-    TestDir dir;
+    TempFolder dir;
     const std::string path = dir.File("out.txt");
     errno = 0;
     EXPECT_EQ(VFile::Open(path.c_str(), "rb", nullptr), nullptr); // reading needs an existing file
@@ -158,7 +158,7 @@ TEST(VFileDiskTest, ModesSizesAndFailures) {
 }
 
 TEST(VFileDiskTest, ReportNamesFindFilesWithOtherCaseAndBackslashes) {
-    TestDir dir;
+    TempFolder dir;
     ASSERT_EQ(mkdir(dir.File("Images").c_str(), 0700), 0);
     dir.Write("Images/Logo.BMP", std::string("bmp"));
     const std::string given = dir.Path() + "\\IMAGES\\logo.bmp";
@@ -176,7 +176,7 @@ TEST(VFileDiskTest, ReportNamesFindFilesWithOtherCaseAndBackslashes) {
 }
 
 TEST(ResolveReportPathTest, Table) {
-    TestDir dir;
+    TempFolder dir;
     ASSERT_EQ(mkdir(dir.File("Sub").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(dir.File("Sub/Deep").c_str(), 0700), 0);
     dir.Write("Sub/Deep/File.TXT", std::string("x"));

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LeRecord.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 using Bytes = std::vector<uint8_t>;
 
@@ -38,38 +41,22 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 class BlockstreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/orvex-blockstream-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path_ = name;
-    }
-    void TearDown() override { std::remove(path_.c_str()); }
+    void SetUp() override { WriteRaw({}); } // the file exists, empty, before each test
 
-    void WriteRaw(const Bytes& bytes) {
-        FILE* f = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) {
-            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        }
-        std::fclose(f);
-    }
+    void WriteRaw(const Bytes& bytes) { WriteWholeFile(path_, bytes); }
+    // Each block: the int32 link, then its payload padded to 124 bytes (the last one cut to cutLast).
     void WriteBlocks(const std::vector<RawBlock>& blocks, size_t cutLast = 124) {
-        Bytes file;
+        LeRecord file;
         for (size_t i = 0; i < blocks.size(); ++i) {
-            const auto u = static_cast<uint32_t>(blocks[i].next);
-            for (int k = 0; k < 4; ++k)
-                file.push_back(static_cast<uint8_t>(u >> (8 * k)));
             Bytes payload = blocks[i].payload;
             payload.resize(i + 1 == blocks.size() ? std::min(cutLast, payload.size()) : 124, 0);
-            file.insert(file.end(), payload.begin(), payload.end());
+            file.i32(blocks[i].next).raw(payload);
         }
-        WriteRaw(file);
+        WriteRaw(file.bytes);
     }
     Bytes ReadFile() const {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string bytes = ReadWholeFile(path_);
+        return Bytes(bytes.begin(), bytes.end());
     }
     static Bytes ReadSegmentByGet(blockstream& bs, int32_t segment) {
         bs.SetSegment(segment);
@@ -107,7 +94,8 @@ protected:
         }
     }
 
-    std::string path_;
+    TempFolder dir_;
+    std::string path_ = dir_.File("blocks.qdf");
 };
 } // namespace
 

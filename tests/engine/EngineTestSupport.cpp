@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/OEBase.h"
-#include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/TSimpleStream.h"
 #include "core/TStrStream.h"
@@ -13,6 +11,7 @@
 #include "qdl/TNodeClass.h"
 #include "qdl/TPort.h"
 #include "qdl/TSystemCode.h"
+#include "tests/support/ThrownText.h"
 
 void EnsureSystemTables() {
     RegisterQdlClasses();
@@ -76,14 +75,7 @@ TValue CallBuiltin(TNode& node, const char* name, std::vector<TValue>& args, TCa
 }
 
 std::string ErrorText(TNode& node, const char* name, std::vector<TValue> args, TCallPlace place) {
-    try {
-        CallBuiltin(node, name, args, place);
-    } catch (const TExBase& e) {
-        return e.Text().c_str();
-    } catch (const OEBase& e) {
-        return e.Text().c_str();
-    }
-    return "";
+    return ThrownText([&] { CallBuiltin(node, name, args, place); });
 }
 
 namespace {
@@ -92,13 +84,9 @@ namespace {
 template <class Case, class Check> void ForEachCase(const std::vector<Case>& cases, Check check) {
     for (const Case& c : cases) {
         const size_t at = static_cast<size_t>(&c - cases.data());
-        try {
-            check(c, at);
-        } catch (const TExBase& e) {
-            ADD_FAILURE() << c.name << " #" << at << " threw " << e.Text();
-        } catch (const OEBase& e) {
-            ADD_FAILURE() << c.name << " #" << at << " threw " << e.Text();
-        }
+        std::string text;
+        if (Threw([&] { check(c, at); }, &text))
+            ADD_FAILURE() << c.name << " #" << at << " threw " << text;
     }
 }
 

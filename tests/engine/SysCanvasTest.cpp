@@ -10,6 +10,7 @@
 #include "tests/canvas/CanvasTestUtil.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ThrownText.h"
 
 namespace {
 
@@ -81,10 +82,9 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         TDrawing d;
         std::vector<TValue> args = c.args;
         TValue result;
-        try {
-            result = CallBuiltin(*tree.root, c.name, args, d.Place());
-        } catch (const TExBase& e) {
-            ADD_FAILURE() << c.name << " threw " << e.Text();
+        std::string error;
+        if (Threw([&] { result = CallBuiltin(*tree.root, c.name, args, d.Place()); }, &error)) {
+            ADD_FAILURE() << c.name << " threw " << error;
             continue;
         }
         EXPECT_EQ(d.canvas.CallsText(), c.calls) << c.name;

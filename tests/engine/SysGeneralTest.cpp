@@ -15,31 +15,18 @@
 #include "core/TKeyTable.h"
 #include "core/TraceState.h"
 #include "tests/engine/EngineTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Runs the test body inside a fresh folder as the current directory.
 class InTempFolder {
 public:
-    InTempFolder() {
-        char buf[4096];
-        old_ = getcwd(buf, sizeof buf) ? buf : "/";
-        EXPECT_EQ(chdir(folder_.Path().c_str()), 0);
-    }
-    ~InTempFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
     std::string File(const std::string& name) const { return folder_.File(name); }
 
 private:
     TempFolder folder_;
-    std::string old_;
+    ScopedCurrentDir here_{folder_.Path()};
 };
 
 const char* kSys = "Generic error calling system method";
@@ -251,7 +238,7 @@ TEST(SysFiles, LogAppendsToTheReportLogWhileTheSwitchIsOn) {
     CallBuiltin(*tree.root, "Log", first);
     CallBuiltin(*tree.root, "Log", second);
     LogCommandOn = 0;
-    EXPECT_EQ(ReadFile(here.File("orvex.log")), "first\nsecond\n");
+    EXPECT_EQ(ReadWholeFile(here.File("orvex.log")), "first\nsecond\n");
 }
 
 TEST(SysFiles, LogFindsAnExistingLogWhateverItsCase) {
@@ -262,7 +249,7 @@ TEST(SysFiles, LogFindsAnExistingLogWhateverItsCase) {
     std::vector<TValue> line = {S("new")};
     CallBuiltin(*tree.root, "Log", line);
     LogCommandOn = 0;
-    EXPECT_EQ(ReadFile(here.File("ORVEX.LOG")), "old\nnew\n");
+    EXPECT_EQ(ReadWholeFile(here.File("ORVEX.LOG")), "old\nnew\n");
 }
 
 TEST(SysFiles, WriteOnFileReplacesOrAppends) {
@@ -282,14 +269,14 @@ TEST(SysFiles, WriteOnFileReplacesOrAppends) {
     for (const TWrite& w : writes) {
         std::vector<TValue> args = w.args;
         CallBuiltin(*tree.root, "WriteOnFile", args);
-        EXPECT_EQ(ReadFile(here.File("out.txt")), w.content);
+        EXPECT_EQ(ReadWholeFile(here.File("out.txt")), w.content);
     }
     EXPECT_FALSE(std::ifstream(here.File("OUT.TXT")).good());
 
     ASSERT_EQ(mkdir(here.File("Sub").c_str(), 0755), 0);
     std::vector<TValue> nested = {S("sub\\Data.txt"), S("d"), N(0)};
     CallBuiltin(*tree.root, "WriteOnFile", nested);
-    EXPECT_EQ(ReadFile(here.File("Sub/Data.txt")), "d");
+    EXPECT_EQ(ReadWholeFile(here.File("Sub/Data.txt")), "d");
 
     std::vector<TValue> unwritable = {S("no/such/folder/x.txt"), S("v"), N(0)};
     EXPECT_NO_THROW(CallBuiltin(*tree.root, "WriteOnFile", unwritable));
@@ -303,5 +290,5 @@ TEST(SysFiles, SystemRunsTheCommandThroughTheShellAndGivesItsExitStatus) {
         {"System", {S("echo made > made.txt")}, "Numeric:0"},
         {"System", {S("kill -9 $$")}, "Numeric:137"},
     });
-    EXPECT_EQ(ReadFile(here.File("made.txt")), "made\n");
+    EXPECT_EQ(ReadWholeFile(here.File("made.txt")), "made\n");
 }

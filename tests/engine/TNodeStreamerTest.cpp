@@ -23,7 +23,8 @@
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
 #include "tests/engine/EngineTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ThrownText.h"
 
 namespace {
 
@@ -123,24 +124,8 @@ void WriteSmallReport(const std::string& path) {
     ASSERT_EQ(out.Close(), 0);
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::string OpenError(const std::string& path) {
-    try {
-        TNodeStreamer streamer(path.c_str());
-    } catch (const TExBase& e) {
-        return e.Text().c_str();
-    } catch (const OEBase& e) {
-        return e.Text().c_str();
-    }
-    return "";
+    return ThrownText([&] { TNodeStreamer streamer(path.c_str()); });
 }
 
 std::string Cwd() {
@@ -151,15 +136,9 @@ std::string Cwd() {
 // Keeps the test's current directory: opening a report changes it.
 class NodeStreamer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        EnsureSystemTables();
-        old_ = Cwd();
-    }
-    void TearDown() override { EXPECT_EQ(chdir(old_.c_str()), 0); }
+    void SetUp() override { EnsureSystemTables(); }
     TempFolder folder;
-
-private:
-    std::string old_;
+    ScopedCurrentDir here; // declared last: back in the old directory before the folder goes
 };
 
 const char* kNotQdf = "EXCEPTION: File is not a valid QDF (maybe wrong version)";
@@ -233,7 +212,7 @@ TEST_F(NodeStreamer, GivesEachRootItsOwnChildren) {
 TEST_F(NodeStreamer, ReadsNoAttachmentsFromAOneBlockFile) {
     const std::string path = folder.File("small.qdf");
     WriteSmallReport(path);
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = ReadWholeFile(path);
     ASSERT_GT(bytes.size(), 128u);
     ASSERT_LT(bytes.size(), 256u);
 
@@ -244,7 +223,7 @@ TEST_F(NodeStreamer, ReadsNoAttachmentsFromAOneBlockFile) {
     // Exactly one block: the root segment must lie inside it, so it is segment 0 itself here.
     std::string oneBlock = bytes.substr(0, 128);
     oneBlock[8] = 0; // root segment 0 (file offset 8: after block 0's link and the magic)
-    WriteAll(path, oneBlock);
+    WriteWholeFile(path, oneBlock);
     TNodeStreamer exact(path.c_str());
     EXPECT_EQ(exact.Attachments()->Count(), 0);
 }
@@ -261,7 +240,7 @@ TEST_F(NodeStreamer, LoadsARootRecordThatEndsTheFileEarly) {
 TEST_F(NodeStreamer, RejectsWhatIsNotAReportWithItsText) {
     const std::string path = folder.File("report.qdf");
     WriteReport(path, {});
-    const std::string good = ReadAll(path);
+    const std::string good = ReadWholeFile(path);
 
     struct TDamage {
         const char* what;
@@ -298,7 +277,7 @@ TEST_F(NodeStreamer, RejectsWhatIsNotAReportWithItsText) {
         {"class table cut short", cutShort, ""},
     };
     for (const TDamage& d : damages) {
-        WriteAll(path, d.bytes);
+        WriteWholeFile(path, d.bytes);
         const std::string text = OpenError(path);
         if (d.error.empty())
             EXPECT_EQ(text.rfind("malformed QDF: ", 0), 0u) << d.what << ": " << text;
@@ -327,7 +306,7 @@ TEST_F(NodeStreamer, ReportsAnUnreadableFileAtTheContainer) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     const std::string locked = folder.File("locked.qdf");
-    WriteAll(locked, std::string(200, 'x'));
+    WriteWholeFile(locked, std::string(200, 'x'));
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     EXPECT_EQ(OpenError(locked),
               "FILE ERROR: 13 (Permission denied)  WHEN: NodeStreamer error opening blockstream");

@@ -27,6 +27,10 @@ TEST(AsciiCaseTest, CompareTable) {
     }
     EXPECT_EQ(AsciiLower('Z'), 'z');
     EXPECT_EQ(AsciiLower('\xC0'), '\xC0');
+    EXPECT_EQ(AsciiUpper('a'), 'A');
+    EXPECT_EQ(AsciiUpper('z'), 'Z');
+    EXPECT_EQ(AsciiUpper('{'), '{');       // the neighbours of the letters stay
+    EXPECT_EQ(AsciiUpper('\xE0'), '\xE0'); // Windows-1252 a grave does not fold
 }
 
 } // namespace

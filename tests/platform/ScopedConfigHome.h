@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 class ScopedConfigHome {
 public:

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/WinError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

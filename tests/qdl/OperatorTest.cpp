@@ -13,6 +13,7 @@
 #include "qdl/QdlInstructions.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TExQdl.h"
+#include "tests/support/ThrownText.h"
 
 using qdlprog::QdlProgram;
 
@@ -92,13 +93,12 @@ protected:
         TEnvironment env(&prog.Node());
         env.base[static_cast<int>(Locality::Object)] = before;
         Outcome out;
-        try {
-            op.Execute(env);
-            op.Next(env);
-        } catch (const TExBase& e) {
-            out.threw = true;
-            out.text = e.Text().c_str();
-        }
+        out.threw = Threw(
+            [&] {
+                op.Execute(env);
+                op.Next(env);
+            },
+            &out.text);
         out.pc = env.pc;
         EXPECT_GE(stack.Count(), before);
         if (stack.Count() == before + 1) {

@@ -2,23 +2,18 @@
 
 #include <stdexcept>
 
-#include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/TSimpleStream.h"
 #include "qdl/TPort.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVTable.h"
 #include "qdl/TVarBase.h"
+#include "tests/support/ThrownText.h"
 
 namespace qdlprog {
 
 std::string TextOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const TExBase& e) {
-        return e.Text().c_str();
-    }
-    return "(no exception)";
+    return ThrownText(f, "(no exception)");
 }
 
 // ---- MethodBuilder --------------------------------------------------------------------------------------

@@ -31,7 +31,7 @@
 
 namespace qdlprog {
 
-// The printed text of the TExBase that f throws, or "(no exception)".
+// The printed text of the exception (either family) that f throws, or "(no exception)".
 std::string TextOf(const std::function<void()>& f);
 
 class MethodBuilder {

@@ -1,18 +1,16 @@
 #include "QdlTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/TMemoryStream.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
 #include "qdl/TInstruction.h"
-#include "qdl/TSysCallArgs.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
+#include "tests/qdl/TestSystemTables.h"
 
 namespace qdltest {
 
@@ -20,26 +18,10 @@ int BuilderRuns = 0;
 
 namespace {
 
-void NoOpHandler(TEnvironment&) {}
-
-// Reads its first argument when there is one and returns the Numeric 1.
-void OneHandler(TEnvironment& env) {
-    TSysCallArgs args(env);
-    if (args.Count() > 0)
-        args.Arg(0);
-    args.SetResult(TValue(1.0));
-}
-
-// The same tables as the fuzz target's: SysC and PortB return a Numeric.
+// The same tables as the fuzz target's, counted.
 void TestBuilder() {
     ++BuilderRuns;
-    SystemCodeTables[0].Append(new TSystemCode("SysA", NoOpHandler));
-    SystemCodeTables[0].Append(new TSystemCode("SysB", NoOpHandler));
-    SystemCodeTables[0].Append(new TSystemCode("SysC", OneHandler));
-    SystemCodeTables[4].Append(new TSystemCode("PortA", NoOpHandler));
-    SystemCodeTables[4].Append(new TSystemCode("PortB", OneHandler));
-    for (TSystemCode* c : {SystemCodeTables[0].At(2), SystemCodeTables[4].At(1)})
-        static_cast<TVarReturn*>(c->locals.At(0))->SetType(BasicType::Numeric);
+    FillTestSystemTables();
 }
 
 // Registers the classes and installs the builder once for the whole binary.
@@ -211,17 +193,13 @@ NodeRec GrandChildRec(int32_t uniqueId) {
     return n;
 }
 
-QdfWriter::QdfWriter() {
-    static int serial = 0;
-    path_ = ::testing::TempDir() + "qdltest_" + std::to_string(getpid()) + "_" + std::to_string(serial++) +
-            ".qdf";
+QdfWriter::QdfWriter() : path_(folder_.File("test.qdf")) {
     if (out_.Open(path_.c_str(), false) != 0)
         throw std::runtime_error("cannot create " + path_);
 }
 
 QdfWriter::~QdfWriter() {
     out_.Close();
-    std::remove(path_.c_str());
 }
 
 int32_t QdfWriter::Add(const std::vector<uint8_t>& record) {

@@ -1,6 +1,6 @@
-// Shared helpers of the QDL tests: a little-endian record writer, builders for class-table and node
-// records whose every field can be changed by one knob (so malformed cases are one line each), a
-// writer of block-container files, and a few test-only instructions for the machine.
+// Shared helpers of the QDL tests: the record writer (LeRecord), builders for class-table and node
+// records whose every field can be changed by one knob (so malformed cases are one line each), a writer
+// of block-container files (each in a scratch folder of its own), and a few test-only instructions.
 #pragma once
 
 #include <cstdint>
@@ -21,48 +21,13 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TValue.h"
+#include "tests/support/LeRecord.h"
+#include "tests/support/TempFolder.h"
 
 namespace qdltest {
 
-// Appends little-endian fields; every method returns *this so records read top to bottom.
-class Rec {
-public:
-    std::vector<uint8_t> bytes;
-
-    Rec& u8(uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    Rec& u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Rec& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-    Rec& f64(double x) {
-        uint64_t v;
-        std::memcpy(&v, &x, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    // TStr stream form; null gives the null string (length -1).
-    Rec& str(const char* s) {
-        const int16_t n = s ? static_cast<int16_t>(std::strlen(s)) : int16_t(-1);
-        bytes.push_back(static_cast<uint8_t>(n));
-        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8));
-        for (int i = 0; i < n; ++i)
-            bytes.push_back(static_cast<uint8_t>(s[i]));
-        return *this;
-    }
-    // Record head: name, tag pair (-1, -1).
-    Rec& head(const char* name) { return str(name).i32(-1).i32(-1); }
-    Rec& id(const TRttisClass& entry) { return u32(entry.Id()); }
-    Rec& raw(const std::vector<uint8_t>& more) {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-};
+// The shared record builder: little-endian fields, TStr form, record heads, class ids.
+using Rec = LeRecord;
 
 // Value records (int32 kind + payload).
 std::vector<uint8_t> NumValue(double x);
@@ -135,6 +100,7 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    TempFolder folder_;
     std::string path_;
     blockstream out_;
     int32_t next_ = 0;

@@ -15,6 +15,7 @@
 #include "qdl/TSysCallArgs.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
+#include "tests/support/ThrownText.h"
 
 using qdlprog::QdlProgram;
 using qdlprog::TextOf;
@@ -307,11 +308,7 @@ TEST_F(CallTest, ExceptionInsideTheCalleeLeavesTheStackClean) {
     std::string text;
     {
         TCallFrame frame(middle, &prog.Node());
-        try {
-            frame.Run();
-        } catch (const TExBase& e) {
-            text = e.Text().c_str();
-        }
+        Threw([&] { frame.Run(); }, &text);
         EXPECT_EQ(prog.Stack().Count(), base + 2); // only the frame's own slot and count before End
     }
     EXPECT_EQ(text, "BAD TYPE: Numeric Expected String Found.");

@@ -11,22 +11,11 @@
 #include "qdl/TEnum.h"
 #include "qdl/TExQdl.h"
 #include "qdl/TValue.h"
+#include "tests/support/Printed.h"
 
 using qdltest::Rec;
 
 namespace {
-
-std::string Printed(const TValue& v) {
-    std::ostringstream os;
-    v.Print(os);
-    return os.str();
-}
-
-std::string Printed(const TValueHandle& h) {
-    std::ostringstream os;
-    h.Print(os);
-    return os.str();
-}
 
 std::string CastMessage(const std::function<void()>& f) {
     try {

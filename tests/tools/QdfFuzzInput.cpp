@@ -2,16 +2,15 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "core/OEBase.h"
-#include "core/TExBase.h"
 #include "engine/TNodeStreamer.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TNode.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ThrownText.h"
 #include "tools/TReportExtractor.h"
 
 namespace {
@@ -27,8 +26,7 @@ void Walk(TNode& node, int& budget) {
 template <class Work>
 bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work) {
     RegisterQdlClasses();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
+    std::string path = TestTempBase() + "/orvex-fuzz-XXXXXX";
     int fd = mkstemp(path.data());
     if (fd < 0)
         std::abort();
@@ -40,23 +38,12 @@ bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work)
         done += static_cast<size_t>(n);
     }
     close(fd);
-    char cwd[PATH_MAX];
-    bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;
-    bool ok = true;
-    try {
-        work(path);
-    } catch (const TExBase& e) {
-        ok = false;
-        if (error)
-            *error = e.Text().c_str();
-    } catch (const OEBase& e) {
-        ok = false;
-        if (error)
-            *error = e.Text().c_str();
+    bool ok;
+    {
+        ScopedCurrentDir keep; // the node streamer changes into the report's folder
+        ok = !Threw([&] { work(path); }, error);
     }
     std::remove(path.c_str());
-    if (haveCwd && chdir(cwd) != 0) {
-    }
     return ok;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // A small report with a child, so that the node records and the lazy loading are in the file too.
 std::string MadeReport() {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf("attach \"a\" data \"xyz\"\n"
             "class P\n  var s : String = \"text\"\n  port Kids default K\n    allow K\n  end\nend\n"
             "class K\n  parents P\n  import up : String bind P:s\n  method M\n    code\n      Return\n  end\nend\n"
@@ -64,7 +64,7 @@ TEST(QdfFuzzRegression, EveryDamagedFileDumpsToAText) {
         damaged.push_back(f);
         damaged.back()[at] = static_cast<char>(f[at] ^ 0xFF);
     }
-    TScratchDir dir;
+    TempFolder dir;
     int dumped = 0;
     for (const std::string& bytes : damaged) {
         std::string text, error;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TCrc32.h"
 #include "core/TExBase.h"
+#include "tests/support/LeRecord.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TReportAuthor.h"
 #include "tools/TReportExtractor.h"
@@ -39,7 +39,7 @@ class ExampleRoundTrip : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleRoundTrip, DumpGivesTheSourceAndMakesTheSameBytes) {
     const std::string source = std::string(ORVEX_EXAMPLES_DIR) + "/" + GetParam() + ".qdt";
-    TScratchDir dir;
+    TempFolder dir;
     const std::string made = dir.File("made.qdf");
     MakeQdfFromFile(source, made);
 
@@ -171,7 +171,7 @@ end
 )";
 
 TEST(ReportRoundTrip, EverythingTheLoadersReadComesBack) {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf(kRich, "rich.qdt", dir.Path(), dir.File("rich.qdf"));
     const std::string dump = DumpQdf(dir.File("rich.qdf"));
     EXPECT_EQ(NormaliseReportText(dump), NormaliseReportText(kRich));
@@ -180,7 +180,7 @@ TEST(ReportRoundTrip, EverythingTheLoadersReadComesBack) {
 }
 
 TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
-    TScratchDir dir;
+    TempFolder dir;
     WriteWholeFile(dir.File("pic.bin"), std::string("\x89PNG\0\1", 6));
     const char* text =
         "attach \"images/Logo.png\" from \"pic.bin\"\n"  // a name that is no plain file name
@@ -188,7 +188,7 @@ TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
         "class C\nend\nnode C\nend\n";
     MakeQdf(text, "a.qdt", dir.Path(), dir.File("a.qdf"));
 
-    TScratchDir out;
+    TempFolder out;
     TDumpOptions options;
     options.extractDir = out.Path();
     const std::string dump = DumpQdf(dir.File("a.qdf"), options);
@@ -202,7 +202,7 @@ TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
 }
 
 TEST(ReportRoundTrip, FilesAreLaidOutAsReportFiles) {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf("attach \"x\" data \"abc\"\nclass C\n  var n : Numeric = 1\nend\nnode C\nend\n", "t.qdt", dir.Path(),
             dir.File("t.qdf"));
     const std::string f = ReadWholeFile(dir.File("t.qdf"));
@@ -242,35 +242,9 @@ std::string SegmentOf(const std::string& file, int32_t first) {
     return out;
 }
 
-// Records as the format gives them, field by field (little-endian).
-struct Bytes {
-    std::string b;
-    Bytes& I32(int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            b += static_cast<char>((uint32_t(v) >> (8 * k)) & 0xFF);
-        return *this;
-    }
-    Bytes& F64(double v) {
-        char raw[8];
-        std::memcpy(raw, &v, 8);
-        b.append(raw, 8);
-        return *this;
-    }
-    // TStr stream form: int16 length, the bytes.
-    Bytes& Str(const std::string& s) {
-        b += static_cast<char>(s.size() & 0xFF);
-        b += static_cast<char>(s.size() >> 8);
-        b += s;
-        return *this;
-    }
-    // Record head: name, then the two tag values (-1 unless given).
-    Bytes& Head(const std::string& name) { return Str(name).I32(-1).I32(-1); }
-    // A tagged record starts with the CRC-32 of its class name.
-    Bytes& Id(const char* className) { return I32(static_cast<int32_t>(TCrc32::Of(className))); }
-};
 
 TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf("class C kind 1 further 2\n"
             "  var n : Numeric = 1\n"
             "  port P default C\n"
@@ -284,37 +258,38 @@ TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
             "end\n"
             "node C\nend\n",
             "s.qdt", dir.Path(), dir.File("s.qdf"));
-    Bytes e;
-    e.I32(static_cast<int32_t>(0x93520200u)).I32(2);  // magic, root segment
-    e.I32(1);                                          // class count
-    e.Head("C");
+    LeRecord e; // the records as the format gives them, field by field
+    e.i32(static_cast<int32_t>(0x93520200u)).i32(2);  // magic, root segment
+    e.i32(1);                                          // class count
+    e.head("C");
     // class variables: count, the tagged TVarVariable (index, type Numeric, storage, visibility Local,
     // default value Numeric 1.0), slot count
-    e.I32(1).Id("TVarVariable").Head("n").I32(0).I32(2).I32(0).I32(2).I32(2).F64(1.0).I32(1);
+    e.i32(1).id("TVarVariable").head("n").i32(0).i32(2).i32(0).i32(2).i32(2).f64(1.0).i32(1);
     // ports: count; head, default class 0, allowed [0], no codes, the three further values, empty tables
-    e.I32(1).Head("P").I32(0).I32(1).I32(0).I32(0).I32(2).I32(0).I32(-1).I32(0).I32(0);
+    e.i32(1).head("P").i32(0).i32(1).i32(0).i32(0).i32(2).i32(0).i32(-1).i32(0).i32(0);
     // codes: count; the method's head and locals (the implied NoType result: index 0, passing ByValue;
     // slot count 0, first index 0), two tagged instructions, level 0 and the two further values
-    e.I32(1).Head("M");
-    e.I32(1).Id("TVarReturn").Head("RETURN.VALUE").I32(0).I32(0).I32(0).I32(2).I32(0).I32(0).I32(0);
-    e.I32(2).Id("TIPushObject").Head("PUSH GLOBAL").I32(0).Id("TIReturn").Head("RETURN");
-    e.I32(0).I32(-1).I32(2);
-    e.I32(0);                         // allowed parents
-    e.I32(1).Head("M").I32(0);        // user-method table: one entry linked to method 0
-    e.I32(0);                         // system table
-    e.I32(2).I32(1);                  // the further value, then the kind
-    e.I32(0);                         // top class
-    e.I32(0).I32(0);                  // globals: no variables, slot count 0
+    e.i32(1).head("M");
+    e.i32(1).id("TVarReturn").head("RETURN.VALUE").i32(0).i32(0).i32(0).i32(2).i32(0).i32(0).i32(0);
+    e.i32(2).id("TIPushObject").head("PUSH GLOBAL").i32(0).id("TIReturn").head("RETURN");
+    e.i32(0).i32(-1).i32(2);
+    e.i32(0);                         // allowed parents
+    e.i32(1).head("M").i32(0);        // user-method table: one entry linked to method 0
+    e.i32(0);                         // system table
+    e.i32(2).i32(1);                  // the further value, then the kind
+    e.i32(0);                         // top class
+    e.i32(0).i32(0);                  // globals: no variables, slot count 0
 
     const std::string seg = SegmentOf(ReadWholeFile(dir.File("s.qdf")), 0);
-    ASSERT_GE(seg.size(), e.b.size());
-    EXPECT_EQ(seg.substr(0, e.b.size()), e.b);
+    const std::string expected = e.String();
+    ASSERT_GE(seg.size(), expected.size());
+    EXPECT_EQ(seg.substr(0, expected.size()), expected);
     // What follows in the last block is padding.
-    EXPECT_EQ(seg.substr(e.b.size()).find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(seg.substr(expected.size()).find_first_not_of('\0'), std::string::npos);
 }
 
 TEST(ReportRoundTrip, ChildFlagsAreStoredAsGiven) {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf("class P\n  port K\n  end\nend\nclass C\n  parents P\nend\n"
             "node P\n  node C in K flags 3\n  end\nend\n",
             "f.qdt", dir.Path(), dir.File("f.qdf"));
@@ -329,7 +304,7 @@ TEST(ReportRoundTrip, ChildFlagsAreStoredAsGiven) {
 }
 
 TEST(ReportRoundTrip, AStoredIndexTheTablesWouldNotGiveIsNoted) {
-    TScratchDir dir;
+    TempFolder dir;
     const char* text = "class C\n  var a : Numeric\n  var bb : Numeric\nend\nnode C\nend\n";
     MakeQdf(text, "i.qdt", dir.Path(), dir.File("i.qdf"));
     std::string f = ReadWholeFile(dir.File("i.qdf"));
@@ -350,7 +325,7 @@ TEST(ReportRoundTrip, AStoredIndexTheTablesWouldNotGiveIsNoted) {
 // text naming the type would refuse. The dump gives the type as a number and the slot by position, and
 // that text makes the very same file.
 TEST(ReportRoundTrip, AValueOfAnotherKindThanItsVariableComesBack) {
-    TScratchDir dir;
+    TempFolder dir;
     MakeQdf("class C\n  var s : String = \"d\"\nend\nnode C\n  s = \"x\"\nend\n", "k.qdt", dir.Path(),
             dir.File("k.qdf"));
     std::string f = ReadWholeFile(dir.File("k.qdf"));
@@ -369,7 +344,7 @@ TEST(ReportRoundTrip, AValueOfAnotherKindThanItsVariableComesBack) {
 }
 
 TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
-    TScratchDir dir;
+    TempFolder dir;
     const char* text =
         "attach \"a.txt\" data \"one\"\n"
         "attach \"a.txt\" data \"two\"\n"              // the same name again
@@ -377,7 +352,7 @@ TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
         "attach \"attachment-2.bin\" data \"four\"\n"  // the name the second one falls back to
         "class C\nend\nnode C\nend\n";
     MakeQdf(text, "d.qdt", dir.Path(), dir.File("d.qdf"));
-    TScratchDir out;
+    TempFolder out;
     TDumpOptions options;
     options.extractDir = out.Path();
     const std::string dump = DumpQdf(dir.File("d.qdf"), options);
@@ -390,7 +365,7 @@ TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
 }
 
 TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {
-    TScratchDir dir;
+    TempFolder dir;
     const std::string text = "class C\n  var s : String = \"" + std::string(32767, 'x') + "\"\nend\nnode C\nend\n";
     MakeQdf(text, "l.qdt", dir.Path(), dir.File("l.qdf"));
     const std::string dump = DumpQdf(dir.File("l.qdf"));
@@ -402,7 +377,7 @@ TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {
 // bytes (a file size limit).
 TEST(ReportWriter, AFailedWriteLeavesNoFile) {
     const char* text = "class C\nend\nnode C\nend\n";
-    TScratchDir dir;
+    TempFolder dir;
     ASSERT_EQ(mkdir(dir.File("target").c_str(), 0755), 0);
     EXPECT_THROW(MakeQdf(text, "t.qdt", dir.Path(), dir.File("target")), TExFileError);
     EXPECT_EQ(FilesIn(dir.Path()), 1);
@@ -428,7 +403,7 @@ TEST(ReportWriter, AFailedWriteLeavesNoFile) {
 
 // The programs themselves: exit codes, messages naming the line, and no file left behind on failure.
 TEST(ReportPrograms, QdfmakeReportsTheLineAndLeavesNoFile) {
-    TScratchDir dir;
+    TempFolder dir;
     WriteWholeFile(dir.File("bad.qdt"), "class C\n  method M\n    code\n      Frob\n  end\nend\nnode C\nend\n");
     WriteWholeFile(dir.File("out.qdf"), "old");
     std::string cmd = std::string(ORVEX_QDFMAKE) + " " + dir.File("bad.qdt") + " -o " + dir.File("out.qdf") + " 2>" +
@@ -445,7 +420,7 @@ TEST(ReportPrograms, QdfmakeReportsTheLineAndLeavesNoFile) {
 }
 
 TEST(ReportPrograms, QdfdumpPrintsWhatQdfmakeMade) {
-    TScratchDir dir;
+    TempFolder dir;
     const std::string source = std::string(ORVEX_EXAMPLES_DIR) + "/hello.qdt";
     std::string make = std::string(ORVEX_QDFMAKE) + " " + source + " -o " + dir.File("h.qdf");
     ASSERT_EQ(std::system(make.c_str()), 0);

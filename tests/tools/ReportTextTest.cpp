@@ -262,7 +262,7 @@ TEST(ReportText, BuildErrorsNameTheLine) {
          "node C\n  node C in P\n    u = 3\n  end\nend\n", 10, "is bound to the parent when the node is read"},
         {"class C\n  parents C\n  import u : Numeric bind C:nothing\nend\nnode C\nend\n", 3, "has no variable 'nothing'"},
     };
-    TScratchDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         try {
             MakeQdf(c.text, "r.qdt", dir.Path(), dir.File("r.qdf"));

@@ -14,6 +14,7 @@
 #include "core/TExBase.h"
 #include "core/VFile.h"
 #include "core/blockstream.h"
+#include "tests/support/TempFolder.h"
 
 #define FUZZ_CHECK(cond)                                                                                     \
     do {                                                                                                     \
@@ -27,8 +28,7 @@
 inline const std::string& FuzzScratchPath() {
     static std::string path;
     if (path.empty()) {
-        const char* base = getenv("TMPDIR");
-        std::string p = std::string(base && *base ? base : "/tmp") + "/orvex-fuzz-XXXXXX";
+        std::string p = TestTempBase() + "/orvex-fuzz-XXXXXX";
         int fd = mkstemp(p.data());
         if (fd < 0) {
             perror("mkstemp");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/support/LeRecord.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ void PutSegment(blockstream& bs, const std::vector<uint8_t>& sizeAndBytes) {
 }
 
 std::vector<uint8_t> Sized(const std::vector<uint8_t>& bytes) {
-    uint32_t n = static_cast<uint32_t>(bytes.size());
-    std::vector<uint8_t> v = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    v.insert(v.end(), bytes.begin(), bytes.end());
-    return v;
+    return LeRecord().u32(static_cast<uint32_t>(bytes.size())).raw(bytes).bytes;
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "core/OEBase.h"
-#include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/blockstream.h"
 #include "qdl/QdlAbort.h"
@@ -26,33 +26,12 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
-#include "qdl/TSysCallArgs.h"
 #include "qdl/TVarBase.h"
 #include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/qdl/TestSystemTables.h"
+#include "tests/support/ThrownText.h"
 
 namespace {
-
-void NoOp(TEnvironment&) {}
-
-// Reads its first argument, as built-ins do, and sets a Numeric result.
-void FirstArgument(TEnvironment& env) {
-    TSysCallArgs args(env);
-    if (args.Count() > 0)
-        args.Arg(0);
-    args.SetResult(TValue(1.0));
-}
-
-// A few built-in methods, so that system-table entries (0, 0..2) and (4, 0..1) resolve; SysC and PortB
-// return a Numeric.
-void Builder() {
-    SystemCodeTables[0].Append(new TSystemCode("SysA", NoOp));
-    SystemCodeTables[0].Append(new TSystemCode("SysB", NoOp));
-    SystemCodeTables[0].Append(new TSystemCode("SysC", FirstArgument));
-    SystemCodeTables[4].Append(new TSystemCode("PortA", NoOp));
-    SystemCodeTables[4].Append(new TSystemCode("PortB", FirstArgument));
-    for (TSystemCode* c : {SystemCodeTables[0].At(2), SystemCodeTables[4].At(1)})
-        static_cast<TVarReturn*>(c->locals.At(0))->SetType(BasicType::Numeric);
-}
 
 // Root (title String, n Numeric; ports body and foot) and Child (imported title bound to position 0 of
 // either parent; port sub; allowed parents Root and Child), as the seed corpus uses them.
@@ -99,15 +78,12 @@ const std::vector<uint8_t>& RootRecord() {
     return bytes;
 }
 
+// Runs f; false when it threw one of the two families, whose text must then say something.
 template <class F> bool Guarded(F&& f) {
-    try {
-        f();
+    std::string text;
+    if (!Threw(std::forward<F>(f), &text))
         return true;
-    } catch (const TExBase& e) {
-        FUZZ_CHECK(e.Text().Length() > 0);
-    } catch (const OEBase& e) {
-        FUZZ_CHECK(e.Text().Length() > 0);
-    }
+    FUZZ_CHECK(!text.empty());
     return false;
 }
 
@@ -285,7 +261,7 @@ void RunCode(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         RegisterQdlClasses();
-        SetSystemTableBuilder(Builder);
+        SetSystemTableBuilder(qdltest::FillTestSystemTables);
         BuildSystemTablesOnce();
         return true;
     }();

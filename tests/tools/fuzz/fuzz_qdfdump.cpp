@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/TExBase.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/QdfFuzzInput.h"
 #include "tools/TReportAuthor.h"
 #include "tools/TReportParser.h"
@@ -19,22 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
     if (!DumpQdfBytes(data, size, &text, nullptr))
         return 0;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string made =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/orvex-fuzz-dump-" + std::to_string(getpid()) + ".qdf";
+    const std::string made = TestTempBase() + "/orvex-fuzz-dump-" + std::to_string(getpid()) + ".qdf";
     try {
         MakeQdf(text, "dump", "", made);
     } catch (const TExBase& e) {
         std::fprintf(stderr, "the dump does not make a file: %s\n%s", e.Text().c_str(), text.c_str());
         std::abort();
     }
-    std::string bytes;
-    if (FILE* f = std::fopen(made.c_str(), "rb")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-            bytes.append(buf, n);
-        std::fclose(f);
-    }
+    const std::string bytes = ReadWholeFile(made);
     std::remove(made.c_str());
     std::string again;
     std::string error;
