@@ -2,7 +2,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder, and runs the fuzz targets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test test-plain test-asan test-fuzz clean
+.PHONY: all deps build test test-plain test-asan test-fuzz check-format clean
 
 all: build
 
@@ -10,14 +10,14 @@ deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR=ON
 	cmake --build build -j $(JOBS)
 
 test-plain: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_WERROR=ON
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
@@ -26,7 +26,12 @@ test-asan: deps
 test-fuzz: deps
 	bash scripts/run-fuzz.sh
 
-test: test-plain test-fuzz test-asan
+# Every C++ file follows .clang-format; the check fails on the first file that does not.
+check-format: deps
+	find platform core qdl canvas engine app tools tests examples bench -name '*.cpp' -o -name '*.h' | \
+	  xargs clang-format --dry-run --Werror
+
+test: check-format test-plain test-fuzz test-asan
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -11,4 +11,6 @@
 
 extern int32_t QdlInstructionCounter;
 
-inline bool QdlTraceActive() { return PlaceLog != nullptr && QdlTraceOn != 0; }
+inline bool QdlTraceActive() {
+    return PlaceLog != nullptr && QdlTraceOn != 0;
+}

@@ -3,15 +3,22 @@
 # Non-interactive; when not run as root it prints the apt-get line and stops.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config clang libclang-rt-14-dev
+# What the build needs (compilers, the libraries the program links, the fonts it lays text out with).
+build_packages=(
+  cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libhpdf-dev libdmtx-dev libcairo2-dev libgtk-3-dev libcups2-dev libpoppler-glib-dev librsvg2-dev
   libglib2.0-dev
   fonts-dejavu-core fonts-liberation2
-  poppler-utils qpdf zbar-tools dmtx-utils imagemagick xvfb xauth cups
 )
+# What the test command needs besides the build: the formatter, clang with its libFuzzer runtime (the
+# distribution's default version), and the outside tools the tests check outputs with.
+test_packages=(
+  clang-format clang libclang-rt-dev
+  poppler-utils qpdf zbar-tools dmtx-utils imagemagick xvfb xauth cups printer-driver-cups-pdf
+)
+packages=("${build_packages[@]}" "${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

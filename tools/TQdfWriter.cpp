@@ -42,8 +42,8 @@ void WriteNode(TBuiltNode& n, int32_t block, blockstream& file, const std::strin
         childBlocks.push_back(file.newsegment());
     file.SetSegment(block);
     TSimpleOStream& out = file.Output();
-    bool ok = WriteInt32(out, n.indexInParent) && WriteInt32(out, n.parentSlot) && WriteInt32(out, n.classIndex) &&
-              WriteUInt32(out, static_cast<uint32_t>(n.children.size()));
+    bool ok = WriteInt32(out, n.indexInParent) && WriteInt32(out, n.parentSlot) &&
+              WriteInt32(out, n.classIndex) && WriteUInt32(out, static_cast<uint32_t>(n.children.size()));
     for (size_t i = 0; ok && i < n.children.size(); ++i) {
         const uint8_t pad[3] = {0, 0, 0};
         ok = WriteUInt32(out, static_cast<uint32_t>(childBlocks[i])) && WriteInt32(out, n.children[i].port) &&
@@ -60,7 +60,7 @@ void WriteNode(TBuiltNode& n, int32_t block, blockstream& file, const std::strin
         WriteNode(n.children[i], childBlocks[i], file, name);
 }
 
-}  // namespace
+} // namespace
 
 void TQdfWriter::WriteTo(TBuiltReport& report, blockstream& file, const std::string& name) {
     // The reader always loads a root: a report without one could not be opened.

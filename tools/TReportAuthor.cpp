@@ -9,7 +9,8 @@
 #include "tools/TReportBuilder.h"
 #include "tools/TReportParser.h"
 
-void MakeQdf(const std::string& text, const std::string& sourceName, const std::string& baseDir, const std::string& path) {
+void MakeQdf(const std::string& text, const std::string& sourceName, const std::string& baseDir,
+             const std::string& path) {
     TReportSource source = TReportParser::Parse(text, sourceName, baseDir);
     TBuiltReport built = TReportBuilder::Build(source);
     TQdfWriter::Write(built, path);

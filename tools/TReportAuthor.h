@@ -8,6 +8,7 @@
 #include <string>
 
 // text: the report; sourceName: for messages; baseDir: where attachment files are found.
-void MakeQdf(const std::string& text, const std::string& sourceName, const std::string& baseDir, const std::string& path);
+void MakeQdf(const std::string& text, const std::string& sourceName, const std::string& baseDir,
+             const std::string& path);
 // Reads the source file; its folder is where attachment files are found.
 void MakeQdfFromFile(const std::string& sourcePath, const std::string& path);

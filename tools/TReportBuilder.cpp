@@ -31,13 +31,26 @@ TBuiltReport& TBuiltReport::operator=(TBuiltReport&&) noexcept = default;
 TValue ToProgramValue(const TSrcValue& v) {
     TValue out;
     switch (v.kind) {
-    case 1: out.SetString(v.nullText ? TStr() : TStr(v.text.c_str())); break;
-    case 2: out.SetNumeric(v.number); break;
-    case 3: out.SetPoint(TVector(v.coord[0], v.coord[1])); break;
-    case 4: out.SetRect(TRect(v.coord[0], v.coord[1], v.coord[2], v.coord[3])); break;
-    case 5: out.SetFlag(TFlag(v.flag)); break;
-    case 6: out.SetId(TId(v.id)); break;
-    default: break;
+    case 1:
+        out.SetString(v.nullText ? TStr() : TStr(v.text.c_str()));
+        break;
+    case 2:
+        out.SetNumeric(v.number);
+        break;
+    case 3:
+        out.SetPoint(TVector(v.coord[0], v.coord[1]));
+        break;
+    case 4:
+        out.SetRect(TRect(v.coord[0], v.coord[1], v.coord[2], v.coord[3]));
+        break;
+    case 5:
+        out.SetFlag(TFlag(v.flag));
+        break;
+    case 6:
+        out.SetId(TId(v.id));
+        break;
+    default:
+        break;
     }
     return out;
 }
@@ -56,7 +69,9 @@ TSrcValue ToSourceValue(const TValue& v) {
         out.nullText = v.AsString().IsNull();
         out.text = v.AsText();
         break;
-    case BasicType::Numeric: out.number = v.AsNumeric(); break;
+    case BasicType::Numeric:
+        out.number = v.AsNumeric();
+        break;
     case BasicType::Point:
         out.coord[0] = v.AsPoint().x;
         out.coord[1] = v.AsPoint().y;
@@ -67,9 +82,15 @@ TSrcValue ToSourceValue(const TValue& v) {
         out.coord[2] = v.AsRect().p2.x;
         out.coord[3] = v.AsRect().p2.y;
         break;
-    case BasicType::Flag: out.flag = v.AsFlag().bits; break;
-    case BasicType::IndexId: out.id = v.AsId().index; break;
-    default: out.kind = 0; break;
+    case BasicType::Flag:
+        out.flag = v.AsFlag().bits;
+        break;
+    case BasicType::IndexId:
+        out.id = v.AsId().index;
+        break;
+    default:
+        out.kind = 0;
+        break;
     }
     return out;
 }
@@ -104,7 +125,9 @@ int32_t FindBuiltin(int32_t table, const std::string& name) {
 
 namespace {
 
-std::string KindName(int32_t k) { return ReportTypeName(k) ? ReportTypeName(k) : "type " + std::to_string(k); }
+std::string KindName(int32_t k) {
+    return ReportTypeName(k) ? ReportTypeName(k) : "type " + std::to_string(k);
+}
 
 // What keeps a text from being stored (a TStr holds no byte 0 and at most MaxStoredLength bytes), or null.
 const char* TextFault(const std::string& s) {
@@ -148,9 +171,11 @@ public:
         table_->globals.AssignIndexes();
 
         if (src_.hasTop)
-            table_->topClass = src_.top.isRaw ? src_.top.raw : ClassIndex(src_.top, src_.topLine, "the top class");
+            table_->topClass =
+                src_.top.isRaw ? src_.top.raw : ClassIndex(src_.top, src_.topLine, "the top class");
         else
-            table_->topClass = src_.hasRoot ? ClassIndex(src_.root.nodeClass, src_.root.line, "the root's class") : -1;
+            table_->topClass =
+                src_.hasRoot ? ClassIndex(src_.root.nodeClass, src_.root.line, "the root's class") : -1;
 
         for (const TSrcAttachment& a : src_.attachments)
             out.attachments.push_back({Text(a.name, a.line, "an attachment name"), AttachmentBytes(a)});
@@ -214,8 +239,13 @@ private:
         TVarValued* valued = nullptr;
         BasicType type = static_cast<BasicType>(s.type);
         switch (s.cls) {
-        case TSrcVarClass::Base: v = new TVarBase(name.c_str()); break;
-        case TSrcVarClass::Valued: v = valued = new TVarValued(name.c_str()); valued->SetType(type); break;
+        case TSrcVarClass::Base:
+            v = new TVarBase(name.c_str());
+            break;
+        case TSrcVarClass::Valued:
+            v = valued = new TVarValued(name.c_str());
+            valued->SetType(type);
+            break;
         case TSrcVarClass::Variable: {
             auto* x = new TVarVariable(name.c_str());
             x->SetType(type);
@@ -286,9 +316,9 @@ private:
                 }
                 int32_t parent = ClassIndex(b.parentClass, p.src->line, "a binding");
                 if (k >= cls.allowedParents.size() || cls.allowedParents[k] != parent)
-                    Fail(p.src->line, "binding " + std::to_string(k + 1) + " names class '" + ClassAt(parent).name.c_str() +
-                                          "', which is not parent " + std::to_string(k + 1) + " of class '" +
-                                          cls.name.c_str() + "'");
+                    Fail(p.src->line, "binding " + std::to_string(k + 1) + " names class '" +
+                                          ClassAt(parent).name.c_str() + "', which is not parent " +
+                                          std::to_string(k + 1) + " of class '" + cls.name.c_str() + "'");
                 p.var->bindings.push_back(SlotOf(ClassAt(parent), b.variable, p.src->line));
             }
         }
@@ -305,11 +335,13 @@ private:
         if (i < 0)
             Fail(line, std::string("class '") + cls.name.c_str() + "' has no variable '" + ref.name + "'");
         if (!v || !v->TakesIndex())
-            Fail(line, std::string("variable '") + ref.name + "' of class '" + cls.name.c_str() + "' has no stack slot");
+            Fail(line, std::string("variable '") + ref.name + "' of class '" + cls.name.c_str() +
+                           "' has no stack slot");
         return v->index;
     }
 
-    // ---- classes --------------------------------------------------------------------------------------------
+    // ---- classes
+    // --------------------------------------------------------------------------------------------
 
     void BuildClassShape(const TSrcClass& k, TNodeClass& c) {
         for (const TSrcRef& r : k.parents)
@@ -334,8 +366,8 @@ private:
         // Tables first: the code names their entries.
         for (size_t i = 0; i < k.ports.size(); ++i) {
             TPort& port = *c.ports.At(static_cast<int32_t>(i));
-            BuildSysTable(k.ports[i].hasSysTable ? k.ports[i].sysTable : implied.portTables[i], kPortSystemTable,
-                          port.systemVTable);
+            BuildSysTable(k.ports[i].hasSysTable ? k.ports[i].sysTable : implied.portTables[i],
+                          kPortSystemTable, port.systemVTable);
             BuildVTable(k.ports[i], port.vtable);
         }
         BuildSysTable(k.hasSysTable ? k.sysTable : implied.classTable, kNodeSystemTable, c.systemVTable);
@@ -361,8 +393,8 @@ private:
             }
             int32_t i = FindBuiltin(table, e.name);
             if (i < 0)
-                Fail(e.line, "'" + e.name + "' is no built-in method of " + (table == kNodeSystemTable ? "node" : "port") +
-                               " code");
+                Fail(e.line, "'" + e.name + "' is no built-in method of " +
+                                 (table == kNodeSystemTable ? "node" : "port") + " code");
             out.Append(new TSystemCodeVPointer(table, i));
         }
     }
@@ -389,7 +421,8 @@ private:
                 const std::string& target = e.hasTarget ? e.target.name : e.name;
                 link = MethodIndex(o, target);
                 if (link < 0)
-                    Fail(e.line, "no method is named '" + target + "' (link an entry to nothing with -> #-1)");
+                    Fail(e.line,
+                         "no method is named '" + target + "' (link an entry to nothing with -> #-1)");
             }
             auto* p = new TVPointer(Text(e.name, e.line, "an entry name").c_str(), link);
             p->tag = Tag(e.tag);
@@ -397,7 +430,8 @@ private:
         }
     }
 
-    // ---- methods --------------------------------------------------------------------------------------------
+    // ---- methods
+    // --------------------------------------------------------------------------------------------
 
     TCode* BuildMethod(const TSrcMethod& m, const TSrcClass& k, TNodeClass& c) {
         auto code = std::make_unique<TCode>(Text(m.name, m.line, "a method name").c_str());
@@ -431,7 +465,8 @@ private:
 
     // Entry f of a user-method table named by ref, and the default argument count: the parameters of the
     // method it links.
-    int32_t UserEntry(const TSrcCodeOwner& o, const TSrcRef& r, int line, int32_t& params, const std::string& owner) const {
+    int32_t UserEntry(const TSrcCodeOwner& o, const TSrcRef& r, int line, int32_t& params,
+                      const std::string& owner) const {
         std::vector<TSrcVEntry> implied;
         const std::vector<TSrcVEntry>& table = o.hasVTable ? o.vtable : (implied = ImpliedVTable(o));
         int32_t f = -1;
@@ -446,16 +481,19 @@ private:
         }
         params = -1;
         if (f >= 0 && f < static_cast<int32_t>(table.size())) {
-            int32_t link = !o.hasVTable ? f
-                           : table[f].hasTarget ? (table[f].target.isRaw ? table[f].target.raw : MethodIndex(o, table[f].target.name))
-                                                : MethodIndex(o, table[f].name);
+            int32_t link =
+                !o.hasVTable ? f
+                : table[f].hasTarget
+                    ? (table[f].target.isRaw ? table[f].target.raw : MethodIndex(o, table[f].target.name))
+                    : MethodIndex(o, table[f].name);
             if (link >= 0 && link < static_cast<int32_t>(o.methods.size()))
                 params = SourceParamCount(o.methods[link]);
         }
         return f;
     }
 
-    int32_t SysEntry(size_t owner, int32_t table, const TSrcRef& r, int line, int32_t& params, const std::string& who) const {
+    int32_t SysEntry(size_t owner, int32_t table, const TSrcRef& r, int line, int32_t& params,
+                     const std::string& who) const {
         const std::vector<TSrcSysEntry>& names = sysNames_[owner];
         int32_t f = -1;
         if (r.isRaw) {
@@ -478,8 +516,8 @@ private:
         return f;
     }
 
-    TInstruction* BuildInstr(const TSrcInstr& s, int32_t pc, const TSrcMethod& m, TCode& code, const TSrcClass& k,
-                             TNodeClass& c) {
+    TInstruction* BuildInstr(const TSrcInstr& s, int32_t pc, const TSrcMethod& m, TCode& code,
+                             const TSrcClass& k, TNodeClass& c) {
         const TReportOpcode& op = TReportOpcodes::All()[s.opcode];
         const TRttisClass* entry = TRttisRegistry::Default().FindByName(op.className);
         TRttisObject* made = entry ? entry->New() : nullptr;
@@ -500,25 +538,33 @@ private:
             return params;
         };
         switch (op.shape) {
-        case TSrcShape::None: break;
+        case TSrcShape::None:
+            break;
         case TSrcShape::LocalVar:
-            static_cast<TIPushVar*>(in)->variableIndex = VarPosition(code.locals, s.var, s.line, ("method '" + m.name + "'").c_str());
+            static_cast<TIPushVar*>(in)->variableIndex =
+                VarPosition(code.locals, s.var, s.line, ("method '" + m.name + "'").c_str());
             break;
         case TSrcShape::ClassVar:
-            static_cast<TIPushVar*>(in)->variableIndex = VarPosition(c.variables, s.var, s.line, ("class '" + k.name + "'").c_str());
+            static_cast<TIPushVar*>(in)->variableIndex =
+                VarPosition(c.variables, s.var, s.line, ("class '" + k.name + "'").c_str());
             break;
-        case TSrcShape::RawIndex: static_cast<TIPushVar*>(in)->variableIndex = s.number; break;
+        case TSrcShape::RawIndex:
+            static_cast<TIPushVar*>(in)->variableIndex = s.number;
+            break;
         case TSrcShape::Value:
             CheckKind(s.value, 7, s.line, "the constant");
             static_cast<TIPushImmediate*>(in)->constant = ToProgramHandle(s.value);
             break;
-        case TSrcShape::Count: static_cast<TIPop*>(in)->count = s.number; break;
+        case TSrcShape::Count:
+            static_cast<TIPop*>(in)->count = s.number;
+            break;
         case TSrcShape::Offset: {
             int32_t offset = s.number;
             if (s.hasLabel) {
                 for (const TSrcLabel& l : m.labels)
                     if (l.name == s.label)
-                        offset = static_cast<int32_t>(static_cast<uint32_t>(l.position) - static_cast<uint32_t>(pc) - 1u);
+                        offset = static_cast<int32_t>(static_cast<uint32_t>(l.position) -
+                                                      static_cast<uint32_t>(pc) - 1u);
             }
             static_cast<TINearControlTransfer*>(in)->offset = offset;
             break;
@@ -541,7 +587,8 @@ private:
                 call->argumentCount = args(-1, "this call");
             } else {
                 int32_t params;
-                call->functionIndex = UserEntry(k.ports[p], s.func, s.line, params, "port '" + k.ports[p].name + "'");
+                call->functionIndex =
+                    UserEntry(k.ports[p], s.func, s.line, params, "port '" + k.ports[p].name + "'");
                 call->argumentCount = args(params, "this call");
             }
             break;
@@ -549,7 +596,8 @@ private:
         case TSrcShape::Sys: {
             auto* call = static_cast<TIFarControlTransfer*>(in);
             int32_t params;
-            call->functionIndex = SysEntry(k.ports.size(), kNodeSystemTable, s.func, s.line, params, "class '" + k.name + "'");
+            call->functionIndex =
+                SysEntry(k.ports.size(), kNodeSystemTable, s.func, s.line, params, "class '" + k.name + "'");
             call->argumentCount = args(params, "this call");
             break;
         }
@@ -564,7 +612,8 @@ private:
                 call->argumentCount = args(-1, "this call");
             } else {
                 int32_t params;
-                call->functionIndex = SysEntry(p, kPortSystemTable, s.func, s.line, params, "port '" + k.ports[p].name + "'");
+                call->functionIndex =
+                    SysEntry(p, kPortSystemTable, s.func, s.line, params, "port '" + k.ports[p].name + "'");
                 call->argumentCount = args(params, "this call");
             }
             break;
@@ -588,7 +637,8 @@ private:
         return p;
     }
 
-    // ---- nodes and attachments -------------------------------------------------------------------------------
+    // ---- nodes and attachments
+    // -------------------------------------------------------------------------------
 
     TBuiltNode BuildNode(const TSrcNode& s, const TBuiltNode* parent, int32_t position, int32_t& counter) {
         TBuiltNode n;
@@ -607,7 +657,8 @@ private:
             } else {
                 n.port = pc.ports.IndexOf(s.port.name.c_str());
                 if (n.port < 0)
-                    Fail(s.line, std::string("class '") + pc.name.c_str() + "' has no port '" + s.port.name + "'");
+                    Fail(s.line,
+                         std::string("class '") + pc.name.c_str() + "' has no port '" + s.port.name + "'");
             }
             int32_t slot = -1;
             for (size_t i = 0; i < cls.allowedParents.size() && slot < 0; ++i)
@@ -616,8 +667,8 @@ private:
             if (s.hasParentSlot)
                 slot = s.parentSlot;
             else if (slot < 0)
-                Fail(s.line, std::string("class '") + cls.name.c_str() + "' does not list '" + pc.name.c_str() +
-                                 "' among its parents");
+                Fail(s.line, std::string("class '") + cls.name.c_str() + "' does not list '" +
+                                 pc.name.c_str() + "' among its parents");
             n.parentSlot = slot;
         } else {
             n.parentSlot = s.hasParentSlot ? s.parentSlot : -1;
@@ -633,14 +684,18 @@ private:
         for (const TSrcSlot& sl : s.slots) {
             int32_t slot = SlotOf(cls, sl.variable, sl.line);
             if (slot < 0 || slot >= count)
-                Fail(sl.line, "slot " + std::to_string(slot) + " is outside the node's " + std::to_string(count) + " slots");
+                Fail(sl.line, "slot " + std::to_string(slot) + " is outside the node's " +
+                                  std::to_string(count) + " slots");
             if (!sl.variable.isRaw) {
-                const TVarValued* v = cls.variables.ValuedAt(cls.variables.FindIndex(sl.variable.name.c_str()));
+                const TVarValued* v =
+                    cls.variables.ValuedAt(cls.variables.FindIndex(sl.variable.name.c_str()));
                 // Reading a child binds its imported variables to the parent: a value stored for one
                 // would never be seen (name the slot by #N to store one anyway).
                 if (parent && dynamic_cast<const TVarImported*>(v))
-                    Fail(sl.line, "variable '" + sl.variable.name + "' is bound to the parent when the node is read");
-                CheckKind(sl.value, static_cast<int32_t>(v->type), sl.line, "variable '" + sl.variable.name + "'");
+                    Fail(sl.line,
+                         "variable '" + sl.variable.name + "' is bound to the parent when the node is read");
+                CheckKind(sl.value, static_cast<int32_t>(v->type), sl.line,
+                          "variable '" + sl.variable.name + "'");
             } else {
                 CheckKind(sl.value, 7, sl.line, "the slot");
             }
@@ -671,10 +726,10 @@ private:
     const TReportSource& src_;
     TNodeClassTable* table_ = nullptr;
     std::vector<PendingBind> pendingBinds_;
-    std::vector<std::vector<TSrcSysEntry>> sysNames_;  // per port, then the class's own
+    std::vector<std::vector<TSrcSysEntry>> sysNames_; // per port, then the class's own
 };
 
-}  // namespace
+} // namespace
 
 TValueHandle ImpliedSlot(const TVarValued& v) {
     const auto* var = dynamic_cast<const TVarVariable*>(&v);
@@ -683,4 +738,6 @@ TValueHandle ImpliedSlot(const TVarValued& v) {
     return TValueHandle(var->defaultValue);
 }
 
-TBuiltReport TReportBuilder::Build(const TReportSource& source) { return Builder(source).Run(); }
+TBuiltReport TReportBuilder::Build(const TReportSource& source) {
+    return Builder(source).Run();
+}

@@ -29,8 +29,8 @@ struct TBuiltNode {
     int32_t indexInParent = -1;
     int32_t parentSlot = -1;
     int32_t classIndex = -1;
-    int32_t port = -1;      // in the parent's child entry
-    uint8_t flags = 0;      // in the parent's child entry
+    int32_t port = -1; // in the parent's child entry
+    uint8_t flags = 0; // in the parent's child entry
     std::vector<TValueHandle> slots;
     int32_t uniqueId = 0;
     std::vector<int32_t> passes;

@@ -31,12 +31,15 @@
 
 namespace {
 
-std::string Str(const TStr& s) { return s.c_str(); }
+std::string Str(const TStr& s) {
+    return s.c_str();
+}
 
-TSrcTag Tag(const TNamedObjTag& t) { return TSrcTag{t.first, t.second}; }
+TSrcTag Tag(const TNamedObjTag& t) {
+    return TSrcTag{t.first, t.second};
+}
 
-template <class Table>
-int32_t FirstNamed(const Table& t, int32_t n, const TStr& name) {
+template <class Table> int32_t FirstNamed(const Table& t, int32_t n, const TStr& name) {
     for (int32_t i = 0; i < n; ++i)
         if (t(i) == name)
             return i;
@@ -45,7 +48,8 @@ int32_t FirstNamed(const Table& t, int32_t n, const TStr& name) {
 
 class Extractor {
 public:
-    Extractor(const TNodeClassTable& classes, const TDumpOptions& options) : classes_(classes), options_(options) {}
+    Extractor(const TNodeClassTable& classes, const TDumpOptions& options)
+        : classes_(classes), options_(options) {}
 
     TReportSource Run(const TAttachmentList* attachments, TNode* root) {
         TReportSource r;
@@ -110,8 +114,8 @@ private:
             // A variable that takes no index keeps the one it was made with.
             int32_t numbered = v->TakesIndex() ? counter++ : TVarValued().index;
             if (v->index != numbered)
-                vars[static_cast<size_t>(i)].note = "stored index " + std::to_string(v->index) + ", numbered " +
-                                                    std::to_string(numbered);
+                vars[static_cast<size_t>(i)].note =
+                    "stored index " + std::to_string(v->index) + ", numbered " + std::to_string(numbered);
         }
         if (t.slotCount == counter)
             return "";
@@ -123,10 +127,10 @@ private:
         s.name = Str(v.name);
         s.tag = Tag(v.tag);
         const TRttisClass* k = &v.GetRttisClass();
-        s.cls = k == &TVarImported::RttisEntry()   ? TSrcVarClass::Imported
-                : k == &TVarConstant::RttisEntry() ? TSrcVarClass::Constant
-                : k == &TVarNOfParm::RttisEntry()  ? TSrcVarClass::NOfParm
-                : k == &TVarReturn::RttisEntry()   ? TSrcVarClass::Return
+        s.cls = k == &TVarImported::RttisEntry()    ? TSrcVarClass::Imported
+                : k == &TVarConstant::RttisEntry()  ? TSrcVarClass::Constant
+                : k == &TVarNOfParm::RttisEntry()   ? TSrcVarClass::NOfParm
+                : k == &TVarReturn::RttisEntry()    ? TSrcVarClass::Return
                 : k == &TVarParameter::RttisEntry() ? TSrcVarClass::Parameter
                 : k == &TVarVariable::RttisEntry()  ? TSrcVarClass::Variable
                 : k == &TVarValued::RttisEntry()    ? TSrcVarClass::Valued
@@ -147,7 +151,8 @@ private:
             const auto& var = static_cast<const TVarVariable&>(v);
             TVarVariable fresh;
             fresh.SetType(valued->type);
-            s.hasDefault = !SameStoredHandle(TValueHandle(var.defaultValue), TValueHandle(fresh.defaultValue));
+            s.hasDefault =
+                !SameStoredHandle(TValueHandle(var.defaultValue), TValueHandle(fresh.defaultValue));
             s.value = ToSourceValue(var.defaultValue);
             // A default of another kind than the type (a file may hold one) is written with the type
             // as a number, which the builder takes unchecked.
@@ -176,7 +181,8 @@ private:
         return s;
     }
 
-    // ---- classes and code -----------------------------------------------------------------------------------
+    // ---- classes and code
+    // -----------------------------------------------------------------------------------
 
     TSrcClass Class(const TNodeClass& c) const {
         TSrcClass k;
@@ -218,7 +224,8 @@ private:
         return k;
     }
 
-    void Tables(const TCodeTable& codes, const TVTable& vt, const TSystemVTable& st, int32_t table, TSrcCodeOwner& o) const {
+    void Tables(const TCodeTable& codes, const TVTable& vt, const TSystemVTable& st, int32_t table,
+                TSrcCodeOwner& o) const {
         auto methodName = [&](int32_t k) { return codes.At(k)->name; };
         bool implied = vt.Count() == codes.Count();
         for (int32_t i = 0; i < vt.Count(); ++i) {
@@ -236,7 +243,8 @@ private:
                 e.hasTarget = true;
                 e.target = TSrcRef::Raw(p.link);
             }
-            implied = implied && p.link == i && target && p.name == target->name && p.tag.first == -1 && p.tag.second == -1;
+            implied = implied && p.link == i && target && p.name == target->name && p.tag.first == -1 &&
+                      p.tag.second == -1;
             o.vtable.push_back(e);
         }
         o.hasVTable = !implied;
@@ -300,8 +308,8 @@ private:
     }
 
     // f of a user call: by the entry's name when that finds f again; and the parameters of its method.
-    static TSrcRef UserRef(const TVTable& vt, const TCodeTable& codes, const std::vector<TSrcVEntry>& entries, int32_t f,
-                           int32_t& params) {
+    static TSrcRef UserRef(const TVTable& vt, const TCodeTable& codes, const std::vector<TSrcVEntry>& entries,
+                           int32_t f, int32_t& params) {
         params = -1;
         const TVPointer* p = vt.At(f);
         if (!p)
@@ -313,7 +321,8 @@ private:
         return TSrcRef::Name(Str(p->name));
     }
 
-    static TSrcRef SysRef(const TSystemVTable& st, const std::vector<TSrcSysEntry>& entries, int32_t f, int32_t& params) {
+    static TSrcRef SysRef(const TSystemVTable& st, const std::vector<TSrcSysEntry>& entries, int32_t f,
+                          int32_t& params) {
         params = -1;
         const TSystemCodeVPointer* p = st.At(f);
         if (!p)
@@ -332,8 +341,9 @@ private:
         TSrcInstr s;
         s.opcode = TReportOpcodes::FindClass(in.GetRttisClass().Name());
         if (s.opcode < 0)
-            throw TExReportSource("dump", 0, std::string("instruction class ") + in.GetRttisClass().Name() +
-                                                 " is not in the instruction list");
+            throw TExReportSource("dump", 0,
+                                  std::string("instruction class ") + in.GetRttisClass().Name() +
+                                      " is not in the instruction list");
         const TReportOpcode& op = TReportOpcodes::All()[s.opcode];
         bool defaultName = op.text ? !in.name.IsNull() && in.name == op.text : in.name.IsNull();
         s.hasName = !defaultName;
@@ -346,12 +356,23 @@ private:
             s.hasArgs = s.func.isRaw || k2 != params;
         };
         switch (op.shape) {
-        case TSrcShape::None: break;
-        case TSrcShape::LocalVar: s.var = VarRef(code.locals, static_cast<const TIPushVar&>(in).variableIndex); break;
-        case TSrcShape::ClassVar: s.var = VarRef(c.variables, static_cast<const TIPushVar&>(in).variableIndex); break;
-        case TSrcShape::RawIndex: s.number = static_cast<const TIPushVar&>(in).variableIndex; break;
-        case TSrcShape::Value: s.value = ToSourceValue(static_cast<const TIPushImmediate&>(in).constant); break;
-        case TSrcShape::Count: s.number = static_cast<const TIPop&>(in).count; break;
+        case TSrcShape::None:
+            break;
+        case TSrcShape::LocalVar:
+            s.var = VarRef(code.locals, static_cast<const TIPushVar&>(in).variableIndex);
+            break;
+        case TSrcShape::ClassVar:
+            s.var = VarRef(c.variables, static_cast<const TIPushVar&>(in).variableIndex);
+            break;
+        case TSrcShape::RawIndex:
+            s.number = static_cast<const TIPushVar&>(in).variableIndex;
+            break;
+        case TSrcShape::Value:
+            s.value = ToSourceValue(static_cast<const TIPushImmediate&>(in).constant);
+            break;
+        case TSrcShape::Count:
+            s.number = static_cast<const TIPop&>(in).count;
+            break;
         case TSrcShape::Offset: {
             s.number = static_cast<const TINearControlTransfer&>(in).offset;
             int64_t t = int64_t(pc) + 1 + s.number;
@@ -371,9 +392,11 @@ private:
         case TSrcShape::PortUser: {
             const auto& call = static_cast<const TIPortUserCall&>(in);
             const TPort* port = c.ports.At(call.portIndex);
-            s.port = port && c.ports.IndexOf(port->name.c_str()) == call.portIndex ? TSrcRef::Name(Str(port->name))
-                                                                                 : TSrcRef::Raw(call.portIndex);
-            s.func = port ? UserRef(port->vtable, port->codes, k.ports[call.portIndex].vtable, call.functionIndex, params)
+            s.port = port && c.ports.IndexOf(port->name.c_str()) == call.portIndex
+                         ? TSrcRef::Name(Str(port->name))
+                         : TSrcRef::Raw(call.portIndex);
+            s.func = port ? UserRef(port->vtable, port->codes, k.ports[call.portIndex].vtable,
+                                    call.functionIndex, params)
                           : TSrcRef::Raw(call.functionIndex);
             args(call.argumentCount);
             break;
@@ -387,9 +410,11 @@ private:
         case TSrcShape::PortSys: {
             const auto& call = static_cast<const TIPortSystemCall&>(in);
             const TPort* port = c.ports.At(call.portIndex);
-            s.port = port && c.ports.IndexOf(port->name.c_str()) == call.portIndex ? TSrcRef::Name(Str(port->name))
-                                                                                 : TSrcRef::Raw(call.portIndex);
-            s.func = port ? SysRef(port->systemVTable, k.ports[call.portIndex].sysTable, call.functionIndex, params)
+            s.port = port && c.ports.IndexOf(port->name.c_str()) == call.portIndex
+                         ? TSrcRef::Name(Str(port->name))
+                         : TSrcRef::Raw(call.portIndex);
+            s.func = port ? SysRef(port->systemVTable, k.ports[call.portIndex].sysTable, call.functionIndex,
+                                   params)
                           : TSrcRef::Raw(call.functionIndex);
             args(call.argumentCount);
             break;
@@ -405,11 +430,13 @@ private:
         return s;
     }
 
-    // ---- nodes and attachments -------------------------------------------------------------------------------
+    // ---- nodes and attachments
+    // -------------------------------------------------------------------------------
 
     TSrcNode Node(TNode& node, const TNode* parent, int32_t position, uint8_t flags, int32_t& counter) const {
         if (++nodes_ > options_.maxNodes)
-            throw TExReportSource("dump", 0, "the tree has more than " + std::to_string(options_.maxNodes) + " nodes");
+            throw TExReportSource("dump", 0,
+                                  "the tree has more than " + std::to_string(options_.maxNodes) + " nodes");
         TSrcNode s;
         const TNodeClass& c = *node.Class();
         s.nodeClass = ClassRef(node.classIndex);
@@ -454,8 +481,10 @@ private:
             // A value of another kind than its variable's is named by slot, which the builder takes
             // unchecked.
             if (!slot.variable.isRaw &&
-                !ValueFitsType(slot.value, static_cast<int32_t>(
-                                               c.variables.ValuedAt(c.variables.FindIndex(slot.variable.name.c_str()))->type)))
+                !ValueFitsType(
+                    slot.value,
+                    static_cast<int32_t>(
+                        c.variables.ValuedAt(c.variables.FindIndex(slot.variable.name.c_str()))->type)))
                 slot.variable = TSrcRef::Raw(i);
             s.slots.push_back(slot);
         }
@@ -469,7 +498,8 @@ private:
             TSrcNode sc = Node(*child, &node, i, childFlags, counter);
             sc.hasPort = true;
             const TPort* p = c.ports.At(port);
-            sc.port = p && c.ports.IndexOf(p->name.c_str()) == port ? TSrcRef::Name(Str(p->name)) : TSrcRef::Raw(port);
+            sc.port = p && c.ports.IndexOf(p->name.c_str()) == port ? TSrcRef::Name(Str(p->name))
+                                                                    : TSrcRef::Raw(port);
             s.children.push_back(std::move(sc));
         }
         return s;
@@ -530,10 +560,10 @@ std::string AbsolutePath(const std::string& p) {
     return std::string(buf) + "/" + p;
 }
 
-}  // namespace
+} // namespace
 
-TReportSource TReportExtractor::Extract(const TNodeClassTable& classes, const TAttachmentList* attachments, TNode* root,
-                                        const TDumpOptions& options) {
+TReportSource TReportExtractor::Extract(const TNodeClassTable& classes, const TAttachmentList* attachments,
+                                        TNode* root, const TDumpOptions& options) {
     return Extractor(classes, options).Run(attachments, root);
 }
 
@@ -555,7 +585,8 @@ std::string DumpQdf(const std::string& path, const TDumpOptions& options) {
     RegisterQdlClasses();
     TNodeStreamer streamer(path.c_str());
     std::unique_ptr<TNode> root(streamer.LoadRoot());
-    TReportSource src = TReportExtractor::Extract(*streamer.ClassTable(), streamer.Attachments(), root.get(), opts);
+    TReportSource src =
+        TReportExtractor::Extract(*streamer.ClassTable(), streamer.Attachments(), root.get(), opts);
     root.reset();
     return TReportPrinter::Print(src);
 }

@@ -23,14 +23,14 @@ class TNode;
 class TNodeClassTable;
 
 struct TDumpOptions {
-    std::string extractDir;  // empty: attachments inline
+    std::string extractDir; // empty: attachments inline
     int32_t maxNodes = 100000;
 };
 
 class TReportExtractor {
 public:
-    static TReportSource Extract(const TNodeClassTable& classes, const TAttachmentList* attachments, TNode* root,
-                                 const TDumpOptions& options = {});
+    static TReportSource Extract(const TNodeClassTable& classes, const TAttachmentList* attachments,
+                                 TNode* root, const TDumpOptions& options = {});
 };
 
 // Opens path with TNodeStreamer, loads the whole tree and returns its text form. The streamer makes the

@@ -53,7 +53,7 @@ void Scan(const TSrcClass& cls, const TSrcCodeOwner& owner, TImpliedSysTables& o
         }
 }
 
-}  // namespace
+} // namespace
 
 TImpliedSysTables ImpliedSysTables(const TSrcClass& cls) {
     TImpliedSysTables out;

@@ -18,7 +18,7 @@ std::vector<TSrcVEntry> ImpliedVTable(const TSrcCodeOwner& owner);
 // port it names (when that names an existing port by name or number). Raw entries (#N) add nothing.
 struct TImpliedSysTables {
     std::vector<TSrcSysEntry> classTable;
-    std::vector<std::vector<TSrcSysEntry>> portTables;  // one per port
+    std::vector<std::vector<TSrcSysEntry>> portTables; // one per port
 };
 TImpliedSysTables ImpliedSysTables(const TSrcClass& cls);
 

@@ -33,11 +33,16 @@ TSrcShape ShapeOf(const char* className) {
         TSrcShape shape;
     };
     static const Family kFamilies[] = {
-        {"TIPushImmediate", false, TSrcShape::Value},    {"TIPushLocal", false, TSrcShape::LocalVar},
-        {"TIPushObject", false, TSrcShape::ClassVar},    {"TIPushVar", false, TSrcShape::RawIndex},
-        {"TIPop", false, TSrcShape::Count},              {"TINearControlTransfer", false, TSrcShape::Offset},
-        {"TIPortUserCall", false, TSrcShape::PortUser},  {"TIUserCall", false, TSrcShape::User},
-        {"TIPortSystemCall", false, TSrcShape::PortSys}, {"TISystemCall", false, TSrcShape::Sys},
+        {"TIPushImmediate", false, TSrcShape::Value},
+        {"TIPushLocal", false, TSrcShape::LocalVar},
+        {"TIPushObject", false, TSrcShape::ClassVar},
+        {"TIPushVar", false, TSrcShape::RawIndex},
+        {"TIPop", false, TSrcShape::Count},
+        {"TINearControlTransfer", false, TSrcShape::Offset},
+        {"TIPortUserCall", false, TSrcShape::PortUser},
+        {"TIUserCall", false, TSrcShape::User},
+        {"TIPortSystemCall", false, TSrcShape::PortSys},
+        {"TISystemCall", false, TSrcShape::Sys},
         {"TIFarControlTransfer", false, TSrcShape::Far},
     };
     for (const Family& f : kFamilies)
@@ -57,7 +62,7 @@ std::vector<TReportOpcode> Build() {
     return all;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TReportOpcode>& TReportOpcodes::All() {
     static const std::vector<TReportOpcode> all = Build();

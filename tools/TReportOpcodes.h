@@ -14,11 +14,11 @@
 #include "tools/TReportSource.h"
 
 struct TReportOpcode {
-    const char* className;  // "TINumAdd"
-    const char* baseName;   // "TIBinaryOperator"
-    const char* text;       // the default name of a new instruction (null for the base classes)
-    bool isAbstract;        // registered but never created: cannot be written
-    std::string opcode;     // "NumAdd"
+    const char* className; // "TINumAdd"
+    const char* baseName;  // "TIBinaryOperator"
+    const char* text;      // the default name of a new instruction (null for the base classes)
+    bool isAbstract;       // registered but never created: cannot be written
+    std::string opcode;    // "NumAdd"
     TSrcShape shape;
 };
 

@@ -19,7 +19,7 @@ enum class TokKind { Ident, String, Number, Raw, Punct };
 
 struct Token {
     TokKind kind;
-    std::string text;  // Ident, Number, Punct: as written; String: the decoded bytes; Raw: the digits
+    std::string text; // Ident, Number, Punct: as written; String: the decoded bytes; Raw: the digits
 };
 
 struct Line {
@@ -27,9 +27,15 @@ struct Line {
     std::vector<Token> toks;
 };
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c) || c == '.'; }
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || IsDigit(c) || c == '.';
+}
 
 class Lexer {
 public:
@@ -74,13 +80,16 @@ public:
                     Fail(line, "'#' must be followed by a number");
                 toks.push_back({TokKind::Raw, s.substr(i + 1, j - i - 1)});
                 i = j;
-            } else if (IsDigit(c) || ((c == '-' || c == '+') && i + 1 < s.size() &&
-                                      (IsDigit(s[i + 1]) || s[i + 1] == '.' || s.compare(i + 1, 3, "inf") == 0))) {
+            } else if (IsDigit(c) ||
+                       ((c == '-' || c == '+') && i + 1 < s.size() &&
+                        (IsDigit(s[i + 1]) || s[i + 1] == '.' || s.compare(i + 1, 3, "inf") == 0))) {
                 size_t j = i + 1;
-                bool hex = s.compare(IsDigit(c) ? i : i + 1, 2, "0x") == 0 || s.compare(IsDigit(c) ? i : i + 1, 2, "0X") == 0;
+                bool hex = s.compare(IsDigit(c) ? i : i + 1, 2, "0x") == 0 ||
+                           s.compare(IsDigit(c) ? i : i + 1, 2, "0X") == 0;
                 while (j < s.size()) {
                     char d = s[j];
-                    if (IsIdentChar(d) || (!hex && (d == '+' || d == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E')))
+                    if (IsIdentChar(d) ||
+                        (!hex && (d == '+' || d == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E')))
                         ++j;
                     else
                         break;
@@ -126,11 +135,21 @@ private:
                 Fail(line, "string without closing '\"'");
             char e = s[i++];
             switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
                 int h = i < s.size() ? AsciiHexDigit(s[i]) : -1;
                 int l = i + 1 < s.size() ? AsciiHexDigit(s[i + 1]) : -1;
@@ -140,7 +159,8 @@ private:
                 i += 2;
                 break;
             }
-            default: Fail(line, std::string("unknown escape '\\") + e + "' in a string");
+            default:
+                Fail(line, std::string("unknown escape '\\") + e + "' in a string");
             }
         }
     }
@@ -148,7 +168,7 @@ private:
     std::string source_;
 };
 
-}  // namespace
+} // namespace
 
 const char* ReportTypeName(int32_t type) {
     // The same names as the values print with; nothing past AnyType is a type of the file form.
@@ -159,9 +179,10 @@ const char* ReportTypeName(int32_t type) {
 
 bool IsReportAttributeWord(const std::string& w) {
     static const std::set<std::string> words = {
-        "tag", "name", "bind", "variable", "field", "constant", "export", "transfer", "local", "byval",
-        "byref", "storage", "visibility", "passing", "level", "extra", "kind", "further", "default", "in",
-        "id", "parentslot", "indexinparent", "disposed", "flags", "from", "data"};
+        "tag",        "name",          "bind",     "variable", "field",   "constant",   "export",
+        "transfer",   "local",         "byval",    "byref",    "storage", "visibility", "passing",
+        "level",      "extra",         "kind",     "further",  "default", "in",         "id",
+        "parentslot", "indexinparent", "disposed", "flags",    "from",    "data"};
     return words.count(w) != 0;
 }
 
@@ -169,14 +190,22 @@ namespace {
 
 TSrcVarClass VarClassOf(const std::string& w, bool& ok) {
     ok = true;
-    if (w == "base") return TSrcVarClass::Base;
-    if (w == "valued") return TSrcVarClass::Valued;
-    if (w == "var") return TSrcVarClass::Variable;
-    if (w == "param") return TSrcVarClass::Parameter;
-    if (w == "result") return TSrcVarClass::Return;
-    if (w == "nparm") return TSrcVarClass::NOfParm;
-    if (w == "const") return TSrcVarClass::Constant;
-    if (w == "import") return TSrcVarClass::Imported;
+    if (w == "base")
+        return TSrcVarClass::Base;
+    if (w == "valued")
+        return TSrcVarClass::Valued;
+    if (w == "var")
+        return TSrcVarClass::Variable;
+    if (w == "param")
+        return TSrcVarClass::Parameter;
+    if (w == "result")
+        return TSrcVarClass::Return;
+    if (w == "nparm")
+        return TSrcVarClass::NOfParm;
+    if (w == "const")
+        return TSrcVarClass::Constant;
+    if (w == "import")
+        return TSrcVarClass::Imported;
     ok = false;
     return TSrcVarClass::Base;
 }
@@ -252,7 +281,9 @@ private:
             return "'" + (t->kind == TokKind::Raw ? "#" + t->text : t->text) + "'";
         }
         [[noreturn]] void Fail(const std::string& what) const { p->Fail(line, what); }
-        [[noreturn]] void Expected(const std::string& what) const { Fail("expected " + what + ", found " + Describe()); }
+        [[noreturn]] void Expected(const std::string& what) const {
+            Fail("expected " + what + ", found " + Describe());
+        }
 
         std::string Word(const char* what) {
             const Token* t = Peek();
@@ -314,7 +345,9 @@ private:
     bool More() const { return next_ < lines_.size(); }
     const Line& Last() const { return lines_[next_ - 1]; }
 
-    [[noreturn]] void Fail(int line, const std::string& what) const { throw TExReportSource(source_, line, what); }
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        throw TExReportSource(source_, line, what);
+    }
 
     int32_t ToInt32(const std::string& text, int line) const {
         std::string t = text;
@@ -406,7 +439,8 @@ private:
                     c.Expected("the bits of the NaN in hexadecimal");
                 c.Skip();
                 uint64_t bits = 0;
-                auto [ptr, ec] = std::from_chars(b->text.data() + 2, b->text.data() + b->text.size(), bits, 16);
+                auto [ptr, ec] =
+                    std::from_chars(b->text.data() + 2, b->text.data() + b->text.size(), bits, 16);
                 if (ec != std::errc() || ptr != b->text.data() + b->text.size())
                     c.Fail("'" + b->text + "' is not a 64-bit hexadecimal number");
                 std::memcpy(&v.number, &bits, sizeof bits);
@@ -483,7 +517,8 @@ private:
         if (v.cls == TSrcVarClass::Constant)
             v.storage = 2;
         const Token* t = c.Peek();
-        bool nameHere = c.PeekName() && !(nameOptional && t->kind == TokKind::Ident && IsReportAttributeWord(t->text));
+        bool nameHere =
+            c.PeekName() && !(nameOptional && t->kind == TokKind::Ident && IsReportAttributeWord(t->text));
         if (nameHere)
             v.name = c.Name("a name");
         else if (!nameOptional)
@@ -510,13 +545,20 @@ private:
             };
             if (w == "variable" || w == "field" || w == "constant" || w == "storage") {
                 once(stored, "storage");
-                v.storage = w == "variable" ? 0 : w == "field" ? 1 : w == "constant" ? 2 : c.Int("the storage");
+                v.storage = w == "variable"   ? 0
+                            : w == "field"    ? 1
+                            : w == "constant" ? 2
+                                              : c.Int("the storage");
             } else if (w == "export" || w == "transfer" || w == "local" || w == "visibility") {
                 once(visible, "visibility");
-                v.visibility = w == "export" ? 0 : w == "transfer" ? 1 : w == "local" ? 2 : c.Int("the visibility");
+                v.visibility = w == "export"     ? 0
+                               : w == "transfer" ? 1
+                               : w == "local"    ? 2
+                                                 : c.Int("the visibility");
             } else if (w == "byval" || w == "byref" || w == "passing") {
                 once(passed, "passing mode");
-                if (v.cls != TSrcVarClass::Parameter && v.cls != TSrcVarClass::Return && v.cls != TSrcVarClass::NOfParm)
+                if (v.cls != TSrcVarClass::Parameter && v.cls != TSrcVarClass::Return &&
+                    v.cls != TSrcVarClass::NOfParm)
                     c.Fail("only parameters have a passing mode");
                 v.passing = w == "byval" ? 0 : w == "byref" ? 1 : c.Int("the passing mode");
             } else if (w == "tag") {
@@ -817,12 +859,23 @@ private:
             }
         };
         switch (info.shape) {
-        case TSrcShape::None: break;
-        case TSrcShape::LocalVar: in.var = c.Ref("a local variable"); break;
-        case TSrcShape::ClassVar: in.var = c.Ref("a class variable"); break;
-        case TSrcShape::RawIndex: in.number = c.Int("a variable position"); break;
-        case TSrcShape::Count: in.number = c.Int("a count"); break;
-        case TSrcShape::Value: in.value = Value(c, true); break;
+        case TSrcShape::None:
+            break;
+        case TSrcShape::LocalVar:
+            in.var = c.Ref("a local variable");
+            break;
+        case TSrcShape::ClassVar:
+            in.var = c.Ref("a class variable");
+            break;
+        case TSrcShape::RawIndex:
+            in.number = c.Int("a variable position");
+            break;
+        case TSrcShape::Count:
+            in.number = c.Int("a count");
+            break;
+        case TSrcShape::Value:
+            in.value = Value(c, true);
+            break;
         case TSrcShape::Offset:
             if (c.PeekNumber()) {
                 in.number = c.Int("an offset");
@@ -839,7 +892,8 @@ private:
         case TSrcShape::PortUser:
         case TSrcShape::PortSys:
             in.port = c.Ref("a port");
-            in.func = c.Ref(info.shape == TSrcShape::PortUser ? "a user method of the port" : "a built-in method");
+            in.func =
+                c.Ref(info.shape == TSrcShape::PortUser ? "a user method of the port" : "a built-in method");
             optionalArgs();
             break;
         case TSrcShape::Far:
@@ -965,9 +1019,10 @@ private:
     size_t next_ = 0;
 };
 
-}  // namespace
+} // namespace
 
-TReportSource TReportParser::Parse(const std::string& text, const std::string& sourceName, const std::string& baseDir) {
+TReportSource TReportParser::Parse(const std::string& text, const std::string& sourceName,
+                                   const std::string& baseDir) {
     Lexer lexer(sourceName);
     Parser parser(sourceName, lexer.Split(text));
     TReportSource r = parser.Run();
@@ -981,11 +1036,21 @@ std::string QuoteReportString(const std::string& bytes) {
     for (char ch : bytes) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c >= 0x7F) {
                 out += "\\x";
@@ -1016,7 +1081,9 @@ std::string NormaliseReportText(const std::string& text) {
             if (i)
                 out += ' ';
             const Token& t = l.toks[i];
-            out += t.kind == TokKind::String ? QuoteReportString(t.text) : t.kind == TokKind::Raw ? "#" + t.text : t.text;
+            out += t.kind == TokKind::String ? QuoteReportString(t.text)
+                   : t.kind == TokKind::Raw  ? "#" + t.text
+                                             : t.text;
         }
         out += '\n';
     }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint64_t kCanonicalNaN = 0x7ff8000000000000ull;
 
-std::string Int(int64_t v) { return std::to_string(v); }
+std::string Int(int64_t v) {
+    return std::to_string(v);
+}
 
 std::string Hex(uint64_t v) {
     char buf[24];
@@ -31,16 +33,26 @@ std::string Number(double x) {
     return std::string(buf, p);
 }
 
-std::string Coord(int32_t c) { return c == BadValue ? "bad" : Int(c); }
+std::string Coord(int32_t c) {
+    return c == BadValue ? "bad" : Int(c);
+}
 
-std::string Type(int32_t t) { return ReportTypeName(t) ? ReportTypeName(t) : Int(t); }
+std::string Type(int32_t t) {
+    return ReportTypeName(t) ? ReportTypeName(t) : Int(t);
+}
 
 // A dumper's note goes after the statement as a comment, which the parser and the normalised form skip.
-std::string Note(const std::string& note) { return note.empty() ? "" : "  ; " + note; }
+std::string Note(const std::string& note) {
+    return note.empty() ? "" : "  ; " + note;
+}
 
-std::string Ref(const TSrcRef& r) { return r.isRaw ? "#" + Int(r.raw) : TReportPrinter::Name(r.name); }
+std::string Ref(const TSrcRef& r) {
+    return r.isRaw ? "#" + Int(r.raw) : TReportPrinter::Name(r.name);
+}
 
-std::string Tag(const TSrcTag& t) { return t.IsDefault() ? "" : " tag " + Int(t.first) + " " + Int(t.second); }
+std::string Tag(const TSrcTag& t) {
+    return t.IsDefault() ? "" : " tag " + Int(t.first) + " " + Int(t.second);
+}
 
 class Out {
 public:
@@ -50,14 +62,22 @@ public:
 
 const char* VarKeyword(TSrcVarClass c) {
     switch (c) {
-    case TSrcVarClass::Base: return "base";
-    case TSrcVarClass::Valued: return "valued";
-    case TSrcVarClass::Variable: return "var";
-    case TSrcVarClass::Parameter: return "param";
-    case TSrcVarClass::Return: return "result";
-    case TSrcVarClass::NOfParm: return "nparm";
-    case TSrcVarClass::Constant: return "const";
-    case TSrcVarClass::Imported: return "import";
+    case TSrcVarClass::Base:
+        return "base";
+    case TSrcVarClass::Valued:
+        return "valued";
+    case TSrcVarClass::Variable:
+        return "var";
+    case TSrcVarClass::Parameter:
+        return "param";
+    case TSrcVarClass::Return:
+        return "result";
+    case TSrcVarClass::NOfParm:
+        return "nparm";
+    case TSrcVarClass::Constant:
+        return "const";
+    case TSrcVarClass::Imported:
+        return "import";
     }
     return "var";
 }
@@ -74,7 +94,8 @@ std::string Var(const TSrcVar& v) {
     }
     if (!nameOptional) {
         bool optionalSlot = v.cls == TSrcVarClass::Return || v.cls == TSrcVarClass::NOfParm;
-        s += " " + (optionalSlot && IsReportAttributeWord(v.name) ? QuoteReportString(v.name) : TReportPrinter::Name(v.name));
+        s += " " + (optionalSlot && IsReportAttributeWord(v.name) ? QuoteReportString(v.name)
+                                                                  : TReportPrinter::Name(v.name));
     }
     // The type is printed unless it is the keyword's own default (NoType; Numeric for nparm).
     if (v.rawType)
@@ -86,7 +107,8 @@ std::string Var(const TSrcVar& v) {
     int32_t defaultStorage = v.cls == TSrcVarClass::Constant ? 2 : 0;
     if (v.storage != defaultStorage) {
         static const char* const kStorage[] = {"variable", "field", "constant"};
-        s += v.storage >= 0 && v.storage < 3 ? std::string(" ") + kStorage[v.storage] : " storage " + Int(v.storage);
+        s += v.storage >= 0 && v.storage < 3 ? std::string(" ") + kStorage[v.storage]
+                                             : " storage " + Int(v.storage);
     }
     if (v.visibility != 2) {
         static const char* const kVisibility[] = {"export", "transfer", "local"};
@@ -109,12 +131,19 @@ std::string Instr(const TSrcInstr& in, const TSrcMethod& m) {
     std::string s = op.opcode;
     auto args = [&]() { return in.hasArgs ? " " + Int(in.args) : std::string(); };
     switch (op.shape) {
-    case TSrcShape::None: break;
+    case TSrcShape::None:
+        break;
     case TSrcShape::LocalVar:
-    case TSrcShape::ClassVar: s += " " + Ref(in.var); break;
+    case TSrcShape::ClassVar:
+        s += " " + Ref(in.var);
+        break;
     case TSrcShape::RawIndex:
-    case TSrcShape::Count: s += " " + Int(in.number); break;
-    case TSrcShape::Value: s += " " + TReportPrinter::Value(in.value); break;
+    case TSrcShape::Count:
+        s += " " + Int(in.number);
+        break;
+    case TSrcShape::Value:
+        s += " " + TReportPrinter::Value(in.value);
+        break;
     case TSrcShape::Offset:
         if (in.hasLabel)
             s += " " + in.label;
@@ -122,10 +151,16 @@ std::string Instr(const TSrcInstr& in, const TSrcMethod& m) {
             s += in.number >= 0 ? " +" + Int(in.number) : " " + Int(in.number);
         break;
     case TSrcShape::User:
-    case TSrcShape::Sys: s += " " + Ref(in.func) + args(); break;
+    case TSrcShape::Sys:
+        s += " " + Ref(in.func) + args();
+        break;
     case TSrcShape::PortUser:
-    case TSrcShape::PortSys: s += " " + Ref(in.port) + " " + Ref(in.func) + args(); break;
-    case TSrcShape::Far: s += " " + Int(in.number) + " " + Int(in.args); break;
+    case TSrcShape::PortSys:
+        s += " " + Ref(in.port) + " " + Ref(in.func) + args();
+        break;
+    case TSrcShape::Far:
+        s += " " + Int(in.number) + " " + Int(in.args);
+        break;
     }
     if (in.hasName)
         s += in.nullName ? " name null" : " name " + QuoteReportString(in.name);
@@ -143,9 +178,9 @@ void Method(Out& o, int d, const TSrcMethod& m) {
     const TSrcVar* r = m.locals.empty() ? nullptr : &m.locals[0];
     if (!r || r->cls != TSrcVarClass::Return)
         o.Line(d + 1, "noresult");
-    else if (r->name == "RETURN.VALUE" && r->type == 0 && r->storage == 0 && r->visibility == 2 && r->passing == 0 &&
-             r->tag.IsDefault())
-        first = 1;  // the implied result
+    else if (r->name == "RETURN.VALUE" && r->type == 0 && r->storage == 0 && r->visibility == 2 &&
+             r->passing == 0 && r->tag.IsDefault())
+        first = 1; // the implied result
     for (size_t i = first; i < m.locals.size(); ++i)
         o.Line(d + 1, Var(m.locals[i]));
     if (m.hasFirstIndex)
@@ -168,7 +203,8 @@ void CodeOwner(Out& o, int d, const TSrcCodeOwner& k) {
     if (k.hasVTable) {
         o.Line(d, "vtable");
         for (const TSrcVEntry& e : k.vtable)
-            o.Line(d + 1, TReportPrinter::Name(e.name) + (e.hasTarget ? " -> " + Ref(e.target) : "") + Tag(e.tag));
+            o.Line(d + 1,
+                   TReportPrinter::Name(e.name) + (e.hasTarget ? " -> " + Ref(e.target) : "") + Tag(e.tag));
         o.Line(d, "end");
     }
     if (k.hasSysTable) {
@@ -247,7 +283,7 @@ void Node(Out& o, int d, const TSrcNode& n, bool isRoot) {
     o.Line(d, "end");
 }
 
-}  // namespace
+} // namespace
 
 std::string TReportPrinter::Name(const std::string& name) {
     // "end" closes blocks at the start of a line and "none" stands for class -1; every other keyword
@@ -260,15 +296,21 @@ std::string TReportPrinter::Value(const TSrcValue& v) {
     if (!v.defined)
         return "undefined";
     switch (v.kind) {
-    case 0: return "empty";
-    case 1: return v.nullText ? "null" : QuoteReportString(v.text);
-    case 2: return Number(v.number);
-    case 3: return "Point(" + Coord(v.coord[0]) + ", " + Coord(v.coord[1]) + ")";
+    case 0:
+        return "empty";
+    case 1:
+        return v.nullText ? "null" : QuoteReportString(v.text);
+    case 2:
+        return Number(v.number);
+    case 3:
+        return "Point(" + Coord(v.coord[0]) + ", " + Coord(v.coord[1]) + ")";
     case 4:
         return "Rect(" + Coord(v.coord[0]) + ", " + Coord(v.coord[1]) + ", " + Coord(v.coord[2]) + ", " +
                Coord(v.coord[3]) + ")";
-    case 5: return "Flag(" + Hex(v.flag) + ")";
-    case 6: return "Id(" + Int(v.id) + ")";
+    case 5:
+        return "Flag(" + Hex(v.flag) + ")";
+    case 6:
+        return "Id(" + Int(v.id) + ")";
     }
     return "empty";
 }

@@ -62,29 +62,29 @@ struct TSrcVar {
     std::string name;
     TSrcTag tag;
     int32_t type = 0;
-    bool rawType = false;  // the type given as a number: the default value's kind is not checked
+    bool rawType = false; // the type given as a number: the default value's kind is not checked
     int32_t storage = 0;
     int32_t visibility = 2;
     int32_t passing = 0;
-    bool hasDefault = false;  // var, const: `= VALUE`
+    bool hasDefault = false; // var, const: `= VALUE`
     TSrcValue value;
     std::vector<TSrcBind> binds;
     std::string note;
 };
 
 enum class TSrcShape {
-    None,       // no operands
-    LocalVar,   // PushLocal
-    ClassVar,   // PushObject
-    RawIndex,   // PushVar
-    Value,      // PushImmediate
-    Count,      // Pop
-    Offset,     // Jump, JZero, JNotZero (and anything else below TINearControlTransfer)
-    User,       // UserCall
-    PortUser,   // PortUserCall
-    Sys,        // SystemCall
-    PortSys,    // PortSystemCall
-    Far,        // FarControlTransfer
+    None,     // no operands
+    LocalVar, // PushLocal
+    ClassVar, // PushObject
+    RawIndex, // PushVar
+    Value,    // PushImmediate
+    Count,    // Pop
+    Offset,   // Jump, JZero, JNotZero (and anything else below TINearControlTransfer)
+    User,     // UserCall
+    PortUser, // PortUserCall
+    Sys,      // SystemCall
+    PortSys,  // PortSystemCall
+    Far,      // FarControlTransfer
 };
 
 struct TSrcInstr {
@@ -94,12 +94,12 @@ struct TSrcInstr {
     int32_t number = 0;    // RawIndex, Count, Far (function index), Offset when raw
     bool hasLabel = false; // Offset: jump to `label` instead of the raw offset `number`
     std::string label;
-    TSrcValue value;       // Value
-    TSrcRef port;          // PortUser, PortSys
-    TSrcRef func;          // User, PortUser, Sys, PortSys
-    bool hasArgs = false;  // the argument count k (always given for Far)
+    TSrcValue value;      // Value
+    TSrcRef port;         // PortUser, PortSys
+    TSrcRef func;         // User, PortUser, Sys, PortSys
+    bool hasArgs = false; // the argument count k (always given for Far)
     int32_t args = 0;
-    bool hasName = false;  // a stored text other than the class's own
+    bool hasName = false; // a stored text other than the class's own
     bool nullName = false;
     std::string name;
     TSrcTag tag;
@@ -107,7 +107,7 @@ struct TSrcInstr {
 
 struct TSrcLabel {
     std::string name;
-    int32_t position = 0;  // the instruction it stands before
+    int32_t position = 0; // the instruction it stands before
     int line = 0;
 };
 
@@ -118,18 +118,18 @@ struct TSrcMethod {
     int32_t level = 0;
     int32_t extra1 = -1;
     int32_t extra2 = 2;
-    std::vector<TSrcVar> locals;  // in table order, the result variable included
+    std::vector<TSrcVar> locals; // in table order, the result variable included
     bool hasFirstIndex = false;
     int32_t firstIndex = 0;
     std::vector<TSrcInstr> code;
     std::vector<TSrcLabel> labels;
-    std::string note;  // on the locals' slot count
+    std::string note; // on the locals' slot count
 };
 
 struct TSrcVEntry {
     int line = 0;
     std::string name;
-    bool hasTarget = false;  // `-> METHOD` or `-> #link`; else the first method of this name
+    bool hasTarget = false; // `-> METHOD` or `-> #link`; else the first method of this name
     TSrcRef target;
     TSrcTag tag;
 };
@@ -176,7 +176,7 @@ struct TSrcClass : TSrcCodeOwner {
     int parentsLine = 0;
     std::vector<TSrcRef> parents;
     std::vector<TSrcVar> variables;
-    std::string note;  // on the variables' slot count
+    std::string note; // on the variables' slot count
     std::vector<TSrcPort> ports;
 };
 
@@ -190,7 +190,7 @@ struct TSrcSlot {
 struct TSrcNode {
     int line = 0;
     TSrcRef nodeClass;
-    bool hasPort = false;  // children only
+    bool hasPort = false; // children only
     TSrcRef port;
     bool hasId = false;
     int32_t id = 0;
@@ -198,7 +198,7 @@ struct TSrcNode {
     int32_t parentSlot = -1;
     bool hasIndexInParent = false;
     int32_t indexInParent = -1;
-    uint8_t flags = 0;  // bit 1: disposed
+    uint8_t flags = 0; // bit 1: disposed
     bool hasSlotCount = false;
     int32_t slotCount = 0;
     std::vector<TSrcSlot> slots;
@@ -211,17 +211,17 @@ struct TSrcAttachment {
     int line = 0;
     std::string name;
     enum Source { FromFile, Inline } source = FromFile;
-    std::string path;   // FromFile: the file (default: the name), relative to the source's folder
+    std::string path; // FromFile: the file (default: the name), relative to the source's folder
     bool hasPath = false;
-    std::string bytes;  // Inline, and FromFile once read
+    std::string bytes; // Inline, and FromFile once read
 };
 
 struct TReportSource {
-    std::string sourceName;  // for messages
-    std::string baseDir;     // where attachment files are found ("" = current directory)
+    std::string sourceName; // for messages
+    std::string baseDir;    // where attachment files are found ("" = current directory)
     std::vector<TSrcAttachment> attachments;
     std::vector<TSrcVar> globals;
-    std::string globalsNote;  // on the globals' slot count
+    std::string globalsNote; // on the globals' slot count
     std::vector<TSrcClass> classes;
     bool hasTop = false;
     int topLine = 0;

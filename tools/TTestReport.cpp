@@ -24,7 +24,7 @@ std::string TempRoot() {
     return "/tmp";
 }
 
-}  // namespace
+} // namespace
 
 TTestReport::TTestReport(const std::string& text, const std::string& attachmentDir) {
     char cwd[PATH_MAX];
@@ -60,12 +60,16 @@ TTestReport::~TTestReport() {
     std::filesystem::remove_all(folder_, ec);
 }
 
-TNodeClassTable& TTestReport::Classes() { return *streamer_->ClassTable(); }
+TNodeClassTable& TTestReport::Classes() {
+    return *streamer_->ClassTable();
+}
 
 void TTestReport::RunNodeMethod(TNode& node, const std::string& name) {
     TCode* code = node.Class()->codes.Find(name.c_str());
     if (!code)
-        throw TExReportSource("test report", 0, "class '" + std::string(node.Class()->Name()) + "' has no method '" + name + "'");
+        throw TExReportSource("test report", 0,
+                              "class '" + std::string(node.Class()->Name()) + "' has no method '" + name +
+                                  "'");
     TCallFrame frame(code, &node, -1, nullptr);
     frame.Run();
     frame.End();

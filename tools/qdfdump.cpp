@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         }
         std::ofstream out(output, std::ios::binary);
         out << text;
-        out.close();  // a failed flush shows only here
+        out.close(); // a failed flush shows only here
         if (!out) {
             std::cerr << output << ": cannot be written\n";
             return 1;

@@ -5,8 +5,8 @@
 #include <locale>
 
 #include "core/TraceState.h"
-#include "tests/support/TempFolder.h"
 #include "tests/core/GroupingLocale.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

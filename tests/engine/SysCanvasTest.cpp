@@ -31,33 +31,46 @@ struct TDrawing {
 struct TCanvasCase {
     const char* name;
     std::vector<TValue> args;
-    const char* calls;   // the device calls, one per line
-    const char* result;  // Shown() of the result
+    const char* calls;  // the device calls, one per line
+    const char* result; // Shown() of the result
 };
 
-}  // namespace
+} // namespace
 
 TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
     TTestTree tree;
     const TCanvasCase cases[] = {
-        {"CanvasWriteTextFmt", {R(100, 200, 1100, 700), S("Hi"), N(16.9)},
-         "InternalWriteText {(100,200),(1100,700)} [Hi] 16\n", "Rect:{(100,200),(300,600)}"},
-        {"CanvasWriteTextFmt", {R(100, 200, 1100, 700), NullS(), N(16)}, "",
+        {"CanvasWriteTextFmt",
+         {R(100, 200, 1100, 700), S("Hi"), N(16.9)},
+         "InternalWriteText {(100,200),(1100,700)} [Hi] 16\n",
+         "Rect:{(100,200),(300,600)}"},
+        {"CanvasWriteTextFmt",
+         {R(100, 200, 1100, 700), NullS(), N(16)},
+         "",
          "Rect:{(*BAD*,*BAD*),(*BAD*,*BAD*)}"},
-        {"CanvasWriteGlobaFmt", {R(100, 200, 1100, 700), S("TITLE"), N(16)},
-         "InternalWriteText {(100,200),(1100,700)} [Report] 16\n", "Rect:{(100,200),(700,600)}"},
+        {"CanvasWriteGlobaFmt",
+         {R(100, 200, 1100, 700), S("TITLE"), N(16)},
+         "InternalWriteText {(100,200),(1100,700)} [Report] 16\n",
+         "Rect:{(100,200),(700,600)}"},
         {"CanvasLine", {P(0, 0), P(10, 20)}, "InternalLine {(0,0),(10,20)}\n", "NoType:NULL"},
-        {"CanvasRectangle", {R(0, 0, 10, 20)},
+        {"CanvasRectangle",
+         {R(0, 0, 10, 20)},
          "InternalLine {(0,0),(10,0)}\nInternalLine {(0,0),(0,20)}\nInternalLine {(10,0),(10,20)}\n"
          "InternalLine {(0,20),(10,20)}\n",
          "NoType:NULL"},
-        {"CanvasRectangleFill", {R(0, 0, 10, 20), N(2.5)}, "InternalRectangleFill {(0,0),(10,20)} 2.5\n",
+        {"CanvasRectangleFill",
+         {R(0, 0, 10, 20), N(2.5)},
+         "InternalRectangleFill {(0,0),(10,20)} 2.5\n",
          "NoType:NULL"},
-        {"CanvasBitmap", {S("logo.bmp"), R(0, 0, 10, 20)}, "InternalPaintBitmap [logo.bmp] {(0,0),(10,20)}\n",
+        {"CanvasBitmap",
+         {S("logo.bmp"), R(0, 0, 10, 20)},
+         "InternalPaintBitmap [logo.bmp] {(0,0),(10,20)}\n",
          "NoType:NULL"},
         {"CanvasGetBitmapSize", {S("logo.bmp")}, "InternalGetBitmapSize [logo.bmp]\n", "Point:(1500,1000)"},
-        {"CanvasOle", {S("doc.pdf"), R(0, 0, 10, 20), P(1, 2), N(1.5), N(2)},
-         "InternalPaintOLE [doc.pdf] {(0,0),(10,20)} (1,2) 1.5 2\n", "NoType:NULL"},
+        {"CanvasOle",
+         {S("doc.pdf"), R(0, 0, 10, 20), P(1, 2), N(1.5), N(2)},
+         "InternalPaintOLE [doc.pdf] {(0,0),(10,20)} (1,2) 1.5 2\n",
+         "NoType:NULL"},
         {"CanvasGetOleSize", {S("doc.pdf")}, "InternalGetOLESize [doc.pdf]\n", "Point:(3000,2000)"},
         {"CanvasSetFont", {N(3), S("Arial"), N(-500.7)}, "InternalSetFont 3 Arial -500 0\n", "NoType:NULL"},
         {"CanvasSetFontExt", {N(1), S(""), N(400), N(900)}, "InternalSetFont 1  400 900\n", "NoType:NULL"},
@@ -76,7 +89,8 @@ TEST(SysCanvas, MapEachMethodOntoItsCanvasOperation) {
         {"CanvasGetCursor", {}, "", "Point:(0,0)"},
         {"CanvasWriteBarcode",
          {P(10, 20), N(3), S("123"), N(0), N(2.9), N(2.5), N(1000), N(1), N(900), N(300)},
-         "InternalWriteBarCode (10,20) 3 [123] 0 2 2.5 1000 1 900 300\n", "Rect:{(10,20),(2010,820)}"},
+         "InternalWriteBarCode (10,20) 3 [123] 0 2 2.5 1000 1 900 300\n",
+         "Rect:{(10,20),(2010,820)}"},
     };
     for (const TCanvasCase& c : cases) {
         TDrawing d;
@@ -120,13 +134,20 @@ TEST(SysCanvas, StateSwitchesAndCursorRoundTrip) {
         const char* result;
     };
     const TStep steps[] = {
-        {"CanvasPenUp", {}, "NoType:NULL"},          {"CanvasIsPenDown", {}, "Numeric:0"},
-        {"CanvasPenDown", {}, "NoType:NULL"},        {"CanvasIsPenDown", {}, "Numeric:1"},
-        {"CanvasGhostOn", {}, "NoType:NULL"},        {"CanvasIsGhostOff", {}, "Numeric:0"},
-        {"CanvasGhostOff", {}, "NoType:NULL"},       {"CanvasIsGhostOff", {}, "Numeric:1"},
-        {"CanvasSetCursor", {P(5, 6)}, "NoType:NULL"}, {"CanvasGetCursor", {}, "Point:(5,6)"},
-        {"CanvasNewLine", {}, "NoType:NULL"},        {"CanvasGetCursor", {}, "Point:(0,406)"},
-        {"CanvasPushState", {}, "NoType:NULL"},      {"CanvasLine", {P(0, 0), P(1000, 2000)}, "NoType:NULL"},
+        {"CanvasPenUp", {}, "NoType:NULL"},
+        {"CanvasIsPenDown", {}, "Numeric:0"},
+        {"CanvasPenDown", {}, "NoType:NULL"},
+        {"CanvasIsPenDown", {}, "Numeric:1"},
+        {"CanvasGhostOn", {}, "NoType:NULL"},
+        {"CanvasIsGhostOff", {}, "Numeric:0"},
+        {"CanvasGhostOff", {}, "NoType:NULL"},
+        {"CanvasIsGhostOff", {}, "Numeric:1"},
+        {"CanvasSetCursor", {P(5, 6)}, "NoType:NULL"},
+        {"CanvasGetCursor", {}, "Point:(5,6)"},
+        {"CanvasNewLine", {}, "NoType:NULL"},
+        {"CanvasGetCursor", {}, "Point:(0,406)"},
+        {"CanvasPushState", {}, "NoType:NULL"},
+        {"CanvasLine", {P(0, 0), P(1000, 2000)}, "NoType:NULL"},
         {"CanvasGetOccupation", {}, "Rect:{(0,0),(1000,2000)}"},
         {"CanvasPopState", {}, "NoType:NULL"},
     };
@@ -177,12 +198,15 @@ TEST(SysCanvas, CheckTheirArguments) {
     const TError errors[] = {
         {"CanvasLine", {P(0, 0)}, "Missing required parameter: parameter #1"},
         {"CanvasSetColor", {S("red")}, "Type cast error: expected Numeric but got a String"},
-        {"CanvasWriteBarcode", {P(0, 0), N(3), S("1"), N(0), N(1), N(2), N(3), N(4), N(5)},
+        {"CanvasWriteBarcode",
+         {P(0, 0), N(3), S("1"), N(0), N(1), N(2), N(3), N(4), N(5)},
          "Missing required parameter: parameter #9"},
         {"CanvasBitmap", {R(0, 0, 1, 1), S("x")}, "Type cast error: expected String but got a Rect"},
         {"CanvasWriteTextFmt", {S("x"), S("x"), S("x")}, "Type cast error: expected Rect but got a String"},
         {"CanvasOle", {S("a"), R(0, 0, 1, 1), P(0, 0), N(1)}, "Missing required parameter: parameter #4"},
-        {"CanvasWriteRTF", {R(0, 0, 1, 1), S("t.rtf"), N(0), N(0)}, "Missing required parameter: parameter #4"},
+        {"CanvasWriteRTF",
+         {R(0, 0, 1, 1), S("t.rtf"), N(0), N(0)},
+         "Missing required parameter: parameter #4"},
     };
     for (const TError& e : errors)
         EXPECT_EQ(ErrorText(*tree.root, e.name, e.args, d.Place()), e.error) << e.name;

@@ -31,73 +31,77 @@ private:
 
 const char* kSys = "Generic error calling system method";
 
-}  // namespace
+} // namespace
 
 TEST(SysText, SliceAndMeasure) {
     TTestTree tree;
-    ExpectResults(*tree.root, {
-        {"StrLeft", {S("abc"), N(5)}, "String:abc"},
-        {"StrLeft", {S("abc"), N(2.9)}, "String:ab"},
-        {"StrLeft", {NullS(), S("n is not read")}, "String:"},
-        {"StrRight", {S("abc"), N(2)}, "String:bc"},
-        {"StrRight", {S("abc"), N(7)}, "String:abc"},
-        {"StrRight", {NullS(), N(-1)}, "String:"},
-        {"StrMid", {S("abcdef"), N(2), N(10)}, "String:cdef"},
-        {"StrMid", {S("abc"), N(3), N(1)}, "String:"},
-        {"StrMid", {S("abc"), N(1), N(1)}, "String:b"},
-        {"StrMid", {S("abc"), N(1), N(3e9)}, "String:bc"},   // saturates, never reads past the text
-        {"StrMid", {S("abc"), N(3e9), N(3e9)}, "String:"},
-        {"StrMid", {NullS()}, "String:"},
-        {"StrLen", {S("hello")}, "Numeric:5"},
-        {"StrLen", {NullS()}, "Numeric:0"},
-        {"StrFind", {S("Hello World"), S("WORLD")}, "Numeric:6"},
-        {"StrFind", {S("abc"), S("x")}, "Numeric:-1"},
-        {"StrFind", {S("abc"), S("")}, "Numeric:0"},
-        {"Str", {N(1.5)}, "String:1.5"},
-        {"Str", {P(1, BadValue)}, "String:(1,*BAD*)"},
-        {"Str", {F(5)}, "String:FLG:101"},
-        {"Str", {TValue()}, "String:NULL"},
-        {"Chr", {N(65)}, "String:A"},
-        {"Chr", {N(321)}, "String:A"},
-        {"Chr", {N(0)}, "String:"},
-        {"Asc", {S("A")}, "Numeric:65"},
-        {"Asc", {S("\xE9")}, "Numeric:-23"},
-        {"Asc", {S("")}, "Numeric:0"},
-        {"Asc", {NullS()}, "Numeric:0"},
-        {"LTrim", {S(" \t a b \r\n")}, "String:a b \r\n"},
-        {"RTrim", {S(" \t a b \r\n")}, "String: \t a b"},
-        {"Trim", {S("\v\f a b \r\n")}, "String:a b"},
-        {"Trim", {S("\xA0x\xA0")}, "String:\xA0x\xA0"},
-    });
+    ExpectResults(
+        *tree.root,
+        {
+            {"StrLeft", {S("abc"), N(5)}, "String:abc"},
+            {"StrLeft", {S("abc"), N(2.9)}, "String:ab"},
+            {"StrLeft", {NullS(), S("n is not read")}, "String:"},
+            {"StrRight", {S("abc"), N(2)}, "String:bc"},
+            {"StrRight", {S("abc"), N(7)}, "String:abc"},
+            {"StrRight", {NullS(), N(-1)}, "String:"},
+            {"StrMid", {S("abcdef"), N(2), N(10)}, "String:cdef"},
+            {"StrMid", {S("abc"), N(3), N(1)}, "String:"},
+            {"StrMid", {S("abc"), N(1), N(1)}, "String:b"},
+            {"StrMid", {S("abc"), N(1), N(3e9)}, "String:bc"}, // saturates, never reads past the text
+            {"StrMid", {S("abc"), N(3e9), N(3e9)}, "String:"},
+            {"StrMid", {NullS()}, "String:"},
+            {"StrLen", {S("hello")}, "Numeric:5"},
+            {"StrLen", {NullS()}, "Numeric:0"},
+            {"StrFind", {S("Hello World"), S("WORLD")}, "Numeric:6"},
+            {"StrFind", {S("abc"), S("x")}, "Numeric:-1"},
+            {"StrFind", {S("abc"), S("")}, "Numeric:0"},
+            {"Str", {N(1.5)}, "String:1.5"},
+            {"Str", {P(1, BadValue)}, "String:(1,*BAD*)"},
+            {"Str", {F(5)}, "String:FLG:101"},
+            {"Str", {TValue()}, "String:NULL"},
+            {"Chr", {N(65)}, "String:A"},
+            {"Chr", {N(321)}, "String:A"},
+            {"Chr", {N(0)}, "String:"},
+            {"Asc", {S("A")}, "Numeric:65"},
+            {"Asc", {S("\xE9")}, "Numeric:-23"},
+            {"Asc", {S("")}, "Numeric:0"},
+            {"Asc", {NullS()}, "Numeric:0"},
+            {"LTrim", {S(" \t a b \r\n")}, "String:a b \r\n"},
+            {"RTrim", {S(" \t a b \r\n")}, "String: \t a b"},
+            {"Trim", {S("\v\f a b \r\n")}, "String:a b"},
+            {"Trim", {S("\xA0x\xA0")}, "String:\xA0x\xA0"},
+        });
 }
 
 TEST(SysText, RejectNegativeCountsAndWrongKinds) {
     TTestTree tree;
     const std::string s = kSys;
-    ExpectErrors(*tree.root, {
-        {"StrLeft", {S("abc"), N(-1)}, s + "In StrLeft values <0 are not allowed!"},
-        {"StrRight", {S("abc"), N(-0.5 - 1)}, s + "In StrRight values <0 are not allowed!"},
-        {"StrMid", {S("abc"), N(-1), N(1)}, s + "In StrMid values <0 are not allowed!"},
-        {"StrMid", {S("abc"), N(0), N(-1)}, s + "In StrMid values <0 are not allowed!"},
-        {"StrReplace", {S("abc"), S("x"), N(-1), N(1)}, s + "In StrFind values <0 are not allowed!"},
-        {"StrReplace", {S("abc"), S("x"), N(1), N(-1)}, s + "In StrFind values <0 are not allowed!"},
-        {"StrLen", {N(5)}, "Type cast error: expected String but got a Numeric"},
-        {"StrLeft", {S("abc"), S("2")}, "Type cast error: expected Numeric but got a String"},
-        {"StrLeft", {S("abc")}, "Missing required parameter: parameter #1"},
-        {"Str", {}, "Missing required parameter: parameter #0"},
-    });
+    ExpectErrors(
+        *tree.root,
+        {
+            {"StrLeft", {S("abc"), N(-1)}, s + "In StrLeft values <0 are not allowed!"},
+            {"StrRight", {S("abc"), N(-0.5 - 1)}, s + "In StrRight values <0 are not allowed!"},
+            {"StrMid", {S("abc"), N(-1), N(1)}, s + "In StrMid values <0 are not allowed!"},
+            {"StrMid", {S("abc"), N(0), N(-1)}, s + "In StrMid values <0 are not allowed!"},
+            {"StrReplace", {S("abc"), S("x"), N(-1), N(1)}, s + "In StrFind values <0 are not allowed!"},
+            {"StrReplace", {S("abc"), S("x"), N(1), N(-1)}, s + "In StrFind values <0 are not allowed!"},
+            {"StrLen", {N(5)}, "Type cast error: expected String but got a Numeric"},
+            {"StrLeft", {S("abc"), S("2")}, "Type cast error: expected Numeric but got a String"},
+            {"StrLeft", {S("abc")}, "Missing required parameter: parameter #1"},
+            {"Str", {}, "Missing required parameter: parameter #0"},
+        });
 }
 
 TEST(SysText, ChangeTheirVariableInPlace) {
     TTestTree tree;
     ExpectFirstArgs(*tree.root, {
-        {"StrUpper", {S("aBc\xE9z")}, "String:ABC\xE9Z"},
-        {"StrLower", {S("AbC\xC9Z")}, "String:abc\xC9z"},
-        {"StrReplace", {S("abcdef"), S("XY"), N(1), N(2)}, "String:aXYdef"},
-        {"StrReplace", {S("abcdef"), S("XY"), N(4), N(10)}, "String:abcdXY"},
-        {"StrReplace", {S("abcdef"), S("XY"), N(6), N(1)}, "String:abcdef"},
-        {"StrReplace", {S("abcdef"), S(""), N(0), N(3)}, "String:def"},
-    });
+                                    {"StrUpper", {S("aBc\xE9z")}, "String:ABC\xE9Z"},
+                                    {"StrLower", {S("AbC\xC9Z")}, "String:abc\xC9z"},
+                                    {"StrReplace", {S("abcdef"), S("XY"), N(1), N(2)}, "String:aXYdef"},
+                                    {"StrReplace", {S("abcdef"), S("XY"), N(4), N(10)}, "String:abcdXY"},
+                                    {"StrReplace", {S("abcdef"), S("XY"), N(6), N(1)}, "String:abcdef"},
+                                    {"StrReplace", {S("abcdef"), S(""), N(0), N(3)}, "String:def"},
+                                });
     std::vector<TValue> null = {NullS()};
     CallBuiltin(*tree.root, "StrUpper", null);
     EXPECT_TRUE(null[0].AsString().IsNull());
@@ -106,34 +110,39 @@ TEST(SysText, ChangeTheirVariableInPlace) {
 TEST(SysNumbers, ConvertAndDivide) {
     TTestTree tree;
     ExpectResults(*tree.root, {
-        {"Val", {S("  3.5")}, "Numeric:3.5"},
-        {"Val", {S("3.5 ")}, "Numeric:0"},
-        {"Val", {S("1e3")}, "Numeric:1000"},
-        {"Val", {S("-2.5E-1")}, "Numeric:-0.25"},
-        {"Val", {S("+4")}, "Numeric:4"},
-        {"Val", {S(".5")}, "Numeric:0.5"},
-        {"Val", {S("5.")}, "Numeric:5"},
-        {"Val", {S("12a")}, "Numeric:0"},
-        {"Val", {S("1e")}, "Numeric:0"},
-        {"Val", {S("")}, "Numeric:0"},
-        {"Val", {S("0x10")}, "Numeric:0"},
-        {"Val", {S("inf")}, "Numeric:0"},
-        {"Val", {S("nan")}, "Numeric:0"},
-        {"Val", {S("\xA0" "1")}, "Numeric:0"},
-        {"CInt", {N(7.9)}, "Numeric:7"},
-        {"CInt", {N(-7.9)}, "Numeric:-7"},
-        {"CInt", {N(1e20)}, "Numeric:2147483647"},
-        {"Mod", {N(7.9), N(2.5)}, "Numeric:1"},
-        {"Mod", {N(-7), N(3)}, "Numeric:-1"},
-        {"Mod", {N(7), N(-3)}, "Numeric:1"},
-        {"Mod", {N(-2147483648.0), N(-1)}, "Numeric:0"},
-        {"SysProva", {}, "Numeric:0"},
-    });
-    ExpectErrors(*tree.root, {
-        {"Mod", {N(1), N(0.4)},
-         "Generic error calling system methodInstruction 'Mod' called with divisor set to zero"},
-        {"Val", {N(1)}, "Type cast error: expected String but got a Numeric"},
-    });
+                                  {"Val", {S("  3.5")}, "Numeric:3.5"},
+                                  {"Val", {S("3.5 ")}, "Numeric:0"},
+                                  {"Val", {S("1e3")}, "Numeric:1000"},
+                                  {"Val", {S("-2.5E-1")}, "Numeric:-0.25"},
+                                  {"Val", {S("+4")}, "Numeric:4"},
+                                  {"Val", {S(".5")}, "Numeric:0.5"},
+                                  {"Val", {S("5.")}, "Numeric:5"},
+                                  {"Val", {S("12a")}, "Numeric:0"},
+                                  {"Val", {S("1e")}, "Numeric:0"},
+                                  {"Val", {S("")}, "Numeric:0"},
+                                  {"Val", {S("0x10")}, "Numeric:0"},
+                                  {"Val", {S("inf")}, "Numeric:0"},
+                                  {"Val", {S("nan")}, "Numeric:0"},
+                                  {"Val",
+                                   {S("\xA0"
+                                      "1")},
+                                   "Numeric:0"},
+                                  {"CInt", {N(7.9)}, "Numeric:7"},
+                                  {"CInt", {N(-7.9)}, "Numeric:-7"},
+                                  {"CInt", {N(1e20)}, "Numeric:2147483647"},
+                                  {"Mod", {N(7.9), N(2.5)}, "Numeric:1"},
+                                  {"Mod", {N(-7), N(3)}, "Numeric:-1"},
+                                  {"Mod", {N(7), N(-3)}, "Numeric:1"},
+                                  {"Mod", {N(-2147483648.0), N(-1)}, "Numeric:0"},
+                                  {"SysProva", {}, "Numeric:0"},
+                              });
+    ExpectErrors(*tree.root,
+                 {
+                     {"Mod",
+                      {N(1), N(0.4)},
+                      "Generic error calling system methodInstruction 'Mod' called with divisor set to zero"},
+                     {"Val", {N(1)}, "Type cast error: expected String but got a Numeric"},
+                 });
 }
 
 // Switches the C library to a locale whose decimal point is ',': an installed one, or one built into
@@ -158,10 +167,10 @@ TEST(SysNumbers, IgnoreTheUserLocale) {
     const bool comma = UseDecimalCommaLocale(folder);
     if (comma) {
         ExpectResults(*tree.root, {
-            {"Val", {S("3.5")}, "Numeric:3.5"},
-            {"Val", {S("3,5")}, "Numeric:0"},
-            {"Str", {N(2.25)}, "String:2.25"},
-        });
+                                      {"Val", {S("3.5")}, "Numeric:3.5"},
+                                      {"Val", {S("3,5")}, "Numeric:0"},
+                                      {"Str", {N(2.25)}, "String:2.25"},
+                                  });
     }
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
@@ -171,18 +180,19 @@ TEST(SysNumbers, IgnoreTheUserLocale) {
 
 TEST(SysRegSub, UsesOnlySingleModes) {
     TTestTree tree;
-    ExpectResults(*tree.root, {
-        {"RegSub", {S("a-b-c"), S("-"), S("+"), N(0)}, "String:a+b+c"},
-        {"RegSub", {S("a-b-c"), S("-"), S("+"), N(16)}, "String:a+b-c"},
-        {"RegSub", {S("a-b-c"), S("-"), S("+"), N(18)}, "String:a+b+c"},
-        {"RegSub", {S("aBc"), S("b"), S("x"), N(2)}, "String:axc"},
-        {"RegSub", {S("aBc"), S("b"), S("x"), N(3)}, "String:aBc"},
-        {"RegSub", {S("xaby"), S("(a)(b)"), S("$2$1"), N(0)}, "String:xbay"},
-        // No sub-matches: groups read as not taking part, never as positions left unfilled.
-        {"RegSub", {S("xaby"), S("(a)(b)"), S("[$2$1]"), N(4)}, "String:x[]y"},
-        {"RegSub", {S("a+b"), S("a+"), S("X"), N(1)}, "String:Xb"},
-        {"RegSub", {NullS(), S("x*"), S("y"), N(0)}, "String:y"},
-    });
+    ExpectResults(*tree.root,
+                  {
+                      {"RegSub", {S("a-b-c"), S("-"), S("+"), N(0)}, "String:a+b+c"},
+                      {"RegSub", {S("a-b-c"), S("-"), S("+"), N(16)}, "String:a+b-c"},
+                      {"RegSub", {S("a-b-c"), S("-"), S("+"), N(18)}, "String:a+b+c"},
+                      {"RegSub", {S("aBc"), S("b"), S("x"), N(2)}, "String:axc"},
+                      {"RegSub", {S("aBc"), S("b"), S("x"), N(3)}, "String:aBc"},
+                      {"RegSub", {S("xaby"), S("(a)(b)"), S("$2$1"), N(0)}, "String:xbay"},
+                      // No sub-matches: groups read as not taking part, never as positions left unfilled.
+                      {"RegSub", {S("xaby"), S("(a)(b)"), S("[$2$1]"), N(4)}, "String:x[]y"},
+                      {"RegSub", {S("a+b"), S("a+"), S("X"), N(1)}, "String:Xb"},
+                      {"RegSub", {NullS(), S("x*"), S("y"), N(0)}, "String:y"},
+                  });
     const std::string text = ErrorText(*tree.root, "RegSub", {S("abc"), S("(b"), S("x"), N(0)});
     EXPECT_EQ(text.rfind("Error ", 0), 0u) << text;
     EXPECT_NE(text.find(" executing TRegEx::SetPattern/regcomp [(b]"), std::string::npos) << text;
@@ -192,11 +202,11 @@ TEST(SysNode, DescribesTheNodeAndKeepsGlobalKeysAtTheRoot) {
     TTestTree tree;
     ExpectResults(*tree.root, {{"ObjDesc", {}, "String:UniqId:17 Class:Body"}});
     ExpectResults(*tree.kid, {
-        {"GlobalSet", {S("Title"), S("A")}, "NoType:NULL"},
-        {"GlobalSet", {S("TITLE"), S("B")}, "NoType:NULL"},
-        {"GlobalGet", {S("title")}, "String:B"},
-        {"GlobalGet", {S("missing")}, "String:"},
-    });
+                                 {"GlobalSet", {S("Title"), S("A")}, "NoType:NULL"},
+                                 {"GlobalSet", {S("TITLE"), S("B")}, "NoType:NULL"},
+                                 {"GlobalGet", {S("title")}, "String:B"},
+                                 {"GlobalGet", {S("missing")}, "String:"},
+                             });
     EXPECT_STREQ(tree.root->globalKeys.Get("Title"), "B");
     EXPECT_EQ(tree.root->globalKeys.Count(), 1);
     EXPECT_EQ(tree.kid->globalKeys.Count(), 0);
@@ -207,7 +217,7 @@ TEST(SysNode, DescribesTheNodeAndKeepsGlobalKeysAtTheRoot) {
 TEST(SysTrace, PrintsIntoThePlacementTraceOnlyWhenItIsOpen) {
     TTestTree tree;
     std::vector<TValue> args = {R(0, 0, 10, 20)};
-    CallBuiltin(*tree.root, "PrintRectHandle", args);  // trace closed: nothing, no failure
+    CallBuiltin(*tree.root, "PrintRectHandle", args); // trace closed: nothing, no failure
 
     std::ostringstream trace;
     PlaceLog = &trace;
@@ -230,7 +240,7 @@ TEST(SysFiles, LogAppendsToTheReportLogWhileTheSwitchIsOn) {
     InTempFolder here;
     LogCommandOn = 0;
     std::vector<TValue> wrongKind = {N(3)};
-    CallBuiltin(*tree.root, "Log", wrongKind);  // off: the argument is not even read
+    CallBuiltin(*tree.root, "Log", wrongKind); // off: the argument is not even read
     EXPECT_FALSE(std::ifstream(here.File("orvex.log")).good());
 
     LogCommandOn = 1;
@@ -257,14 +267,14 @@ TEST(SysFiles, WriteOnFileReplacesOrAppends) {
     InTempFolder here;
     struct TWrite {
         std::vector<TValue> args;
-        const char* content;  // the file afterwards
+        const char* content; // the file afterwards
     };
     const TWrite writes[] = {
         {{S("out.txt"), N(1.5), N(0)}, "1.5"},
         {{S("out.txt"), S("abc"), N(3)}, "1.5abc\n"},
         {{S("out.txt"), P(1, 2), N(1)}, "1.5abc\n(1,2)"},
         {{S("out.txt"), TValue(), N(2)}, "NULL\n"},
-        {{S("OUT.TXT"), S("x"), N(1)}, "NULL\nx"},  // an existing file found without regard to case
+        {{S("OUT.TXT"), S("x"), N(1)}, "NULL\nx"}, // an existing file found without regard to case
     };
     for (const TWrite& w : writes) {
         std::vector<TValue> args = w.args;
@@ -286,9 +296,9 @@ TEST(SysFiles, SystemRunsTheCommandThroughTheShellAndGivesItsExitStatus) {
     TTestTree tree;
     InTempFolder here;
     ExpectResults(*tree.root, {
-        {"System", {S("exit 3")}, "Numeric:3"},
-        {"System", {S("echo made > made.txt")}, "Numeric:0"},
-        {"System", {S("kill -9 $$")}, "Numeric:137"},
-    });
+                                  {"System", {S("exit 3")}, "Numeric:3"},
+                                  {"System", {S("echo made > made.txt")}, "Numeric:0"},
+                                  {"System", {S("kill -9 $$")}, "Numeric:137"},
+                              });
     EXPECT_EQ(ReadWholeFile(here.File("made.txt")), "made\n");
 }

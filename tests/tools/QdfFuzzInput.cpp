@@ -23,8 +23,7 @@ void Walk(TNode& node, int& budget) {
 }
 
 // Runs work(path) on a temporary file holding the bytes; the families' exceptions become false.
-template <class Work>
-bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work) {
+template <class Work> bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work) {
     RegisterQdlClasses();
     std::string path = TestTempBase() + "/orvex-fuzz-XXXXXX";
     int fd = mkstemp(path.data());
@@ -47,7 +46,7 @@ bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxNodes) {
     return OnTempFile(data, size, error, [&](const std::string& path) {

@@ -15,4 +15,5 @@
 #include <string>
 
 bool LoadQdfBytes(const uint8_t* data, size_t size, std::string* error, int maxNodes = 2000);
-bool DumpQdfBytes(const uint8_t* data, size_t size, std::string* text, std::string* error, int maxNodes = 2000);
+bool DumpQdfBytes(const uint8_t* data, size_t size, std::string* text, std::string* error,
+                  int maxNodes = 2000);

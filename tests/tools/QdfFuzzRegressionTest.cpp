@@ -18,7 +18,8 @@ std::string MadeReport() {
     TempFolder dir;
     MakeQdf("attach \"a\" data \"xyz\"\n"
             "class P\n  var s : String = \"text\"\n  port Kids default K\n    allow K\n  end\nend\n"
-            "class K\n  parents P\n  import up : String bind P:s\n  method M\n    code\n      Return\n  end\nend\n"
+            "class K\n  parents P\n  import up : String bind P:s\n  method M\n    code\n      Return\n  "
+            "end\nend\n"
             "node P\n  node K in Kids\n  end\nend\n",
             "r.qdt", dir.Path(), dir.File("r.qdf"));
     return ReadWholeFile(dir.File("r.qdf"));
@@ -88,4 +89,4 @@ TEST(QdfFuzzRegression, AChildThatIsItsOwnParentIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
+} // namespace

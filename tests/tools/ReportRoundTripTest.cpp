@@ -57,7 +57,9 @@ TEST_P(ExampleRoundTrip, DumpGivesTheSourceAndMakesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRoundTrip, testing::ValuesIn(ExampleNames()),
                          [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
-TEST(ExampleRoundTrip, ThereAreExamples) { EXPECT_GE(ExampleNames().size(), 5u); }
+TEST(ExampleRoundTrip, ThereAreExamples) {
+    EXPECT_GE(ExampleNames().size(), 5u);
+}
 
 // Everything the loaders read, with every default overridden somewhere and numbers that point nowhere.
 const char* const kRich = R"(attach "a.bin" data "\x00\x01\xff\"\\\n"
@@ -182,10 +184,9 @@ TEST(ReportRoundTrip, EverythingTheLoadersReadComesBack) {
 TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
     TempFolder dir;
     WriteWholeFile(dir.File("pic.bin"), std::string("\x89PNG\0\1", 6));
-    const char* text =
-        "attach \"images/Logo.png\" from \"pic.bin\"\n"  // a name that is no plain file name
-        "attach \"notes.txt\" data \"n\"\n"
-        "class C\nend\nnode C\nend\n";
+    const char* text = "attach \"images/Logo.png\" from \"pic.bin\"\n" // a name that is no plain file name
+                       "attach \"notes.txt\" data \"n\"\n"
+                       "class C\nend\nnode C\nend\n";
     MakeQdf(text, "a.qdt", dir.Path(), dir.File("a.qdf"));
 
     TempFolder out;
@@ -203,15 +204,15 @@ TEST(ReportRoundTrip, AttachmentsWithPathNamesAreExtractedUnderPlainNames) {
 
 TEST(ReportRoundTrip, FilesAreLaidOutAsReportFiles) {
     TempFolder dir;
-    MakeQdf("attach \"x\" data \"abc\"\nclass C\n  var n : Numeric = 1\nend\nnode C\nend\n", "t.qdt", dir.Path(),
-            dir.File("t.qdf"));
+    MakeQdf("attach \"x\" data \"abc\"\nclass C\n  var n : Numeric = 1\nend\nnode C\nend\n", "t.qdt",
+            dir.Path(), dir.File("t.qdf"));
     const std::string f = ReadWholeFile(dir.File("t.qdf"));
     ASSERT_GT(f.size(), 3u * 128);
     // Block 0: segment 0 with the header (its class table goes on in blocks chained at the end).
-    EXPECT_EQ(f.substr(4, 4), std::string("\x00\x02\x52\x93", 4));  // magic
-    EXPECT_EQ(U32(f, 8), 2u);                                          // root segment
+    EXPECT_EQ(f.substr(4, 4), std::string("\x00\x02\x52\x93", 4)); // magic
+    EXPECT_EQ(U32(f, 8), 2u);                                      // root segment
     // Block 1: the attachment directory (magic, version 1, one entry).
-    EXPECT_EQ(U32(f, 128), 0xFFFFFFFFu);  // the directory fits its block
+    EXPECT_EQ(U32(f, 128), 0xFFFFFFFFu); // the directory fits its block
     EXPECT_EQ(U32(f, 132), 0xD1EC0131u);
     EXPECT_EQ(U32(f, 136), 1u);
     EXPECT_EQ(U32(f, 140), 1u);
@@ -242,7 +243,6 @@ std::string SegmentOf(const std::string& file, int32_t first) {
     return out;
 }
 
-
 TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
     TempFolder dir;
     MakeQdf("class C kind 1 further 2\n"
@@ -258,9 +258,9 @@ TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
             "end\n"
             "node C\nend\n",
             "s.qdt", dir.Path(), dir.File("s.qdf"));
-    LeRecord e; // the records as the format gives them, field by field
-    e.i32(static_cast<int32_t>(0x93520200u)).i32(2);  // magic, root segment
-    e.i32(1);                                          // class count
+    LeRecord e;                                      // the records as the format gives them, field by field
+    e.i32(static_cast<int32_t>(0x93520200u)).i32(2); // magic, root segment
+    e.i32(1);                                        // class count
     e.head("C");
     // class variables: count, the tagged TVarVariable (index, type Numeric, storage, visibility Local,
     // default value Numeric 1.0), slot count
@@ -273,12 +273,12 @@ TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
     e.i32(1).id("TVarReturn").head("RETURN.VALUE").i32(0).i32(0).i32(0).i32(2).i32(0).i32(0).i32(0);
     e.i32(2).id("TIPushObject").head("PUSH GLOBAL").i32(0).id("TIReturn").head("RETURN");
     e.i32(0).i32(-1).i32(2);
-    e.i32(0);                         // allowed parents
-    e.i32(1).head("M").i32(0);        // user-method table: one entry linked to method 0
-    e.i32(0);                         // system table
-    e.i32(2).i32(1);                  // the further value, then the kind
-    e.i32(0);                         // top class
-    e.i32(0).i32(0);                  // globals: no variables, slot count 0
+    e.i32(0);                  // allowed parents
+    e.i32(1).head("M").i32(0); // user-method table: one entry linked to method 0
+    e.i32(0);                  // system table
+    e.i32(2).i32(1);           // the further value, then the kind
+    e.i32(0);                  // top class
+    e.i32(0).i32(0);           // globals: no variables, slot count 0
 
     const std::string seg = SegmentOf(ReadWholeFile(dir.File("s.qdf")), 0);
     const std::string expected = e.String();
@@ -345,12 +345,11 @@ TEST(ReportRoundTrip, AValueOfAnotherKindThanItsVariableComesBack) {
 
 TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
     TempFolder dir;
-    const char* text =
-        "attach \"a.txt\" data \"one\"\n"
-        "attach \"a.txt\" data \"two\"\n"              // the same name again
-        "attach \"A.TXT\" data \"three\"\n"            // the same name in another case
-        "attach \"attachment-2.bin\" data \"four\"\n"  // the name the second one falls back to
-        "class C\nend\nnode C\nend\n";
+    const char* text = "attach \"a.txt\" data \"one\"\n"
+                       "attach \"a.txt\" data \"two\"\n"             // the same name again
+                       "attach \"A.TXT\" data \"three\"\n"           // the same name in another case
+                       "attach \"attachment-2.bin\" data \"four\"\n" // the name the second one falls back to
+                       "class C\nend\nnode C\nend\n";
     MakeQdf(text, "d.qdt", dir.Path(), dir.File("d.qdf"));
     TempFolder out;
     TDumpOptions options;
@@ -366,7 +365,8 @@ TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
 
 TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {
     TempFolder dir;
-    const std::string text = "class C\n  var s : String = \"" + std::string(32767, 'x') + "\"\nend\nnode C\nend\n";
+    const std::string text =
+        "class C\n  var s : String = \"" + std::string(32767, 'x') + "\"\nend\nnode C\nend\n";
     MakeQdf(text, "l.qdt", dir.Path(), dir.File("l.qdf"));
     const std::string dump = DumpQdf(dir.File("l.qdf"));
     EXPECT_EQ(NormaliseReportText(dump), NormaliseReportText(text));
@@ -387,7 +387,8 @@ TEST(ReportWriter, AFailedWriteLeavesNoFile) {
         MakeQdf(text, "t.qdt", dir.Path(), dir.File("missing/t.qdf"));
         ADD_FAILURE() << "no error for a missing folder";
     } catch (const TExFileError& e) {
-        EXPECT_STREQ(e.FileName().c_str(), dir.File("missing/t.qdf").c_str());  // the target, not a temporary name
+        EXPECT_STREQ(e.FileName().c_str(),
+                     dir.File("missing/t.qdf").c_str()); // the target, not a temporary name
     }
 
     // 2000 bytes of attachment against a limit of one 512-byte block; the limit's signal is ignored so
@@ -398,19 +399,20 @@ TEST(ReportWriter, AFailedWriteLeavesNoFile) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_NE(ReadWholeFile(dir.File("err.txt")).find("FILE ERROR: 27"), std::string::npos)
         << ReadWholeFile(dir.File("err.txt"));
-    EXPECT_EQ(FilesIn(dir.Path()), 3);  // target, big.qdt, err.txt
+    EXPECT_EQ(FilesIn(dir.Path()), 3); // target, big.qdt, err.txt
 }
 
 // The programs themselves: exit codes, messages naming the line, and no file left behind on failure.
 TEST(ReportPrograms, QdfmakeReportsTheLineAndLeavesNoFile) {
     TempFolder dir;
-    WriteWholeFile(dir.File("bad.qdt"), "class C\n  method M\n    code\n      Frob\n  end\nend\nnode C\nend\n");
+    WriteWholeFile(dir.File("bad.qdt"),
+                   "class C\n  method M\n    code\n      Frob\n  end\nend\nnode C\nend\n");
     WriteWholeFile(dir.File("out.qdf"), "old");
-    std::string cmd = std::string(ORVEX_QDFMAKE) + " " + dir.File("bad.qdt") + " -o " + dir.File("out.qdf") + " 2>" +
-                      dir.File("err.txt");
+    std::string cmd = std::string(ORVEX_QDFMAKE) + " " + dir.File("bad.qdt") + " -o " + dir.File("out.qdf") +
+                      " 2>" + dir.File("err.txt");
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_EQ(ReadWholeFile(dir.File("err.txt")), dir.File("bad.qdt") + ":4: unknown opcode 'Frob'\n");
-    EXPECT_EQ(ReadWholeFile(dir.File("out.qdf")), "old");  // an existing file is replaced only on success
+    EXPECT_EQ(ReadWholeFile(dir.File("out.qdf")), "old"); // an existing file is replaced only on success
 
     // Nothing else in the folder: no temporary file stays behind.
     EXPECT_EQ(FilesIn(dir.Path()), 3);
@@ -426,12 +428,14 @@ TEST(ReportPrograms, QdfdumpPrintsWhatQdfmakeMade) {
     ASSERT_EQ(std::system(make.c_str()), 0);
     std::string dump = std::string(ORVEX_QDFDUMP) + " " + dir.File("h.qdf") + " -o " + dir.File("h.txt");
     ASSERT_EQ(std::system(dump.c_str()), 0);
-    EXPECT_EQ(NormaliseReportText(ReadWholeFile(dir.File("h.txt"))), NormaliseReportText(ReadWholeFile(source)));
+    EXPECT_EQ(NormaliseReportText(ReadWholeFile(dir.File("h.txt"))),
+              NormaliseReportText(ReadWholeFile(source)));
 
     WriteWholeFile(dir.File("junk.qdf"), std::string(300, 'x'));
-    std::string bad = std::string(ORVEX_QDFDUMP) + " " + dir.File("junk.qdf") + " >/dev/null 2>" + dir.File("err.txt");
+    std::string bad =
+        std::string(ORVEX_QDFDUMP) + " " + dir.File("junk.qdf") + " >/dev/null 2>" + dir.File("err.txt");
     EXPECT_NE(std::system(bad.c_str()), 0);
     EXPECT_NE(ReadWholeFile(dir.File("err.txt")).find("File is not a valid QDF"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

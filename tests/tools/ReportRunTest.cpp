@@ -175,4 +175,4 @@ TEST(ReportRun, TheReportFolderIsTheCurrentDirectoryOnlyWhileOpen) {
     EXPECT_EQ(std::string(cwd).find("orvex-report-"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

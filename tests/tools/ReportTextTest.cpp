@@ -124,36 +124,44 @@ TEST(ReportText, PrintingAParsedTextGivesItBack) {
 
 TEST(ReportText, DefaultsAreFilledAndLeftOutAgain) {
     // The implied result, the default names of result and nparm, defaults of attributes.
-    TReportSource r = TReportParser::Parse(
-        "class C\n"
-        "  method M\n"
-        "    param a : Numeric\n"
-        "    nparm\n"
-        "  end\n"
-        "end\n");
+    TReportSource r = TReportParser::Parse("class C\n"
+                                           "  method M\n"
+                                           "    param a : Numeric\n"
+                                           "    nparm\n"
+                                           "  end\n"
+                                           "end\n");
     const TSrcMethod& m = r.classes[0].methods[0];
     ASSERT_EQ(m.locals.size(), 3u);
-    EXPECT_EQ(m.locals[0].cls, TSrcVarClass::Return);       // implied
+    EXPECT_EQ(m.locals[0].cls, TSrcVarClass::Return); // implied
     EXPECT_EQ(m.locals[0].name, "RETURN.VALUE");
     EXPECT_EQ(m.locals[0].type, 0);
     EXPECT_EQ(m.locals[2].name, "NPARM.VALUE");
-    EXPECT_EQ(m.locals[2].type, 2);                          // Numeric
-    EXPECT_EQ(m.locals[1].visibility, 2);                    // local
+    EXPECT_EQ(m.locals[2].type, 2);       // Numeric
+    EXPECT_EQ(m.locals[1].visibility, 2); // local
     EXPECT_FALSE(m.hasFirstIndex);
-    EXPECT_EQ(TReportPrinter::Print(r), "class C\n  method M\n    param a : Numeric\n    nparm\n  end\nend\n");
+    EXPECT_EQ(TReportPrinter::Print(r),
+              "class C\n  method M\n    param a : Numeric\n    nparm\n  end\nend\n");
 }
 
 TEST(ReportText, ValuesReadBackToTheSameBits) {
     struct Case {
         const char* text;
         int32_t kind;
-        double number;  // Numeric only
+        double number; // Numeric only
     };
     const Case cases[] = {
-        {"0", 2, 0.0},          {"-0", 2, -0.0},       {"0.1", 2, 0.1},
-        {"1e+300", 2, 1e300},   {"-inf", 2, -INFINITY}, {"123456.789", 2, 123456.789},
-        {"5e-324", 2, 5e-324},  {"\"\"", 1, 0},         {"null", 1, 0},
-        {"Point(bad, -1)", 3, 0}, {"Flag(0xffffffff)", 5, 0}, {"Id(2147483647)", 6, 0},
+        {"0", 2, 0.0},
+        {"-0", 2, -0.0},
+        {"0.1", 2, 0.1},
+        {"1e+300", 2, 1e300},
+        {"-inf", 2, -INFINITY},
+        {"123456.789", 2, 123456.789},
+        {"5e-324", 2, 5e-324},
+        {"\"\"", 1, 0},
+        {"null", 1, 0},
+        {"Point(bad, -1)", 3, 0},
+        {"Flag(0xffffffff)", 5, 0},
+        {"Id(2147483647)", 6, 0},
     };
     for (const Case& c : cases) {
         std::string text = std::string("class C\n  var v : AnyType = ") + c.text + "\nend\n";
@@ -198,7 +206,8 @@ TEST(ReportText, SourceErrorsNameTheLine) {
         {"class C\n  var x : Numeric bogus\nend\n", 2, "unknown attribute 'bogus'"},
         {"klass C\n", 1, "unknown statement 'klass'"},
         {"class C\n  var x : Numeric = Point(1)\nend\n", 2, "expected ','"},
-        {"class C\n  import x : Numeric\n  var y : Numeric bind 3\nend\n", 3, "only 'import' variables have bindings"},
+        {"class C\n  import x : Numeric\n  var y : Numeric bind 3\nend\n", 3,
+         "only 'import' variables have bindings"},
         // The flags belong to the parent's child entry, which the root has not.
         {"class C\nend\nnode C disposed\nend\n", 3, "the root node has no child entry to hold 'disposed'"},
         {"class C\nend\nnode C flags 2\nend\n", 3, "the root node has no child entry to hold 'flags'"},
@@ -230,8 +239,8 @@ TEST(ReportText, BuildErrorsNameTheLine) {
         // An implied system table names the line that first calls the built-in; a given one its own line.
         {"class C\n  method M\n    code\n      SystemCall Frob 0\n  end\nend\nnode C\nend\n", 4,
          "'Frob' is no built-in method of node code"},
-        {"class C\n  method M\n    code\n      SystemCall StrLen\n  end\n  sys StrLeft\nend\nnode C\nend\n", 4,
-         "built-in 'StrLen' is not in the system table"},
+        {"class C\n  method M\n    code\n      SystemCall StrLen\n  end\n  sys StrLeft\nend\nnode C\nend\n",
+         4, "built-in 'StrLen' is not in the system table"},
         // ThisPortFirst exists for port code only.
         {"class C\n  sys ThisPortFirst\nend\nnode C\nend\n", 2, "no built-in method of node code"},
         {"class C\n  port P\n    sys StrLen\n    sys Frob\n  end\nend\nnode C\nend\n", 4,
@@ -243,24 +252,31 @@ TEST(ReportText, BuildErrorsNameTheLine) {
         // A stored text has an int16 length: names and string values alike.
         {"class C\n  var s : String\nend\nnode C\n  s = \"" + std::string(32768, 'x') + "\"\nend\n", 5,
          "a text is longer than the 32767 bytes"},
-        {"class C\n  method M\n    code\n      Return name \"" + std::string(40000, 'x') + "\"\n  end\nend\nnode C\nend\n",
+        {"class C\n  method M\n    code\n      Return name \"" + std::string(40000, 'x') +
+             "\"\n  end\nend\nnode C\nend\n",
          4, "an instruction text is longer than"},
         {"attach \"" + std::string(32768, 'n') + "\" data \"\"\nclass C\nend\nnode C\nend\n", 1,
          "an attachment name is longer than"},
-        {"class C\n  var n : Numeric = \"text\"\nend\nnode C\nend\n", 2, "is Numeric but the value is a String"},
-        {"class C\n  var n : Numeric\nend\nnode C\n  n = Point(1, 2)\nend\n", 5, "is Numeric but the value is a Point"},
+        {"class C\n  var n : Numeric = \"text\"\nend\nnode C\nend\n", 2,
+         "is Numeric but the value is a String"},
+        {"class C\n  var n : Numeric\nend\nnode C\n  n = Point(1, 2)\nend\n", 5,
+         "is Numeric but the value is a Point"},
         {"class C\n  port P\n  end\nend\nclass D\nend\nnode C\n  node D in P\n  end\nend\n", 8,
          "does not list 'C' among its parents"},
         {"class C\nend\nnode C\n  node C in Q\n  end\nend\n", 4, "class 'C' has no port 'Q'"},
-        {"class C\n  method M\n    code\n      PushLocal q\n  end\nend\nnode C\nend\n", 4, "has no variable 'q'"},
-        {"class C\n  method M\n    code\n      UserCall N\n  end\nend\nnode C\nend\n", 4, "has no user method 'N'"},
+        {"class C\n  method M\n    code\n      PushLocal q\n  end\nend\nnode C\nend\n", 4,
+         "has no variable 'q'"},
+        {"class C\n  method M\n    code\n      UserCall N\n  end\nend\nnode C\nend\n", 4,
+         "has no user method 'N'"},
         {"class C\n  vtable\n    N\n  end\nend\nnode C\nend\n", 3, "no method is named 'N'"},
         {"attach \"missing.bmp\"\nclass C\nend\nnode C\nend\n", 1, "cannot read the attachment file"},
         {"class C\n  var s : String = \"a\\x00b\"\nend\nnode C\nend\n", 2, "cannot hold the byte 0"},
         {"class C\nend\n", 0, "no root node"},
         {"class C\n  parents C\n  var n : Numeric\n  import u : Numeric bind C:n\n  port P\n  end\nend\n"
-         "node C\n  node C in P\n    u = 3\n  end\nend\n", 10, "is bound to the parent when the node is read"},
-        {"class C\n  parents C\n  import u : Numeric bind C:nothing\nend\nnode C\nend\n", 3, "has no variable 'nothing'"},
+         "node C\n  node C in P\n    u = 3\n  end\nend\n",
+         10, "is bound to the parent when the node is read"},
+        {"class C\n  parents C\n  import u : Numeric bind C:nothing\nend\nnode C\nend\n", 3,
+         "has no variable 'nothing'"},
     };
     TempFolder dir;
     for (const Case& c : cases) {
@@ -296,7 +312,7 @@ TEST(ReportOpcodes, EveryCreatableClassOfTheListIsAnInstructionOfTheProgram) {
             EXPECT_TRUE(in->name.IsNull()) << op.className;
     }
     EXPECT_EQ(TReportOpcodes::All().size(), 56u);
-    EXPECT_EQ(creatable, 51);  // all but the five abstract bases
+    EXPECT_EQ(creatable, 51); // all but the five abstract bases
     EXPECT_STREQ(TReportOpcodes::All()[TReportOpcodes::Find("Instruction")].className, "TInstruction");
     EXPECT_STREQ(TReportOpcodes::All()[TReportOpcodes::Find("NumAdd")].className, "TINumAdd");
 }
@@ -307,21 +323,29 @@ TEST(ReportOpcodes, OperandsFollowTheClassTree) {
         TSrcShape shape;
     };
     const Case cases[] = {
-        {"PushLocal", TSrcShape::LocalVar},   {"PushObject", TSrcShape::ClassVar},
-        {"PushVar", TSrcShape::RawIndex},     {"Push", TSrcShape::None},
-        {"PushImmediate", TSrcShape::Value},  {"Pop", TSrcShape::Count},
-        {"Jump", TSrcShape::Offset},          {"JNotZero", TSrcShape::Offset},
-        {"UserCall", TSrcShape::User},        {"PortUserCall", TSrcShape::PortUser},
-        {"SystemCall", TSrcShape::Sys},       {"PortSystemCall", TSrcShape::PortSys},
-        {"FarControlTransfer", TSrcShape::Far}, {"Return", TSrcShape::None},
-        {"GenericAssign", TSrcShape::None},   {"Ref2Value", TSrcShape::None},
+        {"PushLocal", TSrcShape::LocalVar},
+        {"PushObject", TSrcShape::ClassVar},
+        {"PushVar", TSrcShape::RawIndex},
+        {"Push", TSrcShape::None},
+        {"PushImmediate", TSrcShape::Value},
+        {"Pop", TSrcShape::Count},
+        {"Jump", TSrcShape::Offset},
+        {"JNotZero", TSrcShape::Offset},
+        {"UserCall", TSrcShape::User},
+        {"PortUserCall", TSrcShape::PortUser},
+        {"SystemCall", TSrcShape::Sys},
+        {"PortSystemCall", TSrcShape::PortSys},
+        {"FarControlTransfer", TSrcShape::Far},
+        {"Return", TSrcShape::None},
+        {"GenericAssign", TSrcShape::None},
+        {"Ref2Value", TSrcShape::None},
     };
     for (const Case& c : cases) {
         int i = TReportOpcodes::Find(c.opcode);
         ASSERT_GE(i, 0) << c.opcode;
         EXPECT_EQ(TReportOpcodes::All()[i].shape, c.shape) << c.opcode;
     }
-    EXPECT_EQ(TReportOpcodes::Find("pushlocal"), -1);  // opcodes are matched exactly
+    EXPECT_EQ(TReportOpcodes::Find("pushlocal"), -1); // opcodes are matched exactly
 }
 
-}  // namespace
+} // namespace

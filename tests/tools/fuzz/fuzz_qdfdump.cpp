@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "the made file does not load: %s\n", error.c_str());
         std::abort();
     }
-    if (text.find("; stored") == std::string::npos && NormaliseReportText(again) != NormaliseReportText(text)) {
+    if (text.find("; stored") == std::string::npos &&
+        NormaliseReportText(again) != NormaliseReportText(text)) {
         std::fprintf(stderr, "the made file dumps otherwise:\n%s----\n%s", text.c_str(), again.c_str());
         std::abort();
     }

@@ -1,4 +1,4 @@
-#include "app/TExecutionLog.h"
+#include "core/TExecutionLog.h"
 
 #include <gtest/gtest.h>
 #include <locale>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "tests/support/TempFolder.h"
 #include "tests/core/GroupingLocale.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/TExecutionLog.h"
+#include "core/TExecutionLog.h"
 
 #include <cstdio>
 #include <locale>
