@@ -3,7 +3,5 @@
 #include "canvas/TCanvasRecords.h"
 
 void RegisterCanvasClasses() {
-    TRec::Class();
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) TRec##Kind::Class();
-#include "canvas/CanvasRecords.def"
+    TRec::Class(); // enters the root and every kind
 }

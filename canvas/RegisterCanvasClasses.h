@@ -1,6 +1,7 @@
 // RegisterCanvasClasses: enters the canvas library's persistent classes (TRec and every record kind of
-// canvas/CanvasRecords.def) into the default class registry. Call it once at start-up, before anything
-// is read, and from tests that need the entries; calling it again changes nothing.
+// canvas/CanvasRecords.def) into the default class registry. Reading a record through TRec::Class()
+// enters them by itself, so readers need not call this; start-up and tests may, before anything is
+// read. Calling it again changes nothing.
 #pragma once
 
 void RegisterCanvasClasses();

@@ -105,12 +105,13 @@ bool LoadField(TSimpleIStream& in, TTextHints& v) {
     return true;
 }
 
-} // namespace
-
-const TRttisClass& TRec::Class() {
+// The abstract root's entry itself: the kinds name it as their parent without entering each other.
+const TRttisClass& RootEntry() {
     static TRttisClassImpl<TRec> entry("TRec", nullptr);
     return entry;
 }
+
+} // namespace
 
 #define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
     void TRec##Kind::Play(TCanvas* c) {                                                                      \
@@ -120,10 +121,23 @@ const TRttisClass& TRec::Class() {
         PrintBody;                                                                                           \
     }                                                                                                        \
     const TRttisClass& TRec##Kind::Class() {                                                                 \
-        static TRttisClassImpl<TRec##Kind> entry("TRec" #Kind, &TRec::Class());                              \
+        static TRttisClassImpl<TRec##Kind> entry("TRec" #Kind, &RootEntry());                                \
         return entry;                                                                                        \
     }
 #include "canvas/CanvasRecords.def"
+
+// Whoever reads a record through the root may meet any kind, so the first use of the root enters them
+// all at once (ids settle before any is read); the flag is set first because each kind's entry is made
+// while it is still false.
+const TRttisClass& TRec::Class() {
+    static bool kindsEntered = false;
+    if (!kindsEntered) {
+        kindsEntered = true;
+#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) TRec##Kind::Class();
+#include "canvas/CanvasRecords.def"
+    }
+    return RootEntry();
+}
 
 // Save and Load walk the fields in record order; Fields expands to one statement per field.
 // clang-format off

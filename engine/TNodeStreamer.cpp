@@ -7,11 +7,13 @@
 #include <new>
 #include <stdexcept>
 
+#include "canvas/RegisterCanvasClasses.h"
 #include "core/FileNames.h"
 #include "core/TExBase.h"
 #include "core/TSimpleStream.h"
 #include "engine/SystemTables.h"
 #include "engine/TExEngine.h"
+#include "qdl/RegisterQdlClasses.h"
 #include "qdl/TNode.h"
 #include "qdl/TNodeClassTable.h"
 
@@ -79,6 +81,9 @@ void TNodeStreamer::ReadHeader(int64_t fileSize) {
         throw TExInvalidQdfVersion();
     rootSegment_ = root;
 
+    // Every persistent class is entered before the first class id is read, whoever opened the file.
+    RegisterQdlClasses();
+    RegisterCanvasClasses();
     InstallSystemTableBuilder();
     classTable_ = std::make_unique<TNodeClassTable>();
     classTable_->Load(file_);

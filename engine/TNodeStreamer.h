@@ -18,7 +18,8 @@
 //   the class table and attachment readers throw (TExBase or OEBase family). When it throws, everything
 //   it acquired is released; only the change of directory stays.
 // - Making the first class table of the process builds the system-method tables: the constructor
-//   installs BuildSystemTables as the builder before it makes one.
+//   installs BuildSystemTables as the builder before it makes one. It also registers the persistent
+//   classes of the QDL and canvas libraries (once per process), so no caller has to before opening.
 // - The streamer owns the block file and the class table and holds one counted reference to the
 //   attachment list, which lives on while a canvas or a recorded page holds another reference.
 // - LoadRoot returns a new, independent root (children load on first access); the caller deletes it,

@@ -11,6 +11,8 @@
 //   the item member given (Save for plain records, Store for tagged ones). LoadItems (plain records of
 //   T) and LoadTaggedItems (a class id first, read through T's registry entry) clear the list first and
 //   check the count against the bytes left (QdlReadCount); a list whose load throws is left empty.
+// - LoadTaggedItems registers the library's persistent classes first (RegisterQdlClasses, once per
+//   process), so a reader never depends on its caller having done so.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "core/TRttisClass.h"
 #include "core/TSimpleStream.h"
 #include "qdl/QdlStream.h"
+#include "qdl/RegisterQdlClasses.h"
 
 template <class T> class TOwnedList {
 public:
@@ -67,6 +70,7 @@ protected:
         });
     }
     void LoadTaggedItems(TSimpleIStream& in, uint32_t minItemBytes, const char* what) {
+        RegisterQdlClasses();
         ReadItems(in, minItemBytes, what,
                   [](TSimpleIStream& from) { return ReadObjectAs<T>(T::RttisEntry(), from); });
     }
