@@ -7,6 +7,7 @@
 #include "core/TCrc32.h"
 #include "core/TExBase.h"
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "core/blockstream.h"
 #include "platform/AsciiCase.h"
 
@@ -16,10 +17,6 @@ namespace {
 // more than the bytes the segment really holds.
 constexpr int32_t kLoadChunk = 1 << 16;
 constexpr int32_t kReserveLimit = 1 << 24;
-
-[[noreturn]] void ThrowDirectory(const TStr& text) {
-    throw TExBase(text.c_str());
-}
 
 } // namespace
 
@@ -33,9 +30,7 @@ void TAttachment::LoadData(TSimpleIStream& in, int32_t n) {
     if (loaded_)
         return;
     if (n < 0) {
-        TStr msg;
-        msg.Stream() << "Attachment '" << name << "': negative size " << n;
-        ThrowDirectory(msg);
+        ThrowMessage<TExBase>("Attachment '", name, "': negative size ", n);
     }
     size = n;
     checksum = 0;
@@ -59,17 +54,13 @@ void TAttachment::LoadData(TSimpleIStream& in, int32_t n) {
         }
     } catch (const std::bad_alloc&) {
         std::vector<uint8_t>().swap(bytes_);
-        TStr msg;
-        msg.Stream() << "Loading image '" << name << "'from disk";
-        throw TExOutOfMemory(msg.c_str());
+        ThrowMessage<TExOutOfMemory>("Loading image '", name, "'from disk");
     }
     if (got < n) {
         // Bytes the segment does not hold must not turn into uninitialised (or zero) image data.
         std::vector<uint8_t>().swap(bytes_);
-        TStr msg;
-        msg.Stream() << "Attachment '" << name << "': size " << n << " is larger than its segment (" << got
-                     << " bytes)";
-        ThrowDirectory(msg);
+        ThrowMessage<TExBase>("Attachment '", name, "': size ", n, " is larger than its segment (", got,
+                              " bytes)");
     }
     checksum = TCrc32::Of(bytes_.data(), bytes_.size());
     loaded_ = true;
@@ -112,9 +103,7 @@ TAttachment* TAttachmentList::Add(const char* name, const void* bytes, int32_t s
     if (!name)
         name = "";
     if (std::char_traits<char>::length(name) > static_cast<size_t>(TStr::MaxStoredLength)) {
-        TStr msg;
-        msg.Stream() << "Attachment name longer than " << TStr::MaxStoredLength << " bytes";
-        ThrowDirectory(msg);
+        ThrowMessage<TExBase>("Attachment name longer than ", TStr::MaxStoredLength, " bytes");
     }
     std::unique_ptr<TAttachment> a(new TAttachment(-1));
     a->name.Assign(name);
@@ -144,47 +133,37 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
         return; // no directory: an empty list
     uint32_t version = 0, count = 0;
     if (!ReadUInt32(in, version) || !ReadUInt32(in, count))
-        ThrowDirectory("Attachment directory: the directory ends inside its header");
+        throw TExBase("Attachment directory: the directory ends inside its header");
     int64_t consumed = 12;
     // Each entry takes at least its segment and name length (8 bytes).
     if (static_cast<int64_t>(count) > (fileCapacity - consumed) / 8) {
-        TStr msg;
-        msg.Stream() << "Attachment directory: count " << count << " outruns the "
-                     << (fileCapacity - consumed) << " bytes the file can hold";
-        ThrowDirectory(msg);
+        ThrowMessage<TExBase>("Attachment directory: count ", count, " outruns the ",
+                              (fileCapacity - consumed), " bytes the file can hold");
     }
 
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t segment = 0, nameLength = 0;
         if (!ReadUInt32(in, segment) || !ReadUInt32(in, nameLength)) {
-            TStr msg;
-            msg.Stream() << "Attachment directory: entry " << i << " of " << count << " is cut short";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment directory: entry ", i, " of ", count, " is cut short");
         }
         consumed += 8;
         if (nameLength > static_cast<uint32_t>(TStr::MaxStoredLength) ||
             static_cast<int64_t>(nameLength) > fileCapacity - consumed) {
-            TStr msg;
-            msg.Stream() << "Attachment directory: entry " << i << " has a name length of " << nameLength
-                         << " bytes";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment directory: entry ", i, " has a name length of ", nameLength,
+                                  " bytes");
         }
         std::string nameBytes(nameLength, '\0');
         if (nameLength > 0 &&
             in.Read(nameBytes.data(), static_cast<int>(nameLength)) != static_cast<int>(nameLength)) {
-            TStr msg;
-            msg.Stream() << "Attachment directory: the name of entry " << i << " (" << nameLength
-                         << " bytes) runs past the directory";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment directory: the name of entry ", i, " (", nameLength,
+                                  " bytes) runs past the directory");
         }
         consumed += nameLength;
         // Block numbers are int32 in the container; the last, possibly short, block is BlockCount().
         int32_t seg = static_cast<int32_t>(segment);
         if (seg < 0 || seg > in.BlockCount()) {
-            TStr msg;
-            msg.Stream() << "Attachment directory: entry " << i << " names segment " << seg
-                         << " outside the file (" << in.BlockCount() << " blocks)";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment directory: entry ", i, " names segment ", seg,
+                                  " outside the file (", in.BlockCount(), " blocks)");
         }
         std::unique_ptr<TAttachment> a(new TAttachment(seg));
         a->name.Assign(nameBytes.c_str()); // a zero byte ends the name, as for any C text
@@ -200,20 +179,14 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
         in.SetSegment(a->segment);
         int32_t size = 0;
         if (!ReadInt32(in, size)) {
-            TStr msg;
-            msg.Stream() << "Attachment '" << a->name << "': segment " << a->segment << " holds no size";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment '", a->name, "': segment ", a->segment, " holds no size");
         }
         if (size < 0) {
-            TStr msg;
-            msg.Stream() << "Attachment '" << a->name << "': negative size " << size;
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment '", a->name, "': negative size ", size);
         }
         if (static_cast<int64_t>(size) > fileCapacity - 4 || total + size > fileCapacity) {
-            TStr msg;
-            msg.Stream() << "Attachment '" << a->name << "': size " << size
-                         << " is larger than the file can hold";
-            ThrowDirectory(msg);
+            ThrowMessage<TExBase>("Attachment '", a->name, "': size ", size,
+                                  " is larger than the file can hold");
         }
         total += size;
         a->LoadData(in, size);
@@ -238,7 +211,7 @@ void TAttachmentList::Write(blockstream& out, int32_t directorySegment) {
         WriteBytes(os, a->name.c_str(), a->name.Length());
     }
     if (!os.Ok())
-        ThrowDirectory("Attachment directory: writing the container failed");
+        throw TExBase("Attachment directory: writing the container failed");
 }
 
 // ---- references and clusters ---------------------------------------------------------------------------

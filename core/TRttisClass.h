@@ -11,8 +11,10 @@
 //   (unsigned bytes) keeps it and the other moves to id + 1, and so on: the result does not depend on the
 //   order of registration, but an entry's id may move while others register, so read ids only afterwards.
 // - The entry's parent must be the entry of the C++ base class; IsA follows those links.
-// - T provides a default constructor (unless abstract), `int Load(TSimpleIStream&)` and
-//   `int Save(TSimpleOStream&) const`, both 0 on success and -1 on failure.
+// - T provides a default constructor (unless abstract), `int Save(TSimpleOStream&) const` (0 on success,
+//   -1 on failure) and a Load of one of two conventions, one per family of classes: `int
+//   Load(TSimpleIStream&)` that returns 0 or -1 and never throws, or `void Load(TSimpleIStream&)` that
+//   throws on failure. The entry's Load answers 0 for the second kind when it returns.
 // - ReadObject returns a new object owned by the caller, or throws (OEBase family): TRttisReadError when
 //   the id cannot be read, the class cannot be created or its Load returns a failure; TRttisClassNotFound
 //   for an unknown id; TRttisBadCast for a class that is not the expected one. An exception that Load
@@ -98,6 +100,16 @@ private:
 // class tree should agree; when they do not, the object is deleted and TRttisBadCast thrown).
 template <class T> std::unique_ptr<T> ReadObjectAs(const TRttisClass& expected, TSimpleIStream& in);
 
+// Calls object.Load(in) under either convention (see the contract) and answers 0 or -1.
+template <class T> int RttisLoad(T& object, TSimpleIStream& in) {
+    if constexpr (std::is_void_v<decltype(object.Load(in))>) {
+        object.Load(in);
+        return 0;
+    } else {
+        return object.Load(in);
+    }
+}
+
 template <class T> class TRttisClassImpl : public TRttisClass {
 public:
     using TRttisClass::TRttisClass;
@@ -108,7 +120,7 @@ public:
             return new T();
     }
     int Load(TSimpleIStream& in, TRttisObject& object) const override {
-        return static_cast<T&>(object).Load(in);
+        return RttisLoad(static_cast<T&>(object), in);
     }
     int Save(TSimpleOStream& out, const TRttisObject& object) const override {
         return static_cast<const T&>(object).Save(out);

@@ -20,7 +20,7 @@ public:
     }
     int Load(TSimpleIStream& in, TRttisObject& object) const override {
         if constexpr (Creatable)
-            return static_cast<T&>(object).Load(in);
+            return RttisLoad(static_cast<T&>(object), in);
         else
             return 0;
     }

@@ -1,6 +1,7 @@
 #include "qdl/QdlOperands.h"
 
 #include "core/TStr.h"
+#include "core/ThrowMessage.h"
 #include "qdl/TCode.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TExQdl.h"
@@ -10,10 +11,8 @@
 namespace {
 
 [[noreturn]] void ThrowUnderflow(const TInstruction& who, int64_t wanted, int32_t depth) {
-    TStr msg;
-    msg.Stream() << who.GetRttisClass().Name() << " pops " << wanted
-                 << " entries from a method frame holding " << depth;
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>(who.GetRttisClass().Name(), " pops ", wanted,
+                                  " entries from a method frame holding ", depth);
 }
 
 } // namespace

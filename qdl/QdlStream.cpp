@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/TMemoryStream.h"
+#include "core/ThrowMessage.h"
 #include "core/blockstream.h"
 #include "qdl/TExQdl.h"
 
@@ -62,9 +63,7 @@ void QdlMalformed(const char* message) {
 namespace {
 
 [[noreturn]] void CutShort(const char* what) {
-    TStr msg;
-    msg.Stream() << what << " is cut short";
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>(what, " is cut short");
 }
 
 } // namespace
@@ -111,17 +110,13 @@ uint32_t QdlReadCount(TSimpleIStream& in, uint32_t minItemBytes, const char* wha
     uint32_t n = QdlReadUInt32(in, what);
     uint64_t left = QdlBytesLeft(in);
     if (left != TBoundedIStream::Unlimited && static_cast<uint64_t>(n) * minItemBytes > left) {
-        TStr msg;
-        msg.Stream() << what << " count " << n << " exceeds the record";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>(what, " count ", n, " exceeds the record");
     }
     return n;
 }
 
 void QdlRangeError(const char* what, int64_t value, int64_t lo, int64_t hi) {
-    TStr msg;
-    msg.Stream() << what << " " << value << " out of range [" << lo << ", " << hi << ")";
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>(what, " ", value, " out of range [", lo, ", ", hi, ")");
 }
 
 void QdlLoadIntList(TSimpleIStream& in, std::vector<int32_t>& list, const char* what) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TStr.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlOperands.h"
 #include "qdl/TCode.h"
 #include "qdl/TEnvironment.h"
@@ -27,10 +28,8 @@ std::ostream& TExQdlCallReturnErr::Print(std::ostream& os) const {
 }
 
 void ThrowQdlArgumentCount(const char* method, int32_t parameters, int32_t arguments) {
-    TStr msg;
-    msg.Stream() << "method " << method << " requires " << parameters << " parameters and only " << arguments
-                 << (arguments == 1 ? " was" : " were") << " passed!";
-    throw TExQdlCallTooManyPar(msg.c_str());
+    ThrowMessage<TExQdlCallTooManyPar>("method ", method, " requires ", parameters, " parameters and only ",
+                                       arguments, (arguments == 1 ? " was" : " were"), " passed!");
 }
 
 TCallFrame::TCallFrame(TCode* method, TNode* node, int32_t port, TCanvas* canvas)
@@ -63,17 +62,14 @@ void TCallFrame::AddArg(TValueHandle* handle) {
     if (ran_ || ended_)
         throw TExQdlCallError(": arguments are added before the method runs");
     if (static_cast<uint32_t>(argumentCount_) >= static_cast<uint32_t>(parameterCount_)) {
-        TStr msg;
-        msg.Stream() << "method " << method_->name << " has only " << parameterCount_ << " parameters!";
-        throw TExQdlCallTooManyPar(msg.c_str());
+        ThrowMessage<TExQdlCallTooManyPar>("method ", method_->name, " has only ", parameterCount_,
+                                           " parameters!");
     }
     const TVarParameter* parameter = method_->locals.Param(argumentCount_);
     if (arg->Kind() != parameter->type) {
-        TStr msg;
-        msg.Stream() << "method " << method_->name << " parameter " << parameter->name << " (#"
-                     << argumentCount_ << ") has type " << BasicTypeName(parameter->type)
-                     << " but received a " << BasicTypeName(arg->Kind());
-        throw TExQdlCallWrongType(msg.c_str());
+        ThrowMessage<TExQdlCallWrongType>("method ", method_->name, " parameter ", parameter->name, " (#",
+                                          argumentCount_, ") has type ", BasicTypeName(parameter->type),
+                                          " but received a ", BasicTypeName(arg->Kind()));
     }
     node_->stack.Push(arg.release());
     ++argumentCount_;
@@ -98,25 +94,19 @@ void TCallFrame::Run() {
 
 TValue& TCallFrame::Result(BasicType kind) {
     if (!resultSlot_) {
-        TStr msg;
-        msg.Stream() << "method " << method_->name << " has no return value, not one of type "
-                     << BasicTypeName(kind) << "!";
-        throw TExQdlCallReturnErr(msg.c_str());
+        ThrowMessage<TExQdlCallReturnErr>("method ", method_->name, " has no return value, not one of type ",
+                                          BasicTypeName(kind), "!");
     }
     // The slot sits right above the saved depth; nothing the method can do removes it (its frame and its
     // pops stay above its own base), but a reference is handed out only while that holds.
     const TValueStack& stack = node_->stack;
     if (stack.Count() <= savedDepth_ || stack.At(savedDepth_) != resultSlot_) {
-        TStr msg;
-        msg.Stream() << "method " << method_->name << " lost its result slot";
-        throw TExQdlCallReturnErr(msg.c_str());
+        ThrowMessage<TExQdlCallReturnErr>("method ", method_->name, " lost its result slot");
     }
     if (resultSlot_->Kind() != kind) {
-        TStr msg;
-        msg.Stream() << "method " << method_->name << " return value "
-                     << "has type " << BasicTypeName(resultSlot_->Kind()) << " but C++ required a "
-                     << BasicTypeName(kind);
-        throw TExQdlCallWrongType(msg.c_str());
+        ThrowMessage<TExQdlCallWrongType>("method ", method_->name, " return value ", "has type ",
+                                          BasicTypeName(resultSlot_->Kind()), " but C++ required a ",
+                                          BasicTypeName(kind));
     }
     return resultSlot_->Checked(kind);
 }

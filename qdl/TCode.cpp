@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlAbort.h"
 #include "qdl/QdlStream.h"
 #include "qdl/QdlTrace.h"
@@ -82,10 +83,9 @@ int TCodeBase::Save(TSimpleOStream& out) const {
     return locals.Save(out);
 }
 
-int TCodeBase::Load(TSimpleIStream& in) {
+void TCodeBase::Load(TSimpleIStream& in) {
     LoadHead(in);
     locals.Load(in);
-    return 0;
 }
 
 void TCodeBase::Print(std::ostream& os) const {
@@ -111,13 +111,12 @@ int TCode::Save(TSimpleOStream& out) const {
     return WriteInt32(out, level) && WriteInt32(out, extra1) && WriteInt32(out, extra2) ? 0 : -1;
 }
 
-int TCode::Load(TSimpleIStream& in) {
+void TCode::Load(TSimpleIStream& in) {
     TCodeBase::Load(in);
     instructions.Load(in);
     level = QdlReadInt32(in, "method level");
     extra1 = QdlReadInt32(in, "method record");
     extra2 = QdlReadInt32(in, "method record");
-    return 0;
 }
 
 int32_t TCode::CallDepth() {
@@ -144,10 +143,8 @@ void TCode::Execute(TEnvironment& caller) {
     const int32_t count = instructions.Count();
     while (!env.done) {
         if (env.pc < 0 || env.pc >= count) {
-            TStr msg;
-            msg.Stream() << "method " << name << ": pc " << env.pc << " outside its " << count
-                         << " instructions";
-            throw TExMalformedQdf(msg.c_str());
+            ThrowMessage<TExMalformedQdf>("method ", name, ": pc ", env.pc, " outside its ", count,
+                                          " instructions");
         }
         TInstruction* instruction = instructions[env.pc];
         if (QdlTraceActive())

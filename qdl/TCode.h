@@ -44,7 +44,7 @@ public:
     virtual int Store(TSimpleOStream& out) const;
     virtual TCodeBase* Clone() const { return nullptr; }
     virtual int Save(TSimpleOStream& out) const;
-    virtual int Load(TSimpleIStream& in);
+    virtual void Load(TSimpleIStream& in);
     virtual void Execute(TEnvironment& caller) = 0;
     virtual void Print(std::ostream& os) const;
 };
@@ -67,7 +67,7 @@ public:
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
     TCodeBase* Clone() const override { return new TCode(*this); }
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void Execute(TEnvironment& caller) override;
     void Print(std::ostream& os) const override;
 

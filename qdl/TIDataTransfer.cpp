@@ -1,6 +1,7 @@
 #include "qdl/TIDataTransfer.h"
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlOperands.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TCode.h"
@@ -19,9 +20,8 @@ TValueHandle* ReferTo(TVarValued& variable, TEnvironment& env, Locality locality
 }
 
 [[noreturn]] void ThrowNoVariable(const char* what, int32_t index, const char* owner) {
-    TStr msg;
-    msg.Stream() << what << " names variable " << index << ", which is not a valued variable of " << owner;
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>(what, " names variable ", index, ", which is not a valued variable of ",
+                                  owner);
 }
 
 } // namespace
@@ -35,10 +35,9 @@ int TIPushVar::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && WriteInt32(out, variableIndex) ? 0 : -1;
 }
 
-int TIPushVar::Load(TSimpleIStream& in) {
+void TIPushVar::Load(TSimpleIStream& in) {
     LoadHead(in);
     variableIndex = QdlReadInt32(in, "variable index of a push");
-    return 0;
 }
 
 TValueHandle* TIPushLocal::Value(TEnvironment& env) {
@@ -69,11 +68,10 @@ int TIPushImmediate::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && constant.Save(out) == 0 ? 0 : -1;
 }
 
-int TIPushImmediate::Load(TSimpleIStream& in) {
+void TIPushImmediate::Load(TSimpleIStream& in) {
     LoadHead(in);
     if (constant.Load(in) != 0)
         throw TExMalformedQdf("the constant of a PUSH IMMEDIATE is cut short");
-    return 0;
 }
 
 void TIPop::Execute(TEnvironment& env) {
@@ -84,8 +82,7 @@ int TIPop::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && WriteInt32(out, count) ? 0 : -1;
 }
 
-int TIPop::Load(TSimpleIStream& in) {
+void TIPop::Load(TSimpleIStream& in) {
     LoadHead(in);
     count = QdlReadInt32(in, "count of a POP N");
-    return 0;
 }

@@ -36,7 +36,7 @@ class TIPushVar : public TIPush {
     QDL_INSTRUCTION_BODY(TIPushVar)
     int32_t variableIndex = -1;
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };
 
 class TIPushLocal : public TIPushVar {
@@ -54,7 +54,7 @@ class TIPushImmediate : public TIPush {
     TValueHandle constant; // undefined in a new instruction
     TValueHandle* Value(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };
 
 class TIPop : public TIDataTransfer {
@@ -62,5 +62,5 @@ class TIPop : public TIDataTransfer {
     int32_t count = 0; // always read from the record
     void Execute(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };

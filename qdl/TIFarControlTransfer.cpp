@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlOperands.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TCallFrame.h"
@@ -33,11 +34,10 @@ int TIFarControlTransfer::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && WriteInt32(out, functionIndex) && WriteInt32(out, argumentCount) ? 0 : -1;
 }
 
-int TIFarControlTransfer::Load(TSimpleIStream& in) {
+void TIFarControlTransfer::Load(TSimpleIStream& in) {
     LoadHead(in);
     functionIndex = QdlReadInt32(in, "function index of a call");
     argumentCount = QdlReadInt32(in, "argument count of a call");
-    return 0;
 }
 
 void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
@@ -59,9 +59,7 @@ void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
     const int32_t mark = stack.Count();
     callee.Execute(env);
     if (stack.Count() < mark) {
-        TStr msg;
-        msg.Stream() << "method " << callee.name << " removed entries of its caller";
-        throw TExQdlRuntimeError(msg.c_str());
+        ThrowMessage<TExQdlRuntimeError>("method ", callee.name, " removed entries of its caller");
     }
     if (stack.Count() > mark) // a built-in that left entries behind
         stack.Pop(stack.Count() - mark);
@@ -82,10 +80,9 @@ int TIPortUserCall::Save(TSimpleOStream& out) const {
     return TIFarControlTransfer::Save(out) == 0 && WriteInt32(out, portIndex) ? 0 : -1;
 }
 
-int TIPortUserCall::Load(TSimpleIStream& in) {
+void TIPortUserCall::Load(TSimpleIStream& in) {
     TIFarControlTransfer::Load(in);
     portIndex = QdlReadInt32(in, "port index of a call");
-    return 0;
 }
 
 void TISystemCall::Execute(TEnvironment& env) {
@@ -100,10 +97,9 @@ int TIPortSystemCall::Save(TSimpleOStream& out) const {
     return TIFarControlTransfer::Save(out) == 0 && WriteInt32(out, portIndex) ? 0 : -1;
 }
 
-int TIPortSystemCall::Load(TSimpleIStream& in) {
+void TIPortSystemCall::Load(TSimpleIStream& in) {
     TIFarControlTransfer::Load(in);
     portIndex = QdlReadInt32(in, "port index of a call");
-    return 0;
 }
 
 void TIReturn::Execute(TEnvironment& env) {

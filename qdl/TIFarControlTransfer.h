@@ -33,7 +33,7 @@ class TIFarControlTransfer : public TInstruction {
     // Pushes the argument count.
     void Execute(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 
 protected:
     // Steps 1 to 4 of the contract for a resolved callee.
@@ -53,7 +53,7 @@ class TIPortUserCall : public TIUserCall {
     void Execute(TEnvironment& env) override;
     void SetPort(int32_t port) override { portIndex = port; }
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };
 
 class TISystemCall : public TIFarControlTransfer {
@@ -66,7 +66,7 @@ class TIPortSystemCall : public TISystemCall {
     int32_t portIndex = -1;
     void Execute(TEnvironment& env) override;
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };
 
 // Sets the done flag: the machine stops before the next fetch and removes the method's frame.

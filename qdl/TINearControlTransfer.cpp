@@ -24,10 +24,9 @@ int TINearControlTransfer::Save(TSimpleOStream& out) const {
     return SaveHead(out) == 0 && WriteInt32(out, offset) ? 0 : -1;
 }
 
-int TINearControlTransfer::Load(TSimpleIStream& in) {
+void TINearControlTransfer::Load(TSimpleIStream& in) {
     LoadHead(in);
     offset = QdlReadInt32(in, "offset of a jump");
-    return 0;
 }
 
 void TIJump::Next(TEnvironment& env) {

@@ -19,7 +19,7 @@ class TINearControlTransfer : public TInstruction {
     QDL_ABSTRACT_BODY(TINearControlTransfer)
     int32_t offset = 0; // always read from the record
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
 };
 
 class TIJump : public TINearControlTransfer {

@@ -18,9 +18,8 @@ int TInstruction::Save(TSimpleOStream& out) const {
     return SaveHead(out);
 }
 
-int TInstruction::Load(TSimpleIStream& in) {
+void TInstruction::Load(TSimpleIStream& in) {
     LoadHead(in);
-    return 0;
 }
 
 void TInstruction::Next(TEnvironment& env) {

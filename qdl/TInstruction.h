@@ -37,7 +37,7 @@ public:
     // A new instruction of the same class and content; abstract classes return null.
     virtual TInstruction* Clone() const { return nullptr; }
     virtual int Save(TSimpleOStream& out) const;
-    virtual int Load(TSimpleIStream& in);
+    virtual void Load(TSimpleIStream& in);
     virtual void Execute(TEnvironment& env) = 0;
     virtual void Next(TEnvironment& env);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/ThrowMessage.h"
 #include "core/blockstream.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TEnvironment.h"
@@ -35,20 +36,15 @@ TNode* TNodeArray::Get(int32_t i) {
     if (!stream_)
         QdlMalformed("a child node cannot be read without its report file");
     if (owner_->Depth() + 1 > TNode::MaxDepth) {
-        TStr msg;
-        msg.Stream() << "node tree deeper than " << TNode::MaxDepth << " levels";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("node tree deeper than ", TNode::MaxDepth, " levels");
     }
     if (!BlockInFile(*stream_, entry.block)) {
-        TStr msg;
-        msg.Stream() << "child record at block " << entry.block << " outside the file";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("child record at block ", entry.block, " outside the file");
     }
     for (const TNode* a = owner_; a; a = a->parent) {
         if (a->blockPosition == entry.block) {
-            TStr msg;
-            msg.Stream() << "child record at block " << entry.block << " is one of its own ancestors";
-            throw TExMalformedQdf(msg.c_str());
+            ThrowMessage<TExMalformedQdf>("child record at block ", entry.block,
+                                          " is one of its own ancestors");
         }
     }
     TNode* root = owner_->Root();
@@ -105,9 +101,7 @@ TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t blo
     if (!stream)
         QdlMalformed("a node cannot be read without its report file");
     if (!BlockInFile(*stream, block)) {
-        TStr msg;
-        msg.Stream() << "node record at block " << block << " outside the file";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("node record at block ", block, " outside the file");
     }
     stream->SetSegment(static_cast<int32_t>(block));
     uint64_t limit = QdlSegmentLimit(*stream);
@@ -176,10 +170,9 @@ uint64_t TNode::ReadRecord(TSimpleIStream& source, uint64_t limit) {
     const uint32_t handleCount = QdlReadCount(in, 1, "value handle list");
     if (static_cast<int64_t>(handleCount) < cls->variables.slotCount ||
         handleCount > uint32_t(TValueStack::MaxEntries)) {
-        TStr msg;
-        msg.Stream() << "node of class " << cls->name << " stores " << handleCount << " value handles for "
-                     << cls->variables.slotCount << " class variable slots";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("node of class ", cls->name, " stores ", handleCount,
+                                      " value handles for ", cls->variables.slotCount,
+                                      " class variable slots");
     }
     for (uint32_t k = 0; k < handleCount; ++k) {
         auto h = std::make_unique<TValueHandle>();
@@ -192,10 +185,8 @@ uint64_t TNode::ReadRecord(TSimpleIStream& source, uint64_t limit) {
 
     const uint32_t passCount = QdlReadCount(in, 4, "pass counter list");
     if (static_cast<int64_t>(passCount) != cls->ports.Count()) {
-        TStr msg;
-        msg.Stream() << "node of class " << cls->name << " stores " << passCount << " pass counters for "
-                     << cls->ports.Count() << " ports";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("node of class ", cls->name, " stores ", passCount,
+                                      " pass counters for ", cls->ports.Count(), " ports");
     }
     for (uint32_t k = 0; k < passCount; ++k)
         passCounters.push_back(QdlReadInt32(in, "pass counter"));

@@ -20,7 +20,7 @@ int TNodeClass::Save(TSimpleOStream& out) const {
     return WriteInt32(out, further) && WriteInt32(out, kind) ? 0 : -1;
 }
 
-int TNodeClass::Load(TSimpleIStream& in) {
+void TNodeClass::Load(TSimpleIStream& in) {
     LoadHead(in);
     variables.Load(in);
     ports.Load(in);
@@ -33,7 +33,6 @@ int TNodeClass::Load(TSimpleIStream& in) {
     TStr owner;
     owner.Stream() << "class " << name;
     vtable.CheckLinks(codes, owner.c_str());
-    return 0;
 }
 
 TPort* TNodeClass::Port(int32_t i) const {

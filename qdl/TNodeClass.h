@@ -44,7 +44,7 @@ public:
     int Store(TSimpleOStream& out) const;
     TNodeClass* Clone() const { return new TNodeClass(*this); }
     int Save(TSimpleOStream& out) const;
-    int Load(TSimpleIStream& in);
+    void Load(TSimpleIStream& in);
 
     // The method of vtable entry i.
     TCode* UserMethod(int32_t i) const { return ResolveUserMethod(vtable, codes, i); }

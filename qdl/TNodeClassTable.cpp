@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TExQdl.h"
 #include "qdl/TNodeClass.h"
@@ -16,9 +17,7 @@ constexpr uint32_t kMinClassBytes = 10 + 8 + 5 * 4 + 8;
 void CheckClassIndex(const char* what, const TStr& owner, int32_t value, int32_t count, bool noneAllowed) {
     if ((noneAllowed && value == -1) || (value >= 0 && value < count))
         return;
-    TStr msg;
-    msg.Stream() << owner << ": " << what << " " << value << " is not a class of the " << count;
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>(owner, ": ", what, " ", value, " is not a class of the ", count);
 }
 
 } // namespace
@@ -58,7 +57,7 @@ void TNodeClassTable::Clear() {
     classes_.clear();
 }
 
-int TNodeClassTable::Load(TSimpleIStream& source) {
+void TNodeClassTable::Load(TSimpleIStream& source) {
     TBoundedIStream in(source, QdlSegmentLimit(source));
     Clear();
     globals.Clear();
@@ -79,7 +78,6 @@ int TNodeClassTable::Load(TSimpleIStream& source) {
         topClass = -1;
         throw;
     }
-    return 0;
 }
 
 int TNodeClassTable::Save(TSimpleOStream& out) const {

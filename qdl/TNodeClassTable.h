@@ -42,7 +42,7 @@ public:
     void Append(TNodeClass* nodeClass);
     void Clear();
 
-    int Load(TSimpleIStream& in);
+    void Load(TSimpleIStream& in);
     int Save(TSimpleOStream& out) const;
 
 private:

@@ -35,7 +35,7 @@ int TPort::Save(TSimpleOStream& out) const {
     return systemVTable.Save(out);
 }
 
-int TPort::Load(TSimpleIStream& in) {
+void TPort::Load(TSimpleIStream& in) {
     LoadHead(in);
     defaultClass = QdlReadInt32(in, "default class");
     QdlLoadIntList(in, allowedClasses, "allowed class list");
@@ -47,7 +47,6 @@ int TPort::Load(TSimpleIStream& in) {
     TStr owner;
     owner.Stream() << "port " << name;
     vtable.CheckLinks(codes, owner.c_str());
-    return 0;
 }
 
 int32_t TPortList::IndexOf(const char* name) const {

@@ -37,7 +37,7 @@ public:
     int Store(TSimpleOStream& out) const;
     TPort* Clone() const { return new TPort(*this); }
     int Save(TSimpleOStream& out) const;
-    int Load(TSimpleIStream& in);
+    void Load(TSimpleIStream& in);
 
     // The method of vtable entry i (checked).
     TCode* UserMethod(int32_t i) const { return ResolveUserMethod(vtable, codes, i); }

@@ -1,6 +1,7 @@
 #include "qdl/TSysCallArgs.h"
 
 #include "core/TStr.h"
+#include "core/ThrowMessage.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TNode.h"
 #include "qdl/TValue.h"
@@ -21,19 +22,15 @@ void TSysCallArgs::Init(TEnvironment& env) {
     top->CheckType(BasicType::Numeric);
     const int32_t n = top->AsInt();
     if (n < 0 || n > stack.Count() - 1) {
-        TStr msg;
-        msg.Stream() << ": argument count " << n << " does not fit the " << stack.Count() - 1
-                     << " stack entries below it";
-        throw TExSysCallError(msg.c_str());
+        ThrowMessage<TExSysCallError>(": argument count ", n, " does not fit the ", stack.Count() - 1,
+                                      " stack entries below it");
     }
     argumentCount = n;
 }
 
 TValue& TSysCallArgs::Arg(int32_t i) const {
     if (i < 0 || i >= argumentCount) {
-        TStr msg;
-        msg.Stream() << "parameter #" << i;
-        throw TExSysCallMissingPar(msg.c_str());
+        ThrowMessage<TExSysCallMissingPar>("parameter #", i);
     }
     const TValueStack& stack = node->stack;
     TValueHandle* h = stack.At(int64_t(stack.Count()) - argumentCount - 1 + i);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TExQdl.h"
 
@@ -34,9 +35,7 @@ const TRttisClass& TSystemCode::RttisEntry() {
 
 void TSystemCode::Execute(TEnvironment& caller) {
     if (!handler) {
-        TStr msg;
-        msg.Stream() << "system method " << name << " has no handler";
-        throw TExQdlRuntimeError(msg.c_str());
+        ThrowMessage<TExQdlRuntimeError>("system method ", name, " has no handler");
     }
     handler(caller);
 }
@@ -76,14 +75,13 @@ int TSystemCodeVPointer::Save(TSimpleOStream& out) const {
     return WriteInt32(out, table) && WriteInt32(out, index) ? 0 : -1;
 }
 
-int TSystemCodeVPointer::Load(TSimpleIStream& in) {
+void TSystemCodeVPointer::Load(TSimpleIStream& in) {
     const int32_t t = QdlReadInt32(in, "system method table");
     const int32_t i = QdlReadInt32(in, "system method index");
     QdlCheckRange("system method table", t, 0, SystemCodeTableCount);
     QdlCheckRange("system method index", i, 0, INT32_MAX);
     table = t;
     index = i;
-    return 0;
 }
 
 void TSystemCodeVPointer::Print(std::ostream& os) const {

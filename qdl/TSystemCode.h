@@ -89,7 +89,7 @@ public:
     TSystemCodeVPointer* Clone() const { return new TSystemCodeVPointer(*this); }
     // int32 table, int32 index.
     int Save(TSimpleOStream& out) const;
-    int Load(TSimpleIStream& in);
+    void Load(TSimpleIStream& in);
     void Print(std::ostream& os) const;
 };
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "qdl/QdlStream.h"
 #include "qdl/TCode.h"
 #include "qdl/TExQdl.h"
@@ -23,10 +24,9 @@ int TVPointer::Save(TSimpleOStream& out) const {
     return WriteInt32(out, link) ? 0 : -1;
 }
 
-int TVPointer::Load(TSimpleIStream& in) {
+void TVPointer::Load(TSimpleIStream& in) {
     LoadHead(in);
     link = QdlReadInt32(in, "method link");
-    return 0;
 }
 
 void TVPointer::Print(std::ostream& os) const {
@@ -47,10 +47,8 @@ void TVTable::CheckLinks(const TCodeTable& codes, const char* owner) const {
         if (p->link == -1)
             continue;
         if (p->link < 0 || p->link >= codes.Count()) {
-            TStr msg;
-            msg.Stream() << owner << ": method table entry " << p->name << " links to method " << p->link
-                         << " of " << codes.Count();
-            throw TExMalformedQdf(msg.c_str());
+            ThrowMessage<TExMalformedQdf>(owner, ": method table entry ", p->name, " links to method ",
+                                          p->link, " of ", codes.Count());
         }
     }
 }
@@ -71,9 +69,7 @@ TCode* ResolveUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t
     QdlCheckRange("method table entry", i, 0, vtable.Count());
     const TVPointer* p = vtable.At(i);
     if (p->link == -1) {
-        TStr msg;
-        msg.Stream() << "method table entry " << p->name << " names no method";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("method table entry ", p->name, " names no method");
     }
     QdlCheckRange("method link", p->link, 0, codes.Count());
     return codes.At(p->link);

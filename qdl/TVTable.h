@@ -30,7 +30,7 @@ public:
     int Store(TSimpleOStream& out) const;
     TVPointer* Clone() const { return new TVPointer(*this); }
     int Save(TSimpleOStream& out) const;
-    int Load(TSimpleIStream& in);
+    void Load(TSimpleIStream& in);
     void Print(std::ostream& os) const;
 };
 

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/TSimpleStream.h"
+#include "core/ThrowMessage.h"
 #include "core/indentstream.h"
 #include "qdl/TExQdl.h"
 
@@ -123,9 +124,7 @@ TValueBase* NewPayload(BasicType kind) {
 }
 
 [[noreturn]] void ThrowCast(BasicType expected, BasicType found) {
-    TStr msg;
-    msg.Stream() << "expected " << BasicTypeName(expected) << " but got a " << BasicTypeName(found);
-    throw TExCastError(msg.c_str());
+    ThrowMessage<TExCastError>("expected ", BasicTypeName(expected), " but got a ", BasicTypeName(found));
 }
 
 template <class P> P& PayloadAs(TValueBase* p) {
@@ -476,9 +475,7 @@ std::ostream& operator<<(std::ostream& os, const TValueHandle& h) {
 namespace {
 
 [[noreturn]] void StackPositionError(int64_t pos, int32_t count) {
-    TStr msg;
-    msg.Stream() << "value stack position " << pos << " outside the " << count << " entries";
-    throw TExMalformedQdf(msg.c_str());
+    ThrowMessage<TExMalformedQdf>("value stack position ", pos, " outside the ", count, " entries");
 }
 
 } // namespace
@@ -530,9 +527,7 @@ TValueHandle* TValueStack::PopTop() {
 
 void TValueStack::Pop(int32_t n) {
     if (n < 0 || n > count_) {
-        TStr msg;
-        msg.Stream() << "popping " << n << " of the " << count_ << " entries of the value stack";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("popping ", n, " of the ", count_, " entries of the value stack");
     }
     if (n == 0)
         return;
@@ -545,9 +540,7 @@ void TValueStack::Pop(int32_t n) {
 
 TValueHandle* TValueStack::AddHandles(int32_t n) {
     if (n < 0) {
-        TStr msg;
-        msg.Stream() << "frame of " << n << " slots";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("frame of ", n, " slots");
     }
     if (n == 0)
         return nullptr;

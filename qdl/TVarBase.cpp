@@ -68,9 +68,8 @@ int TVarBase::Save(TSimpleOStream& out) const {
     return SaveHead(out);
 }
 
-int TVarBase::Load(TSimpleIStream& in) {
+void TVarBase::Load(TSimpleIStream& in) {
     LoadHead(in);
-    return 0;
 }
 
 void TVarBase::Print(std::ostream& os) const {
@@ -94,13 +93,12 @@ int TVarValued::Save(TSimpleOStream& out) const {
                : -1;
 }
 
-int TVarValued::Load(TSimpleIStream& in) {
+void TVarValued::Load(TSimpleIStream& in) {
     LoadHead(in);
     index = QdlReadInt32(in, "variable index");
     type = static_cast<BasicType>(QdlReadInt32(in, "variable type"));
     storage = static_cast<StorageType>(QdlReadInt32(in, "variable storage"));
     visibility = static_cast<Visibility>(QdlReadInt32(in, "variable visibility"));
-    return 0;
 }
 
 void TVarValued::AssignIndex(int32_t& counter) {
@@ -136,11 +134,10 @@ int TVarVariable::Save(TSimpleOStream& out) const {
     return defaultValue.Save(out);
 }
 
-int TVarVariable::Load(TSimpleIStream& in) {
+void TVarVariable::Load(TSimpleIStream& in) {
     TVarValued::Load(in);
     if (defaultValue.Load(in) != 0)
         QdlMalformed("default value of a variable is cut short");
-    return 0;
 }
 
 void TVarVariable::Init(TEnvironment& env, Locality locality) {
@@ -170,10 +167,9 @@ int TVarParameter::Save(TSimpleOStream& out) const {
     return WriteInt32(out, static_cast<int32_t>(passingMode)) ? 0 : -1;
 }
 
-int TVarParameter::Load(TSimpleIStream& in) {
+void TVarParameter::Load(TSimpleIStream& in) {
     TVarValued::Load(in);
     passingMode = static_cast<PassingMode>(QdlReadInt32(in, "passing mode"));
-    return 0;
 }
 
 void TVarParameter::Print(std::ostream& os) const {
@@ -219,7 +215,7 @@ int TVarConstant::Save(TSimpleOStream& out) const {
     return handle.Save(out);
 }
 
-int TVarConstant::Load(TSimpleIStream& in) {
+void TVarConstant::Load(TSimpleIStream& in) {
     TVarVariable::Load(in);
     storage = StorageType::CONSTANT;
     // The stored handle is read to its end and dropped: the constant always refers to its own value.
@@ -227,7 +223,6 @@ int TVarConstant::Load(TSimpleIStream& in) {
     if (stored.Load(in) != 0)
         QdlMalformed("value handle of a constant is cut short");
     handle.SetBorrowed(&defaultValue);
-    return 0;
 }
 
 void TVarConstant::SetValue(const TValue& v) {
@@ -243,10 +238,9 @@ int TVarImported::Save(TSimpleOStream& out) const {
     return QdlSaveIntList(out, bindings);
 }
 
-int TVarImported::Load(TSimpleIStream& in) {
+void TVarImported::Load(TSimpleIStream& in) {
     TVarValued::Load(in);
     QdlLoadIntList(in, bindings, "binding list");
-    return 0;
 }
 
 void TVarImported::Bind(TEnvironment& env, Locality locality) {

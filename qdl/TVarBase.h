@@ -19,8 +19,8 @@
 //   storage, visibility; TVarVariable its default value; TVarParameter (and TVarReturn, TVarNOfParm) the
 //   passing mode instead of a default; TVarConstant the handle record after the TVarVariable record (a
 //   stored value is skipped: the handle always refers to the constant's own value); TVarImported a u32
-//   count and that many int32 bindings. Load throws TExMalformedQdf when a record is cut short and
-//   returns 0; Save returns 0, or -1 when the stream failed.
+//   count and that many int32 bindings. Load throws TExMalformedQdf when a record is cut short (it
+//   returns nothing: the class-model loads all throw); Save returns 0, or -1 when the stream failed.
 // - Bind of TVarImported checks everything it takes from the file: the parent slot must select a
 //   binding, and the binding must name an entry of the parent's class variables that holds a value;
 //   otherwise TExMalformedQdf. On a node without parent it throws TExCantBindRoot.
@@ -49,7 +49,7 @@ public:
     virtual int Store(TSimpleOStream& out) const;
     virtual TVarBase* Clone() const { return new TVarBase(*this); }
     virtual int Save(TSimpleOStream& out) const;
-    virtual int Load(TSimpleIStream& in);
+    virtual void Load(TSimpleIStream& in);
     virtual void AssignIndex(int32_t& counter) {}
     virtual void Init(TEnvironment& env, Locality locality) {}
     virtual void Bind(TEnvironment& env, Locality locality) {}
@@ -70,7 +70,7 @@ public:
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
     TVarBase* Clone() const override { return new TVarValued(*this); }
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void AssignIndex(int32_t& counter) override;
     void Print(std::ostream& os) const override;
     virtual void SetType(BasicType t) { type = t; }
@@ -93,7 +93,7 @@ public:
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
     TVarBase* Clone() const override { return new TVarVariable(*this); }
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void Init(TEnvironment& env, Locality locality) override;
     void Print(std::ostream& os) const override;
     // Records the type and, unless AnyType, makes the default an empty value of that kind.
@@ -113,7 +113,7 @@ public:
     TVarBase* Clone() const override { return new TVarParameter(*this); }
     // The TVarValued record, then int32 passing mode (no default value).
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void Init(TEnvironment& env, Locality locality) override {}
     void Print(std::ostream& os) const override;
 };
@@ -152,7 +152,7 @@ public:
     TVarBase* Clone() const override { return new TVarConstant(*this); }
     // The TVarVariable record, then the handle record (mode 2: a reference, no value).
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void AssignIndex(int32_t& counter) override {}
     void Init(TEnvironment& env, Locality locality) override {}
     void Bind(TEnvironment& env, Locality locality) override {}
@@ -179,7 +179,7 @@ public:
     TVarBase* Clone() const override { return new TVarImported(*this); }
     // The TVarValued record, then u32 count and count int32 bindings.
     int Save(TSimpleOStream& out) const override;
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     void Bind(TEnvironment& env, Locality locality) override;
     void Print(std::ostream& os) const override;
 };

@@ -117,7 +117,7 @@ void TVarTable::Validate(int32_t firstIndex) const {
     }
 }
 
-int TVarTable::Load(TSimpleIStream& in) {
+void TVarTable::Load(TSimpleIStream& in) {
     LoadVariables(in);
     try {
         slotCount = QdlReadInt32(in, "slot count");
@@ -127,7 +127,6 @@ int TVarTable::Load(TSimpleIStream& in) {
         slotCount = 0;
         throw;
     }
-    return 0;
 }
 
 int TVarTable::Save(TSimpleOStream& out) const {
@@ -150,7 +149,7 @@ TLocalVarTable::TLocalVarTable() {
     Append(new TVarReturn(BasicType::NoType));
 }
 
-int TLocalVarTable::Load(TSimpleIStream& in) {
+void TLocalVarTable::Load(TSimpleIStream& in) {
     LoadVariables(in);
     try {
         slotCount = QdlReadInt32(in, "slot count");
@@ -164,7 +163,6 @@ int TLocalVarTable::Load(TSimpleIStream& in) {
         firstIndex = 0;
         throw;
     }
-    return 0;
 }
 
 bool TLocalVarTable::ReturnsValue() const {

@@ -40,7 +40,7 @@ public:
     virtual ~TVarTable() = default;
 
     // u32 count, count tagged variable records, int32 slot count.
-    virtual int Load(TSimpleIStream& in);
+    virtual void Load(TSimpleIStream& in);
     // Numbers the variables first (AssignIndexes), so it changes indexes even through a const table.
     virtual int Save(TSimpleOStream& out) const;
     virtual int32_t FirstIndex() const { return 0; }
@@ -78,7 +78,7 @@ public:
     TLocalVarTable& operator=(const TLocalVarTable& other) = default;
 
     // u32 count, tagged records, int32 slot count, int32 first index.
-    int Load(TSimpleIStream& in) override;
+    void Load(TSimpleIStream& in) override;
     int Save(TSimpleOStream& out) const override;
     int32_t FirstIndex() const override { return firstIndex; }
     // Whether a caller must push a result slot: the first variable is a TVarReturn of a type other than

@@ -14,7 +14,7 @@ TEST(TNodeClassTableTest, ReadsTheModel) {
     const std::vector<uint8_t> bytes = ClassTableBytes();
     TMemoryIStream in(bytes);
     TNodeClassTable table;
-    ASSERT_EQ(table.Load(in), 0);
+    ASSERT_NO_THROW(table.Load(in));
     EXPECT_EQ(in.Remaining(), 0u);
     ASSERT_EQ(table.Count(), 2);
     EXPECT_EQ(table.topClass, 0);
