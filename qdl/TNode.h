@@ -24,18 +24,23 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "core/TKeyTable.h"
 #include "core/TRegion.h"
 #include "qdl/TValue.h"
 
+class TCanvas;
 class TNode;
 class TNodeClass;
 class TNodeClassTable;
 class TPort;
 class TSimpleIStream;
 class blockstream;
+struct TFlag;
+struct TPlacePar;
+struct TPlaceRet;
 
 // One child entry: the block of its record, the node once read, its port and its flags.
 struct TNodeChild {
@@ -119,6 +124,20 @@ public:
     // How many nodes exist in the process (a leak and double-delete check for the lazy tree).
     static int32_t LiveCount();
 
+    // Placement (defined by the report engine, engine/TNodePlace.cpp): lays the node and its subtree out
+    // in the room par offers; PlacePort places the children of one port (passOnly: only its pass counter
+    // and Store methods).
+    TPlaceRet Place(const TPlacePar& par);
+    TPlaceRet PlacePort(const TPlacePar& par, int32_t portIndex, bool passOnly);
+    void CallStoreInitialState();
+    void CallStorePageState();
+    // "PrePrintNode" or "PostPrintNode".
+    TPlaceRet CallPrintMethod(const char* name, const TPlacePar& par);
+
+    // The tree script (defined by the report engine, engine/TTreeScript.cpp).
+    void WriteTree(const char* path, const char* a, const char* b);
+    void WriteSubtree(std::ostream& out);
+
 private:
     friend class TNodeArray;
     // Reads the record through a budget of limit bytes; returns the bytes it took.
@@ -138,4 +157,12 @@ public:
 
     // TExMalformedQdf when the node's class has no port portIndex.
     TNodePort(TNode* n, int32_t index);
+
+    // Port method calls of the placement engine (engine/TNodePlace.cpp); a method the port does not
+    // define gives its default (nothing, id -1, an undefined rect).
+    void CallStoreInitialState();
+    void CallStorePageState();
+    int32_t CallFindFirst(TFlag& whyIsBad);
+    int32_t CallFindNext(int32_t prev, TFlag& whyIsBad);
+    TRect CallCalcRect(int32_t id, const TPlacePar& par, TNode* parent);
 };
