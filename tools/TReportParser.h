@@ -4,12 +4,14 @@
 // - Parse is pure: it reads no file and needs nothing of the product but the instruction list and the
 //   exception base. Names stay unresolved; attachment files are read later by the builder.
 // - Every fault throws TExReportSource naming the source and the line.
-// - NormaliseReportText gives the form two texts are compared in: comments, blank lines, indentation
-//   and spacing removed, tokens joined by one blank, strings in their canonical escaping.
+// - The work is done by TReportLexer (tokens), TReportCursor (the tokens of one line) and
+//   TReportGrammar (the statements, in parts by what they read); this header also gives the lexer's
+//   text helpers (NormaliseReportText, IsReportIdentifier, QuoteReportString).
 #pragma once
 
 #include <string>
 
+#include "tools/TReportLexer.h"
 #include "tools/TReportSource.h"
 
 class TReportParser {
@@ -19,17 +21,9 @@ public:
                                const std::string& baseDir = "");
 };
 
-std::string NormaliseReportText(const std::string& text);
-
-// Whether the lexer reads word as one name: a letter or '_', then letters, digits, '_' and '.'.
-bool IsReportIdentifier(const std::string& word);
-
 // Whether a word is an attribute keyword: the optional name of a `result` or `nparm` line that is one
 // must be quoted.
 bool IsReportAttributeWord(const std::string& word);
 
 // The text of a type number (NoType ... AnyType), or null for a number outside them.
 const char* ReportTypeName(int32_t type);
-
-// The escaped form of bytes inside double quotes, as the printer writes it.
-std::string QuoteReportString(const std::string& bytes);
