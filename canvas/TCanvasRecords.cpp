@@ -1,39 +1,8 @@
 #include "canvas/TCanvasRecords.h"
 
-#include "canvas/TCanvas.h"
-#include "core/TKeyTable.h"
-
 #include <ostream>
 
 namespace {
-
-// ---- helpers of the play and print bodies ------------------------------------------------------------
-
-// "(" x "," y ")-[" character "]" per entry, separated by blanks; the character is the code's low byte.
-void PrintHints(std::ostream& o, const TTextHints& hints) {
-    for (int32_t i = 0; i < hints.Count(); ++i) {
-        const TTextHint& h = hints[i];
-        if (i > 0)
-            o << ' ';
-        o << TVector(h.x, h.y) << "-[" << static_cast<char>(h.ch & 0xFF) << ']';
-    }
-}
-
-// A recorded text drawn from its hints: no layout, then the cursor where the recorded layout left it.
-void PlayHints(TCanvas* c, const TTextHints& hints, const TVector& cursorAfter) {
-    c->WriteTextHints(&hints);
-    c->SetCursor(cursorAfter);
-}
-
-// On the canvas played on, the key still has the value its hints were made from.
-bool HintsMatchKey(TCanvas* c, const TStr& key, const TStr& value) {
-    const TKeyTable* keys = c->GetKeyTable();
-    return value == (keys ? keys->Get(key.c_str()) : "");
-}
-
-const char* FaceOrNull(const TStr& face) {
-    return face.IsNull() ? nullptr : face.c_str();
-}
 
 // ---- stored form of the fields -----------------------------------------------------------------------
 
@@ -113,13 +82,7 @@ const TRttisClass& RootEntry() {
 
 } // namespace
 
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
-    void TRec##Kind::Play(TCanvas* c) {                                                                      \
-        PlayBody;                                                                                            \
-    }                                                                                                        \
-    void TRec##Kind::Print(std::ostream& o) const {                                                          \
-        PrintBody;                                                                                           \
-    }                                                                                                        \
+#define CANVAS_RECORD(Kind, Fields)                                                                          \
     const TRttisClass& TRec##Kind::Class() {                                                                 \
         static TRttisClassImpl<TRec##Kind> entry("TRec" #Kind, &RootEntry());                                \
         return entry;                                                                                        \
@@ -133,7 +96,7 @@ const TRttisClass& TRec::Class() {
     static bool kindsEntered = false;
     if (!kindsEntered) {
         kindsEntered = true;
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) TRec##Kind::Class();
+#define CANVAS_RECORD(Kind, Fields) TRec##Kind::Class();
 #include "canvas/CanvasRecords.def"
     }
     return RootEntry();
@@ -142,7 +105,7 @@ const TRttisClass& TRec::Class() {
 // Save and Load walk the fields in record order; Fields expands to one statement per field.
 // clang-format off
 #define CANVAS_FIELD(Type, Name, Default) if (!SaveField(out, Name)) return -1;
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+#define CANVAS_RECORD(Kind, Fields)                                                                          \
     int TRec##Kind::Save(TSimpleOStream& out) const {                                                        \
         Fields                                                                                               \
         return out.Ok() ? 0 : -1;                                                                            \
@@ -150,7 +113,7 @@ const TRttisClass& TRec::Class() {
 #include "canvas/CanvasRecords.def"
 
 #define CANVAS_FIELD(Type, Name, Default) if (!LoadField(in, Name)) return -1;
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+#define CANVAS_RECORD(Kind, Fields)                                                                          \
     int TRec##Kind::Load(TSimpleIStream& in) {                                                               \
         Fields                                                                                               \
         return in.Ok() ? 0 : -1;                                                                             \
@@ -160,7 +123,7 @@ const TRttisClass& TRec::Class() {
 
 const char* TRecKindName(TRecKind kind) {
     static const char* const names[] = {
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) "TRec" #Kind,
+#define CANVAS_RECORD(Kind, Fields) "TRec" #Kind,
 #include "canvas/CanvasRecords.def"
     };
     int i = static_cast<int>(kind);
@@ -169,7 +132,7 @@ const char* TRecKindName(TRecKind kind) {
 
 TRec* NewCanvasRecord(TRecKind kind) {
     switch (kind) {
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody)                                                     \
+#define CANVAS_RECORD(Kind, Fields)                                                                          \
     case TRecKind::Kind:                                                                                     \
         return new TRec##Kind;
 #include "canvas/CanvasRecords.def"

@@ -21,12 +21,12 @@
 class TCanvas;
 
 enum class TRecKind : int {
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) Kind,
+#define CANVAS_RECORD(Kind, Fields) Kind,
 #include "canvas/CanvasRecords.def"
 };
 
 constexpr int TRecKindCount = 0
-#define CANVAS_RECORD(Kind, Fields, PlayBody, PrintBody) +1
+#define CANVAS_RECORD(Kind, Fields) +1
 #include "canvas/CanvasRecords.def"
     ;
 
@@ -52,7 +52,7 @@ public:
 // Fields expands to member declarations: keep the layout by hand.
 // clang-format off
 #define CANVAS_FIELD(Type, Name, Default) Type Name{Default};
-#define CANVAS_RECORD(Kind_, Fields, PlayBody, PrintBody)                                                     \
+#define CANVAS_RECORD(Kind_, Fields)                                                                         \
     class TRec##Kind_ final : public TRec {                                                                  \
     public:                                                                                                  \
         Fields                                                                                               \
