@@ -1,5 +1,6 @@
 #include "canvas/TCanvasRec.h"
 
+#include "core/TExBase.h"
 #include "core/TKeyTable.h"
 #include "core/TraceState.h"
 
@@ -9,6 +10,12 @@
 
 TCanvasRecBase::TCanvasRecBase(TKeyTable* keys, TCanvas* target, TAttachmentList* attachments)
     : TCanvas(keys, attachments), target_(target) {}
+
+TCanvas* TCanvasRecBase::RecordingTarget() const {
+    if (!target_)
+        throw TExBase("page is play-only: its recording device is gone");
+    return target_;
+}
 
 TCanvasRecBase::~TCanvasRecBase() {
     DeleteRecords();
@@ -60,8 +67,8 @@ TRect TCanvasRec::WriteText(const TRect& rect, const char* text, int constraints
     r->Rect = rect;
     r->Text = TStr(text);
     r->Constraints = constraints;
-    const TRect used = target_->WriteText(rect, text, constraints, &r->Hints);
-    r->CursorAfter = target_->GetCursor();
+    const TRect used = RecordingTarget()->WriteText(rect, text, constraints, &r->Hints);
+    r->CursorAfter = RecordingTarget()->GetCursor();
     return used;
 }
 
@@ -69,7 +76,7 @@ void TCanvasRec::WriteTextHints(const TTextHints* hints) {
     auto* r = Append<TRecWriteTextHints>();
     if (hints)
         r->Hints.Assign(*hints);
-    target_->WriteTextHints(hints);
+    RecordingTarget()->WriteTextHints(hints);
 }
 
 TRect TCanvasRec::WriteGlobalKey(const TRect& rect, const char* key, int constraints, TTextHints*) {
@@ -78,10 +85,10 @@ TRect TCanvasRec::WriteGlobalKey(const TRect& rect, const char* key, int constra
     r->Key = TStr(key);
     r->Constraints = constraints;
     // The target resolves the key in its own table: that value is what its hints will show.
-    const TKeyTable* keys = target_->GetKeyTable();
+    const TKeyTable* keys = RecordingTarget()->GetKeyTable();
     r->Value = TStr(keys ? keys->Get(r->Key.c_str()) : "");
-    const TRect used = target_->WriteGlobalKey(rect, key, constraints, &r->Hints);
-    r->CursorAfter = target_->GetCursor();
+    const TRect used = RecordingTarget()->WriteGlobalKey(rect, key, constraints, &r->Hints);
+    r->CursorAfter = RecordingTarget()->GetCursor();
     return used;
 }
 
@@ -93,7 +100,7 @@ TRect TCanvasRec::WriteRTF(const TRect& rect, const char* file, int constraints,
     r->Constraints = constraints;
     r->StartCharId = startCharId;
     r->LastCharId = lastCharId ? *lastCharId : -1;
-    return target_->WriteRTF(rect, file, constraints, startCharId, lastCharId);
+    return RecordingTarget()->WriteRTF(rect, file, constraints, startCharId, lastCharId);
 }
 
 TRect TCanvasRec::WriteBarCode(const TVector& position, int codeType, const char* text, int options,
@@ -110,13 +117,13 @@ TRect TCanvasRec::WriteBarCode(const TVector& position, int codeType, const char
     r->InterSpace = interSpace;
     r->Rotation = rotation;
     r->FontHeight = fontHeight;
-    return target_->WriteBarCode(position, codeType, text, options, moduleWidth, ratio, barHeight, interSpace,
-                                 rotation, fontHeight);
+    return RecordingTarget()->WriteBarCode(position, codeType, text, options, moduleWidth, ratio, barHeight,
+                                           interSpace, rotation, fontHeight);
 }
 
 int TCanvasRec::NewLine() {
     Append<TRecNewLine>();
-    return target_->NewLine();
+    return RecordingTarget()->NewLine();
 }
 
 void TCanvasRec::Line(int fromX, int fromY, int toX, int toY) {
@@ -125,26 +132,26 @@ void TCanvasRec::Line(int fromX, int fromY, int toX, int toY) {
     r->FromY = fromY;
     r->ToX = toX;
     r->ToY = toY;
-    target_->Line(fromX, fromY, toX, toY);
+    RecordingTarget()->Line(fromX, fromY, toX, toY);
 }
 
 void TCanvasRec::Rectangle(const TRect& rect) {
     Append<TRecRectangle>()->Rect = rect;
-    target_->Rectangle(rect);
+    RecordingTarget()->Rectangle(rect);
 }
 
 void TCanvasRec::RectangleFill(const TRect& rect, double fillType) {
     auto* r = Append<TRecRectangleFill>();
     r->Rect = rect;
     r->FillType = fillType;
-    target_->RectangleFill(rect, fillType);
+    RecordingTarget()->RectangleFill(rect, fillType);
 }
 
 void TCanvasRec::PaintBitmap(const char* file, const TRect& rect) {
     auto* r = Append<TRecPaintBitmap>();
     r->FileName = TStr(file);
     r->Rect = rect;
-    target_->PaintBitmap(file, rect);
+    RecordingTarget()->PaintBitmap(file, rect);
 }
 
 void TCanvasRec::PaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
@@ -155,56 +162,56 @@ void TCanvasRec::PaintOLE(const char* file, const TRect& rect, const TVector& or
     r->Origin = origin;
     r->ScaleX = scaleX;
     r->ScaleY = scaleY;
-    target_->PaintOLE(file, rect, origin, scaleX, scaleY);
+    RecordingTarget()->PaintOLE(file, rect, origin, scaleX, scaleY);
 }
 
 void TCanvasRec::PenUp() {
     Append<TRecPenUp>();
-    target_->PenUp();
+    RecordingTarget()->PenUp();
 }
 
 void TCanvasRec::PenDown() {
     Append<TRecPenDown>();
-    target_->PenDown();
+    RecordingTarget()->PenDown();
 }
 
 void TCanvasRec::GhostOn() {
     Append<TRecGhostOn>();
-    target_->GhostOn();
+    RecordingTarget()->GhostOn();
 }
 
 void TCanvasRec::GhostOff() {
     Append<TRecGhostOff>();
-    target_->GhostOff();
+    RecordingTarget()->GhostOff();
 }
 
 void TCanvasRec::SetOrigin(const TVector& origin, int resetCursor) {
     auto* r = Append<TRecSetOrigin>();
     r->Origin = origin;
     r->ResetCursor = resetCursor;
-    target_->SetOrigin(origin, resetCursor);
+    RecordingTarget()->SetOrigin(origin, resetCursor);
 }
 
 void TCanvasRec::MoveOrigin(const TVector& displacement, int resetCursor) {
     auto* r = Append<TRecMoveOrigin>();
     r->Displacement = displacement;
     r->ResetCursor = resetCursor;
-    target_->MoveOrigin(displacement, resetCursor);
+    RecordingTarget()->MoveOrigin(displacement, resetCursor);
 }
 
 void TCanvasRec::PushState() {
     Append<TRecPushState>();
-    target_->PushState();
+    RecordingTarget()->PushState();
 }
 
 void TCanvasRec::PopState() {
     Append<TRecPopState>();
-    target_->PopState();
+    RecordingTarget()->PopState();
 }
 
 void TCanvasRec::SetCursor(const TVector& point) {
     Append<TRecSetCursor>()->Point = point;
-    target_->SetCursor(point);
+    RecordingTarget()->SetCursor(point);
 }
 
 void TCanvasRec::SetFont(int style, const char* face, int size, int escapement) {
@@ -213,7 +220,7 @@ void TCanvasRec::SetFont(int style, const char* face, int size, int escapement) 
     r->FaceName = TStr(face); // null stays null
     r->Size = size;
     r->Escapement = escapement;
-    target_->SetFont(style, face, size, escapement);
+    RecordingTarget()->SetFont(style, face, size, escapement);
 }
 
 void TCanvasRec::SetColor(int red, int green, int blue) {
@@ -221,7 +228,7 @@ void TCanvasRec::SetColor(int red, int green, int blue) {
     r->Red = red;
     r->Green = green;
     r->Blue = blue;
-    target_->SetColor(red, green, blue);
+    RecordingTarget()->SetColor(red, green, blue);
 }
 
 void TCanvasRec::SetBgColor(int red, int green, int blue) {
@@ -229,51 +236,52 @@ void TCanvasRec::SetBgColor(int red, int green, int blue) {
     r->Red = red;
     r->Green = green;
     r->Blue = blue;
-    target_->SetBgColor(red, green, blue);
+    RecordingTarget()->SetBgColor(red, green, blue);
 }
 
 void TCanvasRec::SetBgColorActive(bool active) {
     Append<TRecSetBgColorActive>()->Active = active;
-    target_->SetBgColorActive(active);
+    RecordingTarget()->SetBgColorActive(active);
 }
 
 // ---- passed on only ------------------------------------------------------------------------------------
 
 TVector TCanvasRec::GetOLESize(const char* file) {
-    return target_->GetOLESize(file);
+    return RecordingTarget()->GetOLESize(file);
 }
 TVector TCanvasRec::GetBitmapSize(const char* file) {
-    return target_->GetBitmapSize(file);
+    return RecordingTarget()->GetBitmapSize(file);
 }
 bool TCanvasRec::IsPenDown() {
-    return target_->IsPenDown();
+    return RecordingTarget()->IsPenDown();
 }
 bool TCanvasRec::IsGhostOff() {
-    return target_->IsGhostOff();
+    return RecordingTarget()->IsGhostOff();
 }
 TCanvasState* TCanvasRec::GetState() {
-    return target_->GetState();
+    return RecordingTarget()->GetState();
 }
 TVector TCanvasRec::GetCursor() {
-    return target_->GetCursor();
+    return RecordingTarget()->GetCursor();
 }
 void TCanvasRec::EnableOutput() {
-    target_->EnableOutput();
+    RecordingTarget()->EnableOutput();
 }
 void TCanvasRec::DisableOutput() {
-    target_->DisableOutput();
+    RecordingTarget()->DisableOutput();
 }
 void TCanvasRec::GetFont(int& style, TStr& face, int& size) {
-    target_->GetFont(style, face, size);
+    RecordingTarget()->GetFont(style, face, size);
 }
 TRect* TCanvasRec::GetOccupation() {
-    return target_->GetOccupation();
+    return RecordingTarget()->GetOccupation();
 }
 int TCanvasRec::LineHeight() {
-    return target_->LineHeight();
+    return RecordingTarget()->LineHeight();
 }
 
 void TCanvasRec::Reset() {
-    target_->Reset();
+    if (target_)
+        RecordingTarget()->Reset();
     DeleteRecords();
 }

@@ -11,7 +11,8 @@
 // counted reference. After the run the page is read-only and may be played any number of times, each
 // time onto a device that the caller created, reset and enabled for it.
 //
-// Exceptions of the target pass through; the record appended before the call stays.
+// Exceptions of the target pass through; the record appended before the call stays. After DetachTarget
+// the page is play-only (see there).
 #pragma once
 
 #include "canvas/TCanvas.h"
@@ -35,16 +36,23 @@ public:
     int RecordCount() const { return static_cast<int>(records_.size()); }
     TRec* Record(int i) const { return records_[static_cast<size_t>(i)]; }
     TCanvas* Target() const { return target_; }
+    // Ends recording: the page forgets its target (the measuring device, which its creator deletes), so
+    // it is play-only from then on. Recording or querying calls on it throw TExBase; Dump, Playback and
+    // Reset (which then only drops the records) still work.
+    void DetachTarget() { target_ = nullptr; }
 
 protected:
     // Appends a new record of type R (owned by the recorder) and returns it for its fields to be filled.
     template <class R> R* Append() {
+        RecordingTarget(); // a play-only page takes no records
         R* rec = new R;
         AppendRecord(rec);
         return rec;
     }
     void AppendRecord(TRec* rec);
     void DeleteRecords();
+    // The target; TExBase once the page is play-only.
+    TCanvas* RecordingTarget() const;
 
     TCanvas* target_;
 

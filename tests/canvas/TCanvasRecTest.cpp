@@ -424,3 +424,26 @@ TEST(CanvasRecords, DamagedFieldsAreRejected) {
 }
 
 } // namespace
+
+TEST(TCanvasRec, APlayOnlyPageNeverReachesItsFormerDevice) {
+    std::unique_ptr<TCanvasRec> page;
+    {
+        TLoggingCanvas device;
+        device.EnableOutput();
+        page = std::make_unique<TCanvasRec>(nullptr, &device, nullptr);
+        page->Line(0, 0, 10, 10);
+        page->DetachTarget();
+    } // the device is gone
+    EXPECT_EQ(page->Target(), nullptr);
+    EXPECT_THROW(page->Line(1, 1, 2, 2), TExBase);
+    EXPECT_THROW(page->GetCursor(), TExBase);
+    EXPECT_EQ(page->RecordCount(), 1); // the refused call recorded nothing
+    std::ostringstream dump;
+    page->Dump(dump);
+    TLoggingCanvas player;
+    player.EnableOutput();
+    page->Playback(&player);
+    EXPECT_EQ(player.CallsText(), "InternalLine {(0,0),(10,10)}\n");
+    page->Reset();
+    EXPECT_EQ(page->RecordCount(), 0);
+}
