@@ -116,12 +116,12 @@ protected:
     virtual void InternalSetBgColorActive(bool active) = 0;
     virtual void InternalGetFont(int& style, TStr& face, int& size) = 0;
 
-    // For the devices' InternalWriteBarCode: makes the coder for codeType, lets it draw on bc while output
-    // is enabled and the pen is down, and returns the used rectangle in page coordinates. Defined with the
-    // barcode coders (canvas/barcode/).
-    TRect DrawBarCode(TBCCanvas* bc, const TVector& position, int codeType, const char* text, int options,
-                      int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
-                      int fontHeight);
+    // The barcode library's DrawBarCode (canvas/barcode/DrawBarCode.h), which the devices'
+    // InternalWriteBarCode call, writes its error texts through InternalWriteText. Declared here only:
+    // this library neither calls nor links it.
+    friend TRect DrawBarCode(TCanvasActive& canvas, TBCCanvas* bc, const TVector& position, int codeType,
+                             const char* text, int options, int moduleWidth, double ratio, int barHeight,
+                             int interSpace, int rotation, int fontHeight);
 
 private:
     TCanvasState& Top() const { return *states_.Top(); }

@@ -1,0 +1,44 @@
+#include "canvas/barcode/TBCAlternateCoder.h"
+
+#include <string>
+
+TStr BCElementLetters(const char* elements) {
+    TStr letters;
+    for (int k = 0; elements[k]; ++k) {
+        bool wide = elements[k] == '1';
+        letters.AppendChar(k % 2 == 0 ? (wide ? 'B' : 'b') : (wide ? 'S' : 's'));
+    }
+    return letters;
+}
+
+bool TBCAlternateCoder::Encode(const char* text, bool raw, int mode) {
+    if (raw)
+        return EncodeRaw(text, mode);
+    bool ok = true;
+    TStr full = AddControlChars(text, mode, &ok);
+    if (!ok) {
+        Clear();
+        return false;
+    }
+    return EncodeRaw(full.c_str(), mode);
+}
+
+bool TBCAlternateCoder::EncodeRaw(const char* text, int mode) {
+    Clear();
+    for (int i = 0; text[i]; ++i) {
+        std::string pattern = i > 0 ? "i" : "";
+        pattern += CharPattern(static_cast<unsigned char>(text[i])).c_str();
+        if (pattern.size() < 2) {
+            Clear();
+            return false;
+        }
+        AddGroup(pattern.c_str(), CharText(text, i, mode).c_str());
+    }
+    return true;
+}
+
+TStr TBCAlternateCoder::CharText(const char* text, int position, int mode) {
+    TStr s = "";
+    s.AppendChar(text[position]);
+    return s;
+}

@@ -1,0 +1,60 @@
+#include "canvas/barcode/TBCCodabar.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The characters in value order (0..19), with their published patterns (4 bars, 3 spaces; "1" wide).
+constexpr char Chars[] = "0123456789-$:/.+abcd";
+constexpr const char* Patterns[20] = {
+    "0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001",
+    "0100100", "0110000", "1001000", "0001100", "0011000", "1000101", "1010001",
+    "1010100", "0010101", "0011010", "0101001", "0001011", "0001110",
+};
+
+// The value of c, or -1.
+int ValueOf(unsigned char c) {
+    if (c == 0)
+        return -1;
+    const char* p = std::strchr(Chars, c);
+    return p ? static_cast<int>(p - Chars) : -1;
+}
+
+bool IsStartStop(unsigned char c) {
+    return c >= 'a' && c <= 'd';
+}
+
+} // namespace
+
+TStr TBCCodabar::CharPattern(unsigned char c) {
+    int v = ValueOf(c);
+    return v < 0 ? TStr("") : BCElementLetters(Patterns[v]);
+}
+
+TStr TBCCodabar::AddControlChars(const char* text, int mode, bool* ok) {
+    std::string s = "a";
+    int sum = ValueOf('a') + ValueOf('b');
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        int v = ValueOf(c);
+        if (v < 0 || IsStartStop(c))
+            *ok = false;
+        else
+            sum += v;
+        s += *p;
+    }
+    if (!(mode & bcmNoCheck))
+        s += Chars[(16 - sum % 16) % 16];
+    s += 'b';
+    return TStr(s.c_str());
+}
+
+TStr TBCCodabar::CharText(const char* text, int position, int mode) {
+    int n = static_cast<int>(std::strlen(text));
+    if (position == n - 2 && !(mode & (bcmNoCheck | bcmTextPerChar)))
+        return "";
+    if (IsStartStop(static_cast<unsigned char>(text[position])) && !(mode & bcmTextPerChar))
+        return "";
+    return TBCAlternateCoder::CharText(text, position, mode);
+}
