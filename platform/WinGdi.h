@@ -105,6 +105,15 @@ struct DEVMODEA {
 };
 static_assert(sizeof(DEVMODEA) == 156);
 
+// DEVMODE dmFields bits: which of the printer fields hold a value.
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_PAPERLENGTH = 0x00000004;
+constexpr DWORD DM_PAPERWIDTH = 0x00000008;
+// dmOrientation values.
+constexpr SHORT DMORIENT_PORTRAIT = 1;
+constexpr SHORT DMORIENT_LANDSCAPE = 2;
+
 // GetDeviceCaps indexes.
 constexpr int DRIVERVERSION = 0;
 constexpr int TECHNOLOGY = 2;

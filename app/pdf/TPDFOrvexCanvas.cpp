@@ -1,0 +1,230 @@
+#include "app/pdf/TPDFOrvexCanvas.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFPrinter.h"
+#include "app/pdf/TPDFPrinterSetup.h"
+#include "app/pdf/TPDFTraceLine.h"
+
+namespace {
+
+// One "PDFCANVAS ..." line.
+class TCanvasTrace : public TPDFTraceLine {
+public:
+    explicit TCanvasTrace(const char* operation) : TPDFTraceLine("PDFCANVAS ", operation) {}
+};
+
+const char* TextOrEmpty(const char* text) {
+    return text ? text : "";
+}
+
+float ColorComponent(int value) {
+    return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f;
+}
+
+// A length in user space; undefined ends read as -12345, in 64 bits so that no difference overflows.
+HPDF_REAL Length(int32_t from, int32_t to) {
+    const double d = static_cast<double>(PlainCoord(to)) - static_cast<double>(PlainCoord(from));
+    return static_cast<HPDF_REAL>(d * PDFPointsPerHimetric);
+}
+
+} // namespace
+
+TPDFOrvexCanvas::TPDFOrvexCanvas(TKeyTable* keys, TAttachmentList* attachments, std::ostream* messages)
+    : TCanvasActive(keys, attachments), messages_(messages) {
+    TPDFOrvexCanvas::Reset();
+}
+
+TPDFOrvexCanvas::~TPDFOrvexCanvas() = default;
+
+void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
+    TCanvasTrace("SetPage").Arg("PDFPrinter", printer).End();
+    page_ = printer.Page();
+    document_ = printer.Document();
+    setup_ = &printer.Setup();
+    screenDC_ = printer.ScreenDC();
+    pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
+    pageHeight_ = static_cast<int>(TraceHPDF_Page_GetHeight(page_));
+}
+
+bool TPDFOrvexCanvas::AcceptsTextHints() {
+    return false;
+}
+
+int TPDFOrvexCanvas::LineHeight() {
+    if (std::ostream* log = PdfLog)
+        *log << "PDFCANVAS LineHeight () - Returns: " << size_ << std::endl;
+    return size_;
+}
+
+void TPDFOrvexCanvas::Reset() {
+    TCanvasTrace("Reset").End();
+    face_ = "Helvetica";
+    style_ = 0;
+    size_ = 423;
+    escapement_ = 0;
+    bgActive_ = false;
+    std::fill(std::begin(textColor_), std::end(textColor_), 0.0f);
+    std::fill(std::begin(bgColor_), std::end(bgColor_), 0.0f);
+}
+
+HPDF_REAL TPDFOrvexCanvas::X(int32_t x) const {
+    return static_cast<HPDF_REAL>(PlainCoord(x) * PDFPointsPerHimetric);
+}
+
+HPDF_REAL TPDFOrvexCanvas::Y(int32_t y) const {
+    return static_cast<HPDF_REAL>(pageHeight_ - PlainCoord(y) * PDFPointsPerHimetric);
+}
+
+void TPDFOrvexCanvas::RectanglePath(const TRect& rect) {
+    TraceHPDF_Page_Rectangle(page_, X(rect.p1.x), Y(rect.p1.y), Length(rect.p1.x, rect.p2.x),
+                             -Length(rect.p1.y, rect.p2.y));
+}
+
+// ---- text -------------------------------------------------------------------------------------------
+
+TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, int constraints,
+                                         TTextHints* hints) {
+    TCanvasTrace("InternalWriteText")
+        .Arg("Rect", rect)
+        .Arg("Str", TextOrEmpty(text))
+        .Arg("Constraints", constraints)
+        .Arg("TextHints", hints)
+        .End();
+    return TRect();
+}
+
+void TPDFOrvexCanvas::InternalWriteTextHints(const TTextHints* /*hints*/) {
+    if (std::ostream* log = PdfLog)
+        *log << "PDFCANVAS InternalWriteTextHints (TextHints=[...])" << std::endl;
+}
+
+TRect TPDFOrvexCanvas::InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
+                                        int* lastCharId) {
+    TCanvasTrace("InternalWriteRTF")
+        .Arg("Rect", rect)
+        .Arg("FileName", TextOrEmpty(file))
+        .Arg("Constraints", constraints)
+        .Arg("StartCharId", startCharId)
+        .Arg("LastCharId", lastCharId ? *lastCharId : 0)
+        .End();
+    return TRect();
+}
+
+TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeType, const char* text,
+                                            int options, int moduleWidth, double ratio, int barHeight,
+                                            int interSpace, int rotation, int fontHeight) {
+    TCanvasTrace("InternalWriteBarCode")
+        .Arg("Position", position)
+        .Arg("CodeType", codeType)
+        .Arg("String", TextOrEmpty(text))
+        .Arg("Options", options)
+        .Arg("ModuleWidth", moduleWidth)
+        .Arg("Ratio", ratio)
+        .Arg("BarHeight", barHeight)
+        .Arg("InterSpace", interSpace)
+        .Arg("Rotation", rotation)
+        .Arg("FontHeight", fontHeight)
+        .End();
+    return TRect();
+}
+
+// ---- lines and fills --------------------------------------------------------------------------------
+
+void TPDFOrvexCanvas::InternalLine(const TRect& fromTo) {
+    TCanvasTrace("InternalLine").Arg("Rect", fromTo).End();
+    TraceHPDF_Page_SetLineWidth(page_, 0.25f);
+    TraceHPDF_Page_SetRGBStroke(page_, textColor_[0], textColor_[1], textColor_[2]);
+    TraceHPDF_Page_MoveTo(page_, X(fromTo.p1.x), Y(fromTo.p1.y));
+    TraceHPDF_Page_LineTo(page_, X(fromTo.p2.x), Y(fromTo.p2.y));
+    TraceHPDF_Page_Stroke(page_);
+}
+
+void TPDFOrvexCanvas::InternalRectangleFill(const TRect& rect, double fillType) {
+    TCanvasTrace("InternalRectangleFill").Arg("Rect", rect).Arg("FillType", fillType).End();
+    TraceHPDF_Page_SetRGBFill(page_, textColor_[0], textColor_[1], textColor_[2]);
+    RectanglePath(rect);
+    TraceHPDF_Page_Fill(page_);
+}
+
+void TPDFOrvexCanvas::InternalPushState() {
+    TCanvasTrace("InternalPushState").End();
+    TraceHPDF_Page_GSave(page_);
+}
+
+void TPDFOrvexCanvas::InternalPopState() {
+    TCanvasTrace("InternalPopState").End();
+    TraceHPDF_Page_GRestore(page_);
+}
+
+// ---- images and OLE objects -------------------------------------------------------------------------
+
+void TPDFOrvexCanvas::InternalPaintBitmap(const char* file, const TRect& rect) {
+    TCanvasTrace("InternalPaintBitmap").Arg("FileName", TextOrEmpty(file)).Arg("Rect", rect).End();
+}
+
+void TPDFOrvexCanvas::InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin,
+                                       double scaleX, double scaleY) {
+    TCanvasTrace("InternalPaintOLE")
+        .Arg("FileName", TextOrEmpty(file))
+        .Arg("Rect", rect)
+        .Arg("Origin", origin)
+        .Arg("ScalingX", scaleX)
+        .Arg("ScalingY", scaleY)
+        .End();
+}
+
+TVector TPDFOrvexCanvas::InternalGetOLESize(const char* file) {
+    TCanvasTrace("InternalGetOLESize").Arg("FileName", TextOrEmpty(file)).End();
+    return TVector(-1, -1);
+}
+
+TVector TPDFOrvexCanvas::InternalGetBitmapSize(const char* file) {
+    TCanvasTrace("InternalGetBitmapSize").Arg("FileName", TextOrEmpty(file)).End();
+    return TVector(-1, -1);
+}
+
+// ---- font, colours ----------------------------------------------------------------------------------
+
+void TPDFOrvexCanvas::InternalSetFont(int style, const char* face, int size, int escapement) {
+    for (const char* name : {"InternalSetFont", "PDFInternalSetFont"})
+        TCanvasTrace(name)
+            .Arg("Style", style)
+            .Arg("FaceName", TextOrEmpty(face))
+            .Arg("Size", size)
+            .Arg("Escapement", escapement)
+            .End();
+    if (face)
+        face_ = face;
+    style_ = style;
+    size_ = size > 0 ? size : 500;
+    escapement_ = escapement;
+}
+
+void TPDFOrvexCanvas::InternalSetColor(int red, int green, int blue) {
+    TCanvasTrace("InternalSetColor").Arg("Red", red).Arg("Green", green).Arg("Blue", blue).End();
+    textColor_[0] = ColorComponent(red);
+    textColor_[1] = ColorComponent(green);
+    textColor_[2] = ColorComponent(blue);
+}
+
+void TPDFOrvexCanvas::InternalSetBgColor(int red, int green, int blue) {
+    TCanvasTrace("InternalSetBgColor").Arg("Red", red).Arg("Green", green).Arg("Blue", blue).End();
+    bgColor_[0] = ColorComponent(red);
+    bgColor_[1] = ColorComponent(green);
+    bgColor_[2] = ColorComponent(blue);
+}
+
+void TPDFOrvexCanvas::InternalSetBgColorActive(bool active) {
+    TCanvasTrace("InternalSetBgColorActive").Arg("Active", active).End();
+    bgActive_ = active;
+}
+
+void TPDFOrvexCanvas::InternalGetFont(int& style, TStr& face, int& size) {
+    TCanvasTrace("InternalGetFont").Arg("Style", style).Arg("FaceName", face.c_str()).Arg("Size", size).End();
+    style = style_;
+    face = face_;
+    size = size_;
+}

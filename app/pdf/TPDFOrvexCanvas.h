@@ -1,0 +1,92 @@
+// TPDFOrvexCanvas: the output device that draws canvas operations onto one PDF page.
+//
+// Contract:
+// - Constructed with the report's keys table and attachment list and a messages stream (may be null;
+//   font and image warnings go there), then bound with SetPage to its printer's current page before the
+//   first drawing call. Everything bound (document, page, caches, setup, screen context) belongs to the
+//   printer, which must outlive the canvas; the canvas draws only on the page it was bound to.
+// - Coordinates arrive in hundredths of a millimetre, y downwards, in page coordinates (TCanvasActive
+//   applies the origins). A length L becomes L x k points and a y becomes H - y x k, with
+//   k = PDFPointsPerHimetric and H the page height in points truncated when bound. An undefined
+//   coordinate reads as -12345 and never stops an operation.
+// - Every device operation first writes its "PDFCANVAS ..." line to PdfLog (when open); libharu is
+//   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
+// - Fills are always solid in the text colour; recorded text hints are never replayed
+//   (AcceptsTextHints is false).
+#pragma once
+
+#include <hpdf.h>
+
+#include <iosfwd>
+
+#include "canvas/TCanvasActive.h"
+#include "core/TStr.h"
+#include "platform/WinGdi.h"
+
+class TPDFPrinter;
+struct TPDFPrinterSetup;
+
+class TPDFOrvexCanvas : public TCanvasActive {
+public:
+    TPDFOrvexCanvas(TKeyTable* keys, TAttachmentList* attachments, std::ostream* messages);
+    ~TPDFOrvexCanvas() override;
+
+    // Binds the printer's current page and everything of the printer the drawing needs.
+    void SetPage(TPDFPrinter& printer);
+
+    bool AcceptsTextHints() override;
+    int LineHeight() override;
+    // Face "Helvetica", style 0, size 423, escapement 0, background inactive, both colours black; the
+    // canvas state stack is left to TCanvasActive.
+    void Reset() override;
+
+    HPDF_Page Page() const { return page_; }
+    int PageWidthPoints() const { return pageWidth_; }
+    int PageHeightPoints() const { return pageHeight_; }
+
+protected:
+    TRect InternalWriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
+    void InternalWriteTextHints(const TTextHints* hints) override;
+    void InternalLine(const TRect& fromTo) override;
+    void InternalRectangleFill(const TRect& rect, double fillType) override;
+    void InternalPushState() override;
+    void InternalPopState() override;
+    TRect InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
+                           int* lastCharId) override;
+    TRect InternalWriteBarCode(const TVector& position, int codeType, const char* text, int options,
+                               int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
+                               int fontHeight) override;
+    void InternalPaintBitmap(const char* file, const TRect& rect) override;
+    void InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
+                          double scaleY) override;
+    TVector InternalGetOLESize(const char* file) override;
+    TVector InternalGetBitmapSize(const char* file) override;
+    void InternalSetFont(int style, const char* face, int size, int escapement) override;
+    void InternalSetColor(int red, int green, int blue) override;
+    void InternalSetBgColor(int red, int green, int blue) override;
+    void InternalSetBgColorActive(bool active) override;
+    void InternalGetFont(int& style, TStr& face, int& size) override;
+
+private:
+    // Canvas x and y to PDF user space.
+    HPDF_REAL X(int32_t x) const;
+    HPDF_REAL Y(int32_t y) const;
+    // The path of a rectangle in user space, as fills and clips draw it.
+    void RectanglePath(const TRect& rect);
+
+    HPDF_Page page_ = nullptr;
+    std::ostream* messages_;
+    HPDF_Doc document_ = nullptr;
+    const TPDFPrinterSetup* setup_ = nullptr;
+    int pageWidth_ = 0;  // points, truncated
+    int pageHeight_ = 0; // points, truncated
+    HDC screenDC_ = nullptr;
+
+    TStr face_;
+    int style_ = 0;      // fst... bits
+    int size_ = 423;     // hundredths of a millimetre
+    int escapement_ = 0; // tenths of a degree
+    float textColor_[3] = {0, 0, 0};
+    float bgColor_[3] = {0, 0, 0};
+    bool bgActive_ = false;
+};

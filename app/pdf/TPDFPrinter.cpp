@@ -1,0 +1,137 @@
+#include "app/pdf/TPDFPrinter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "app/pdf/PDFErrorHandler.h"
+#include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFException.h"
+#include "core/ReportPath.h"
+#include "core/TStrStream.h"
+#include "platform/WinUser.h"
+
+namespace {
+
+[[noreturn]] void ThrowWriteError(const TStr& target, int error) {
+    TStr message;
+    message.Stream() << "PDF ERROR - Cannot write PDF file '" << target.c_str()
+                     << "': " << std::strerror(error);
+    throw TPDFException(message);
+}
+
+// Permissions a file created normally would get: mkstemp makes its files private.
+mode_t CreationMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+TPDFPrinter::TPDFPrinter() : screenDC_(GetDC(nullptr)) {}
+
+TPDFPrinter::~TPDFPrinter() {
+    if (document_)
+        TraceHPDF_Free(document_);
+    if (screenDC_)
+        ReleaseDC(nullptr, screenDC_);
+}
+
+void TPDFPrinter::Create(const char* fileName, const TPDFPrinterSetup& setup) {
+    const TStr refused = setup.CheckCustomSize();
+    if (refused.Length() > 0)
+        throw TPDFException(refused);
+    if (document_) {
+        TraceHPDF_Free(document_);
+        document_ = nullptr;
+        page_ = nullptr;
+    }
+    setup_ = setup;
+    fileName_ = fileName ? fileName : "";
+    document_ = TraceHPDF_New(PDFErrorHandler, nullptr);
+    if (!document_)
+        throw TPDFException("PDF ERROR - Cannot create PdfDoc object");
+}
+
+HPDF_Page TPDFPrinter::AddPage() {
+    page_ = TraceHPDF_AddPage(document_);
+    // Every page starts with Helvetica 10 selected; this one lookup is not traced.
+    HPDF_Font helvetica = HPDF_GetFont(document_, "Helvetica", nullptr);
+    ThrowPendingPDFError(&document_->error);
+    TraceHPDF_Page_SetFontAndSize(page_, helvetica, 10);
+    TraceHPDF_Page_SetSize(page_, static_cast<HPDF_PageSizes>(setup_.EffectivePageSize()),
+                           setup_.PageOrientation == 1 ? HPDF_PAGE_LANDSCAPE : HPDF_PAGE_PORTRAIT);
+    // The custom sides are given for the portrait sheet: in landscape the height is the page's width.
+    if (setup_.PageHeight > 0) {
+        const HPDF_REAL v = static_cast<HPDF_REAL>(setup_.PageHeight * PDFPointsPerHimetric);
+        if (setup_.PageOrientation == 1)
+            TraceHPDF_Page_SetWidth(page_, v);
+        else
+            TraceHPDF_Page_SetHeight(page_, v);
+    }
+    if (setup_.PageWidth > 0) {
+        const HPDF_REAL v = static_cast<HPDF_REAL>(setup_.PageWidth * PDFPointsPerHimetric);
+        if (setup_.PageOrientation == 1)
+            TraceHPDF_Page_SetHeight(page_, v);
+        else
+            TraceHPDF_Page_SetWidth(page_, v);
+    }
+    return page_;
+}
+
+void TPDFPrinter::Finish(std::ostream* messages, bool cancelled) {
+    if (!document_)
+        return;
+    try {
+        if (!cancelled) {
+            SaveThroughTemporary();
+            if (messages)
+                *messages << "Generated PDF file '" << fileName_.c_str() << "'" << std::endl;
+        }
+    } catch (...) {
+        TraceHPDF_Free(document_);
+        document_ = nullptr;
+        page_ = nullptr;
+        throw;
+    }
+    TraceHPDF_Free(document_);
+    document_ = nullptr;
+    page_ = nullptr;
+}
+
+void TPDFPrinter::SaveThroughTemporary() {
+    const TStr target = ResolveReportPath(fileName_.c_str());
+    std::string temporary = std::string(target.c_str()) + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        ThrowWriteError(target, errno);
+    fchmod(fd, CreationMode());
+    close(fd);
+    try {
+        TraceHPDF_SaveToFile(document_, temporary.c_str());
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        ThrowWriteError(target, error);
+    }
+}
+
+void TPDFPrinter::Print(std::ostream& out) const {
+    out << "pdf:" << static_cast<const void*>(document_) << " page:" << static_cast<const void*>(page_)
+        << " PrinterSetup:" << &setup_ << " PDFFileName:" << fileName_.c_str();
+}
+
+std::ostream& operator<<(std::ostream& out, const TPDFPrinter& printer) {
+    printer.Print(out);
+    return out;
+}

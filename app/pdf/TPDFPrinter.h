@@ -1,0 +1,56 @@
+// TPDFPrinter: one PDF document being written, page by page, and what its pages share.
+//
+// Contract:
+// - Owned by its creator; not copyable. Call order: Create, then AddPage any number of times (each page
+//   is then bound to a fresh TPDFOrvexCanvas with SetPage and played onto it), then Finish. The measuring
+//   printer of native-PDF layout is created with an empty name and one page and finished cancelled.
+// - Create refuses a setup whose custom size no PDF page can have and throws TPDFException; so do libharu
+//   failures anywhere (through the trace layer). The destructor frees a document still held, unsaved.
+// - Finish saves unless cancelled, under a temporary name in the target's folder that is renamed to the
+//   target only when libharu has written the whole file: a failed save leaves no file under the target
+//   name (and an existing file there untouched) and throws TPDFException. The document is freed in every
+//   case. A cancelled PDF run still calls Finish with cancelled false, so the pages played are saved.
+// - The screen device context is taken at construction and released at destruction.
+#pragma once
+
+#include <hpdf.h>
+
+#include <iosfwd>
+
+#include "app/pdf/TPDFPrinterSetup.h"
+#include "core/TStr.h"
+#include "platform/WinGdi.h"
+
+class TPDFPrinter {
+public:
+    TPDFPrinter();
+    ~TPDFPrinter();
+    TPDFPrinter(const TPDFPrinter&) = delete;
+    TPDFPrinter& operator=(const TPDFPrinter&) = delete;
+
+    void Create(const char* fileName, const TPDFPrinterSetup& setup);
+    // A new page of the setup's size, Helvetica 10 selected; it becomes the current page.
+    HPDF_Page AddPage();
+    void Finish(std::ostream* messages, bool cancelled);
+
+    HPDF_Doc Document() const { return document_; }
+    HPDF_Page Page() const { return page_; }
+    const TPDFPrinterSetup& Setup() const { return setup_; }
+    const TStr& FileName() const { return fileName_; }
+    HDC ScreenDC() const { return screenDC_; }
+
+    // "pdf:" document " page:" page " PrinterSetup:" setup " PDFFileName:" name
+    void Print(std::ostream& out) const;
+
+private:
+    void SaveThroughTemporary();
+
+    HPDF_Doc document_ = nullptr;
+    HPDF_Page page_ = nullptr;
+    TPDFPrinterSetup setup_;
+    TStr fileName_;
+    HDC screenDC_ = nullptr;
+};
+
+// The printer's trace form (Print).
+std::ostream& operator<<(std::ostream& out, const TPDFPrinter& printer);

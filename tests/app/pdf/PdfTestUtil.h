@@ -1,0 +1,77 @@
+// Helpers of the PDF tests: capturing the PDF trace, running the PDF tools nobody here wrote, and
+// replacing pointers in trace text so that lines compare across runs.
+//
+// Contract: header-only. TPdfTraceCapture installs its own stream as PdfLog and puts back the previous
+// one when it goes. RunTool runs a shell command and gives its standard output and exit status.
+// PdfErrorOf runs f and gives the text of the TPDFException it throws, "(no exception)" when it returns.
+// NormalizePointers replaces every "0x..." by "P1", "P2", ... in order of first appearance.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/pdf/TPDFException.h"
+#include "core/TraceState.h"
+
+class TPdfTraceCapture {
+public:
+    TPdfTraceCapture() : saved_(PdfLog) { PdfLog = &text_; }
+    ~TPdfTraceCapture() { PdfLog = saved_; }
+    TPdfTraceCapture(const TPdfTraceCapture&) = delete;
+    TPdfTraceCapture& operator=(const TPdfTraceCapture&) = delete;
+
+    std::string Text() const { return text_.str(); }
+    void Clear() { text_.str(""); }
+
+private:
+    std::ostream* saved_;
+    std::ostringstream text_;
+};
+
+struct TToolResult {
+    int status = -1; // exit status, -1 when the command could not run
+    std::string output;
+};
+
+inline TToolResult RunTool(const std::string& command) {
+    TToolResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+inline std::string NormalizePointers(const std::string& text) {
+    static const std::regex pointer("0x[0-9a-fA-F]+");
+    std::map<std::string, std::string> names;
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), pointer), end; it != end; ++it) {
+        out.append(last, text.cbegin() + it->position());
+        auto [entry, fresh] = names.try_emplace(it->str(), "P" + std::to_string(names.size() + 1));
+        out += entry->second;
+        last = text.cbegin() + it->position() + it->length();
+    }
+    out.append(last, text.cend());
+    return out;
+}
+
+template <class F> std::string PdfErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const TPDFException& e) {
+        return e.Text();
+    }
+    return "(no exception)";
+}

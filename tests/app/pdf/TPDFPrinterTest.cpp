@@ -1,0 +1,146 @@
+#include "app/pdf/TPDFPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/pdf/PDFTrace.h"
+#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct PageCase {
+    const char* what;
+    TPDFPrinterSetup setup;
+    float width;  // points, as libharu gives them
+    float height; // points
+};
+
+// Libharu's page sizes with the custom sides applied as the layout applies them.
+const PageCase PageCases[] = {
+    {"A4 default", {}, 595.276f, 841.89f},
+    {"A5 landscape", {4, 1, -1, -1, 15000}, 595.276f, 419.528f},
+    {"width 20000, height 0 unset", {3, 0, 20000, 0, 15000}, 566.929f, 841.89f},
+    {"landscape width becomes the height", {3, 1, 20000, -1, 15000}, 841.89f, 566.929f},
+    {"size outside 0..11 is A4", {42, 0, -1, -1, 15000}, 595.276f, 841.89f},
+    {"B4", {5, 0, -1, -1, 15000}, 708.661f, 1000.63f},
+};
+
+std::string PageCount(const std::string& file) {
+    return RunTool("qpdf --show-npages '" + file + "'").output;
+}
+
+} // namespace
+
+TEST(TPDFPrinter, PagesHaveTheSizeTheLayoutUses) {
+    for (const PageCase& c : PageCases) {
+        TPDFPrinter printer;
+        printer.Create("", c.setup);
+        HPDF_Page page = printer.AddPage();
+        EXPECT_EQ(page, printer.Page());
+        EXPECT_NEAR(TraceHPDF_Page_GetWidth(page), c.width, 0.01) << c.what;
+        EXPECT_NEAR(TraceHPDF_Page_GetHeight(page), c.height, 0.01) << c.what;
+        // The layout size of the same setup, converted, is the page within a point.
+        int32_t w = 0, h = 0;
+        c.setup.GetPageSize(w, h);
+        EXPECT_NEAR(w * PDFPointsPerHimetric, c.width, 1.0) << c.what;
+        EXPECT_NEAR(h * PDFPointsPerHimetric, c.height, 1.0) << c.what;
+        printer.Finish(nullptr, true);
+        EXPECT_EQ(printer.Document(), nullptr);
+    }
+}
+
+TEST(TPDFPrinter, ImpossibleCustomSizeIsRefusedAtCreate) {
+    TPDFPrinter printer;
+    EXPECT_EQ(
+        PdfErrorOf([&] {
+            printer.Create("x.pdf", {3, 0, 50, -1, 15000});
+        }),
+        "PDF ERROR - Page width 50 (hundredths of a millimetre) is outside the PDF page limits of 3 to 14400 "
+        "points");
+    EXPECT_EQ(printer.Document(), nullptr);
+}
+
+TEST(TPDFPrinter, FinishSavesAValidFileAndReportsIt) {
+    TempFolder folder;
+    const std::string file = folder.File("out.pdf");
+    TPDFPrinter printer;
+    printer.Create(file.c_str(), TPDFPrinterSetup());
+    for (int i = 0; i < 3; ++i)
+        printer.AddPage();
+    std::ostringstream messages;
+    printer.Finish(&messages, false);
+    EXPECT_EQ(messages.str(), "Generated PDF file '" + file + "'\n");
+    EXPECT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
+    EXPECT_EQ(PageCount(file), "3\n");
+    // Nothing but the target is left in the folder, and it has the usual permissions, not mkstemp's.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IRGRP, 0u);
+}
+
+TEST(TPDFPrinter, CancelledFinishSavesNothing) {
+    TempFolder folder;
+    const std::string file = folder.File("out.pdf");
+    TPDFPrinter printer;
+    printer.Create(file.c_str(), TPDFPrinterSetup());
+    printer.AddPage();
+    std::ostringstream messages;
+    printer.Finish(&messages, true);
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(messages.str(), "");
+}
+
+TEST(TPDFPrinter, UnwritableTargetGivesAnErrorAndNoFile) {
+    TempFolder folder;
+    const std::string file = folder.File("missing/out.pdf");
+    TPDFPrinter printer;
+    printer.Create(file.c_str(), TPDFPrinterSetup());
+    printer.AddPage();
+    std::ostringstream messages;
+    EXPECT_EQ(PdfErrorOf([&] { printer.Finish(&messages, false); }),
+              "PDF ERROR - Cannot write PDF file '" + file + "': No such file or directory");
+    EXPECT_EQ(printer.Document(), nullptr);
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_FALSE(FileExists(file));
+}
+
+TEST(TPDFPrinter, FailedSaveKeepsAnExistingTargetAndLeavesNoTemporary) {
+    TempFolder folder;
+    // The target is a folder: the rename onto it fails after libharu has written the temporary.
+    const std::string target = folder.File("out.pdf");
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    TPDFPrinter printer;
+    printer.Create(target.c_str(), TPDFPrinterSetup());
+    printer.AddPage();
+    EXPECT_NE(PdfErrorOf([&] { printer.Finish(nullptr, false); }), "(no exception)");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+TEST(TPDFPrinter, TraceFormNamesDocumentPageSetupAndFile) {
+    TPDFPrinter printer;
+    std::ostringstream before;
+    before << printer;
+    EXPECT_EQ(before.str(),
+              "pdf:0 page:0 PrinterSetup:<PageSize=3,PageOrientation=0.PageWidth=-1,PageHeight=-1,"
+              "HIDPIforOle=15000> PDFFileName:");
+    printer.Create("a.pdf", {4, 1, -1, -1, 200});
+    printer.AddPage();
+    std::ostringstream after;
+    after << printer;
+    EXPECT_EQ(NormalizePointers(after.str()),
+              "pdf:P1 page:P2 PrinterSetup:<PageSize=4,PageOrientation=1.PageWidth=-1,"
+              "PageHeight=-1,HIDPIforOle=200> PDFFileName:a.pdf");
+}
