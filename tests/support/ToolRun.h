@@ -1,0 +1,37 @@
+// Outside tools for tests: run a shell command, capture what it prints, and quote arguments for it.
+//
+// Contract: header-only and free of GoogleTest. RunTool runs the command through the shell with stderr
+// joined to stdout and returns its exit status (-1 when it could not run or did not exit normally) with
+// everything it printed. ShellQuote wraps one argument in single quotes so the shell passes it verbatim.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+struct TToolResult {
+    int status = -1;
+    std::string output;
+};
+
+inline TToolResult RunTool(const std::string& command) {
+    TToolResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    int raw = pclose(pipe);
+    result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+inline std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
