@@ -23,6 +23,11 @@ public:
         bytes.push_back(v);
         return *this;
     }
+    LeRecord& u16(uint16_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
     LeRecord& u32(uint32_t v) {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
