@@ -4,9 +4,11 @@
 #include <ostream>
 
 #include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFBCCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "app/pdf/TPDFTraceLine.h"
+#include "canvas/barcode/DrawBarCode.h"
 
 namespace {
 
@@ -128,7 +130,9 @@ TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeTyp
         .Arg("Rotation", rotation)
         .Arg("FontHeight", fontHeight)
         .End();
-    return TRect();
+    TPDFBCCanvas bc(document_, page_);
+    return DrawBarCode(*this, &bc, position, codeType, text, options, moduleWidth, ratio, barHeight,
+                       interSpace, rotation, fontHeight);
 }
 
 // ---- lines and fills --------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // replacing pointers in trace text so that lines compare across runs.
 //
 // Contract: header-only. TPdfTraceCapture installs its own stream as PdfLog and puts back the previous
-// one when it goes. RunTool runs a shell command and gives its standard output and exit status.
+// one when it goes. RunTool runs a shell command and gives its standard output and exit status
+// (standard error stays the test's).
 // PdfErrorOf runs f and gives the text of the TPDFException it throws, "(no exception)" when it returns.
 // NormalizePointers replaces every "0x..." by "P1", "P2", ... in order of first appearance.
 #pragma once
@@ -40,7 +41,7 @@ struct TToolResult {
 
 inline TToolResult RunTool(const std::string& command) {
     TToolResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
     char buffer[4096];
