@@ -16,21 +16,24 @@ void ToggleTraceFile(std::ostream*& stream, const char* fileName) {
     stream = file;
 }
 
+// The switches wait for a running layout to end (core/TraceState.h).
 void TogglePlaceLog() {
-    ToggleTraceFile(PlaceLog, "trace.log");
+    RunOrDeferTraceSwitch([] { ToggleTraceFile(PlaceLog, "trace.log"); });
 }
 
 void ToggleCanvasLog() {
-    ToggleTraceFile(CanvasLog, "canvas.log");
+    RunOrDeferTraceSwitch([] { ToggleTraceFile(CanvasLog, "canvas.log"); });
 }
 
 void TogglePdfLog() {
-    ToggleTraceFile(PdfLog, "pdftrace.log");
+    RunOrDeferTraceSwitch([] { ToggleTraceFile(PdfLog, "pdftrace.log"); });
 }
 
 void CloseTraceFiles() {
-    for (std::ostream** stream : {&PlaceLog, &CanvasLog, &PdfLog}) {
-        delete *stream;
-        *stream = nullptr;
-    }
+    RunOrDeferTraceSwitch([] {
+        for (std::ostream** stream : {&PlaceLog, &CanvasLog, &PdfLog}) {
+            delete *stream;
+            *stream = nullptr;
+        }
+    });
 }

@@ -6,6 +6,7 @@
 //   C locale, and installs the stream. The stream is installed even when the file cannot be opened; writes
 //   to it then fail silently. So switching a trace off and on starts its file anew.
 // - CloseTraceFiles closes whichever traces are open (when the view's debug data goes).
+// - While a layout runs, the toggles and CloseTraceFiles take effect when it ends (core/TraceState.h).
 #pragma once
 
 #include <ostream>

@@ -4,7 +4,7 @@
 // The trace goes to PlaceLog while it is open. Each Place keeps the stream it found in a local, puts a
 // two-blank indenting layer over it for the node's ports, children and method calls, and puts the very
 // stream it found back on the way out (also when an exception leaves), so nested placements unwind their
-// layers in order whatever the trace switches do meanwhile (they wait for the layout, core/TraceState.h).
+// layers in order; the trace switches wait until the layout ends (core/TraceState.h).
 #include "qdl/TNode.h"
 
 #include <algorithm>
@@ -250,6 +250,8 @@ TRect TNodePort::CallCalcRect(int32_t id, const TPlacePar& par, TNode* parent) {
 // ---- placement ----------------------------------------------------------------------------------------
 
 TPlaceRet TNode::Place(const TPlacePar& par) {
+    // Trace switches wait until the layer below is gone (declared first, so it ends last).
+    TTraceLayoutScope layout;
     std::ostream* const outer = PlaceLog;
     if (outer)
         *outer << "Placing " << Class()->name << " UniqId:" << uniqueId << " Par:" << par << std::endl;

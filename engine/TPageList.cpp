@@ -55,6 +55,7 @@ TStr TPageList::StalledText() const {
 
 bool TPageList::Dispose(TNode* root, TCanvas* device, int32_t pageWidth, int32_t pageHeight,
                         TPrintedPagesCallback* callback) {
+    TTraceLayoutScope layout; // a trace switched during the run takes effect when it ends
     outcome_ = TDisposeOutcome::None;
     outcomePage_ = 0;
     if (!root || !device)

@@ -431,3 +431,28 @@ TEST_F(PlaceTest, ExceptionWithTraceDumpsTheStackAndRestoresTheStream) {
         << text;
     EXPECT_EQ(text.find("Done Placing"), std::string::npos);
 }
+
+// A trace switched off by the debug menu while report code runs (a progress dialog polls the menu from
+// inside QDL code) takes effect after the placement, never under its indenting layer.
+TEST_F(PlaceTest, ATraceSwitchDuringPlacementWaitsForItsEnd) {
+    static std::ostream* sSwitchedOff = nullptr;
+    TNodeClass* page = tree.AddClass("Page", {"Body"});
+    TNodeClass* line = tree.AddClass("Line");
+    WalkChildren(page->Port(0), {TRect(0, 0, 10, 10)});
+    line->codes.Append(PrePrint([](TScriptedCall& call) {
+        RunOrDeferTraceSwitch([] {
+            sSwitchedOff = PlaceLog;
+            PlaceLog = nullptr;
+        });
+        call.Result().SetRect(TRect(0, 0, 5, 5));
+    }));
+    TNode* root = tree.MakeRoot(0, 7);
+    tree.AddChild(root, 0, 1, 8);
+    ScopedPlaceLog log;
+    std::ostream* const before = PlaceLog;
+    root->Place(Par(&canvas, 1, 1));
+    EXPECT_EQ(sSwitchedOff, before); // the switch saw the stream the layout found, not a layer
+    EXPECT_EQ(PlaceLog, nullptr);
+    EXPECT_NE(log.Text().find("Done Placing UniqId:7"), std::string::npos); // the trace ran to its end
+    PlaceLog = before;
+}
