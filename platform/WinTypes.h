@@ -32,6 +32,11 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef char16_t WCHAR; // UTF-16, as on Windows
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+typedef intptr_t LPARAM;
+typedef uintptr_t WPARAM;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;

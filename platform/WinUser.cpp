@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/ScreenDeviceContext.h"
-#include "platform/WinError.h"
-
 namespace {
 
 // Without a display the box cannot be shown; the text still has to reach someone.
@@ -26,19 +23,4 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler previous = messageBoxHandler;
     messageBoxHandler = handler ? handler : MessageBoxToStderr;
     return previous;
-}
-
-HDC GetDC(HWND window) {
-    if (window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return new ScreenDeviceContext;
-}
-
-int ReleaseDC(HWND, HDC dc) {
-    if (!dc)
-        return 0;
-    delete dc;
-    return 1;
 }

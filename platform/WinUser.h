@@ -5,8 +5,9 @@
 //   window layer installs its dialog with SetMessageBoxHandler), the handler writes "CAPTION: text" and
 //   a newline to stderr and answers IDOK, so batch runs never wait for a user.
 // - GetDC(nullptr) gives a new headless screen device context (platform/ScreenDeviceContext.h), to be
-//   given back with ReleaseDC. No windows exist yet, so GetDC of any other HWND fails with
-//   ERROR_INVALID_WINDOW_HANDLE.
+//   given back with ReleaseDC, which refuses any other context (0). No windows exist yet, so GetDC of any
+//   other HWND fails with ERROR_INVALID_WINDOW_HANDLE. Both belong to the gdi target
+//   (platform/WinUserDC.cpp): only code that links it may call them.
 #pragma once
 
 #include "platform/WinGdi.h"

@@ -8,6 +8,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/WinUser.h"
 #include "tests/core/GroupingLocale.h"
+#include "tests/platform/GdiTestSupport.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ TEST(DumpDeviceCaps, ScreenDeviceContext) {
 // A device whose mapping mode is outside the known range.
 class OddModeDevice : public DeviceContext {
 public:
-    OddModeDevice() { mapMode_ = 42; }
+    OddModeDevice() { SetMapModeValue(42); }
     int DeviceCaps(int) const override { return 1; }
 };
 
 TEST(DumpDeviceCaps, UnknownMappingModeIsNumbered) {
-    OddModeDevice dc;
+    OwnedDC dc = OwnedDC::Register(std::make_shared<OddModeDevice>());
     std::ostringstream os;
-    DumpDeviceCaps(os, &dc);
+    DumpDeviceCaps(os, dc);
     std::string s = os.str();
     EXPECT_EQ(s.substr(s.size() - 22), "\nMAPMODE=unknown (42)\n");
 }

@@ -82,4 +82,10 @@ TEST(WinGdi, NullDeviceContextFailsWithInvalidHandle) {
     EXPECT_FALSE(DeleteDC(nullptr));
 }
 
+TEST(WinGdi, GetDcOfAWindowFailsWhileThereAreNoWindows) {
+    HWND someWindow = reinterpret_cast<HWND>(uintptr_t(0x1234));
+    EXPECT_EQ(GetDC(someWindow), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
 } // namespace

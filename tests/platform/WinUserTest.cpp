@@ -44,10 +44,4 @@ TEST(WinUser, AnInstalledHandlerShowsTheBoxesUntilRemoved) {
     EXPECT_EQ(shown.count, 1);
 }
 
-TEST(WinUser, GetDcOfAWindowFailsWhileThereAreNoWindows) {
-    HWND someWindow = reinterpret_cast<HWND>(uintptr_t(0x1234));
-    EXPECT_EQ(GetDC(someWindow), nullptr);
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
-}
-
 } // namespace

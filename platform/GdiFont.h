@@ -1,0 +1,18 @@
+// GdiFont: the object behind an HFONT: the LOGFONTA it was created from, and its face once realised.
+//
+// Contract: the LOGFONTA is kept as given (the face name terminated within its 32 bytes). What the font
+// looks like on a device (the matched file, the em size in logical units, the metrics) is worked out by
+// the text code (platform/GdiText.h) when a context measures or draws with it.
+#pragma once
+
+#include "platform/GdiObject.h"
+
+class GdiFont : public GdiObject {
+public:
+    static constexpr GdiKind ObjectKind = GdiKind::Font;
+    explicit GdiFont(const LOGFONTA& font) : GdiObject(ObjectKind), logFont(font) {
+        logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    }
+
+    LOGFONTA logFont;
+};

@@ -1,0 +1,50 @@
+#include "platform/MemoryDeviceContext.h"
+
+#include "platform/GdiBitmap.h"
+#include "platform/GdiStockObjects.h"
+
+MemoryDeviceContext::MemoryDeviceContext(const DeviceContext& like) {
+    for (size_t i = 0; i < caps_.size(); ++i)
+        caps_[i] = like.DeviceCaps(int(i));
+    HBITMAP initial = DefaultBitmap();
+    state_.bitmap = {LookUpGdiObject(initial, GdiKind::Bitmap), initial};
+}
+
+int MemoryDeviceContext::DeviceCaps(int index) const {
+    if (index == BITSPIXEL)
+        return Bitmap() ? Bitmap()->BitCount() : 32;
+    if (index == PLANES)
+        return 1;
+    return index >= 0 && size_t(index) < caps_.size() ? caps_[size_t(index)] : 0;
+}
+
+GdiBitmap* MemoryDeviceContext::Bitmap() const {
+    return static_cast<GdiBitmap*>(state_.bitmap.object.get());
+}
+
+cairo_surface_t* MemoryDeviceContext::AcquireSurface(bool* flipped, int* width, int* height) {
+    GdiBitmap* bitmap = Bitmap();
+    if (!bitmap)
+        return DeviceContext::AcquireSurface(flipped, width, height);
+    acquired_.push_back(state_.bitmap.object); // the drawing may not outlive the bitmap
+    GdiBitmap::View view = bitmap->Acquire();
+    *flipped = view.flipped;
+    *width = bitmap->Width();
+    *height = bitmap->Height();
+    return view.surface;
+}
+
+void MemoryDeviceContext::ReleaseSurface(bool drew) {
+    if (acquired_.empty())
+        return DeviceContext::ReleaseSurface(drew);
+    static_cast<GdiBitmap*>(acquired_.back().get())->Release(drew);
+    acquired_.pop_back();
+}
+
+cairo_surface_t* MemoryDeviceContext::AcquireSourceSurface(bool* flipped, int* width, int* height) {
+    return AcquireSurface(flipped, width, height);
+}
+
+void MemoryDeviceContext::ReleaseSourceSurface() {
+    ReleaseSurface(false);
+}
