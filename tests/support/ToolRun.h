@@ -1,8 +1,9 @@
 // Outside tools for tests: run a shell command, capture what it prints, and quote arguments for it.
 //
-// Contract: header-only and free of GoogleTest. RunTool runs the command through the shell with stderr
-// joined to stdout and returns its exit status (-1 when it could not run or did not exit normally) with
-// everything it printed. ShellQuote wraps one argument in single quotes so the shell passes it verbatim.
+// Contract: header-only and free of GoogleTest. RunTool runs the command through the shell and returns
+// its exit status (-1 when it could not run or did not exit normally) with what it wrote to standard
+// output; standard error stays the test's unless the command redirects it. ShellQuote wraps one argument
+// in single quotes so the shell passes it verbatim.
 #pragma once
 
 #include <sys/wait.h>
@@ -17,7 +18,7 @@ struct TToolResult {
 
 inline TToolResult RunTool(const std::string& command) {
     TToolResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return result;
     char buffer[4096];

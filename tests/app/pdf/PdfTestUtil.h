@@ -2,15 +2,11 @@
 // replacing pointers in trace text so that lines compare across runs.
 //
 // Contract: header-only. TPdfTraceCapture installs its own stream as PdfLog and puts back the previous
-// one when it goes. RunTool runs a shell command and gives its standard output and exit status
-// (standard error stays the test's).
+// one when it goes. RunTool (tests/support/ToolRun.h) runs the PDF tools.
 // PdfErrorOf runs f and gives the text of the TPDFException it throws, "(no exception)" when it returns.
 // NormalizePointers replaces every "0x..." by "P1", "P2", ... in order of first appearance.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -18,6 +14,7 @@
 
 #include "app/pdf/TPDFException.h"
 #include "core/TraceState.h"
+#include "tests/support/ToolRun.h"
 
 class TPdfTraceCapture {
 public:
@@ -33,25 +30,6 @@ private:
     std::ostream* saved_;
     std::ostringstream text_;
 };
-
-struct TToolResult {
-    int status = -1; // exit status, -1 when the command could not run
-    std::string output;
-};
-
-inline TToolResult RunTool(const std::string& command) {
-    TToolResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
 
 inline std::string NormalizePointers(const std::string& text) {
     static const std::regex pointer("0x[0-9a-fA-F]+");

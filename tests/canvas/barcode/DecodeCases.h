@@ -45,7 +45,7 @@ inline std::string DecodeSymbol(int type, const std::string& image) {
         type == bctDataMatrix
             ? "dmtxread -N1 " + ShellQuote(image)
             : "zbarimg -q --nodbus -Si25.min-length=1 -Scodabar.min-length=1 " + ShellQuote(image);
-    TToolResult r = RunTool(command);
+    TToolResult r = RunTool(command + " 2>&1");
     if (r.status != 0)
         return "decoder failed: " + r.output;
     if (!r.output.empty() && r.output.back() == '\n')

@@ -11,26 +11,12 @@
 #include <string>
 #include <vector>
 
-inline std::string ShellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
+#include "tests/support/ToolRun.h"
 
 inline bool RunCapture(const std::string& command, std::string* output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, n);
-    return pclose(pipe) == 0;
+    TToolResult r = RunTool(command);
+    output->append(r.output);
+    return r.status == 0;
 }
 
 inline bool Convert(const std::vector<std::string>& args) {
