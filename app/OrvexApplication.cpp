@@ -1,0 +1,99 @@
+#include "app/OrvexApplication.h"
+
+#include <cstdio>
+#include <new>
+#include <ostream>
+#include <vector>
+
+#include "app/SplitCommandLine.h"
+#include "app/TOVXCommandLine.h"
+#include "app/TOVXView.h"
+#include "core/PerfCounter.h"
+#include "core/TExecutionLog.h"
+#include "core/TStrStream.h"
+#include "core/TraceState.h"
+#include "platform/WinBase.h"
+
+namespace {
+
+void LogLine(const char* text) {
+    if (!ExecutionLog)
+        return;
+    if (std::ostream* log = ExecutionLog->GetStream())
+        *log << text << std::endl;
+}
+
+// A batch run's messages: the error log keeps them, the user sees them unless the run is silent.
+void ReportMessages(const TStr& text, bool failed) {
+    if (text.Length() == 0)
+        return;
+    if (ExecutionLog)
+        ExecutionLog->Write(text.c_str());
+    if (!CommandLine.Silent) {
+        std::FILE* out = failed ? stderr : stdout;
+        std::fputs(text.c_str(), out);
+        if (text.c_str()[text.Length() - 1] != '\n')
+            std::fputc('\n', out);
+    }
+}
+
+} // namespace
+
+bool RunBatchJob(TOVXView& view) {
+    LogLine("Exec 'OVXView->PrepareMainWindow ()'");
+    view.PrepareMainWindow();
+    if (CommandLine.PdfOutput) {
+        TStr text("");
+        TStrStream messages(&text);
+        const TPDFPrinterSetup setup = CommandLine.PdfSetup;
+        const bool ok = view.PrintPDF(false, CommandLine.PdfOutputName.c_str(), setup, &messages,
+                                      CommandLine.ReportFile.c_str());
+        if (!ok)
+            messages << "ERROR, PDF FILE '" << view.PdfOutputName().c_str() << "' NOT CREATED!\n";
+        ReportMessages(text, !ok);
+        return ok;
+    }
+    if (CommandLine.PrinterName.IsNull())
+        CommandLine.PrinterName = view.PrinterInfo().PrinterName();
+    return view.PrintDocument(CommandLine.ReportFile.c_str(), CommandLine.PrinterName.c_str(),
+                              CommandLine.GetPrinterSetup());
+}
+
+int RunOrvex(int argc, const char* const* argv) {
+    SYSTEMTIME start;
+    GetLocalTime(&start);
+    const TStr startStamp = TExecutionLog::FormatStamp(start);
+    InitPerfCounter();
+    ExecutionLog = new TExecutionLog();
+
+    std::vector<TStr> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i] ? argv[i] : "");
+    if (!CommandLine.ParseArguments(args))
+        return 1;
+    const TStr tail = JoinCommandLine(argc - 1, argv + 1);
+    ExecutionLog->WriteVersionLine(startStamp.c_str(), tail.c_str());
+
+    int exitCode = 0;
+    LogLine("Exec 'AfxOleInit'");
+    LogLine("Exec 'OleInitialize'");
+    if (CommandLine.LogCommand)
+        LogCommandOn = 1;
+    TOVXView* view = nullptr;
+    try {
+        view = new TOVXView();
+        if (CommandLine.IsBatch()) {
+            exitCode = RunBatchJob(*view) ? 0 : 1;
+        } else {
+            ExecutionLog->Error(nullptr, "No window can be shown: the interactive preview is not available; "
+                                         "use /pdf, /p or /pt with a report");
+            exitCode = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        ExecutionLog->Error(nullptr, "EXCEPTION: out of memory");
+        exitCode = 1;
+    }
+    delete view;
+    ExecutionLog->WriteTerminated();
+    return exitCode;
+}

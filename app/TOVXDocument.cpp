@@ -1,0 +1,240 @@
+#include "app/TOVXDocument.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <ostream>
+
+#include "app/pdf/TPDFException.h"
+#include "app/print/TKIVPrinterInfo.h"
+#include "canvas/TCanvas.h"
+#include "canvas/TCanvasActive.h"
+#include "core/AbsolutePath.h"
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "core/TExecutionLog.h"
+#include "core/TStrStream.h"
+#include "engine/TNodeStreamer.h"
+#include "qdl/TNode.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A list file opened for reading only when it is a regular file: a FIFO would block the run.
+FILE* OpenListFile(const char* name) {
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "r");
+    if (!file)
+        close(fd);
+    return file;
+}
+
+} // namespace
+
+void TOVXDocument::ClearPages() {
+    pages_.Clear();
+}
+
+void TOVXDocument::Close() {
+    files_.clear();
+    ClearPages();
+    title_ = TStr();
+    mode_ = false;
+    FontsToEmbed.Clear();
+}
+
+TStr TOVXDocument::Title() const {
+    return title_.Length() == 0 ? TStr("ORVEX") : title_;
+}
+
+void TOVXDocument::Open(const char* name) {
+    Close();
+    AddFile(name);
+    ClearPages();
+}
+
+void TOVXDocument::AddFile(const char* name) {
+    std::vector<TStr> reading;
+    if (name && name[0] == '@') {
+        AddList(name + 1, reading);
+    } else {
+        TStr absolute;
+        if (!AbsolutePath(absolute, name)) {
+            TStr message;
+            message.Stream() << "Error: cannot make an absolute file name of '" << (name ? name : "") << "'";
+            if (ExecutionLog)
+                ExecutionLog->Error(nullptr, message);
+            return;
+        }
+        files_.push_back(absolute);
+        if (title_.IsNull())
+            title_ = name;
+    }
+    ClearPages();
+}
+
+void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
+    if (title_.IsNull())
+        title_ = listName;
+    TStr key;
+    AbsolutePath(key, listName);
+    for (const TStr& open : reading)
+        if (open == key) {
+            TStr message;
+            message.Stream() << "Error: list file '" << listName << "' names itself";
+            if (ExecutionLog)
+                ExecutionLog->Error(nullptr, message);
+            return;
+        }
+    errno = 0;
+    FILE* list = OpenListFile(listName);
+    if (!list) {
+        const int err = errno;
+        TStr message;
+        message.Stream() << "Error " << std::strerror(err) << " opening file " << listName;
+        if (ExecutionLog)
+            ExecutionLog->Error(nullptr, message);
+        return;
+    }
+    reading.push_back(key);
+    char line[MaxListLine + 2];
+    while (std::fgets(line, sizeof line, list)) {
+        size_t n = std::strlen(line);
+        const bool whole = n > 0 && line[n - 1] == '\n';
+        if (!whole && !std::feof(list))
+            break; // a line longer than a list line may be: the names before it stay
+        if (whole)
+            line[--n] = 0;
+        if (n > 0 && line[n - 1] == '\r')
+            line[--n] = 0;
+        if (n == 0)
+            continue;
+        if (line[0] == '@') {
+            AddList(line + 1, reading);
+        } else {
+            TStr absolute;
+            if (AbsolutePath(absolute, line))
+                files_.push_back(absolute);
+        }
+    }
+    std::fclose(list);
+    reading.pop_back();
+}
+
+namespace {
+
+// The text of whatever a file's layout threw, for the run's messages; false for what is not a failure
+// of that file (nothing is rethrown from here, so one bad file never ends the program).
+template <class F> bool RunCatching(F&& f, TStr& failure) {
+    try {
+        f();
+        return true;
+    } catch (const TExBase& e) {
+        failure = e.Text();
+    } catch (const OEBase& e) {
+        failure = e.Text();
+    } catch (const TPDFException& e) {
+        failure = TStr("PDF ERROR: ") += e.Text();
+    } catch (const std::bad_alloc&) {
+        failure = TExOutOfMemory("laying out the report").Text();
+    }
+    return false;
+}
+
+} // namespace
+
+bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, bool& laidOut,
+                           TKIVPrinterInfo& printerInfo, bool himetric, TPrintedPagesCallback* callback,
+                           bool force) {
+    std::unique_ptr<TPrintedPagesCallback> ownedCallback(callback);
+    const bool mode = himetric || printerInfo.IsNativePDF();
+    if (!force && pageWidth == pages_.PageWidth() && pageHeight == pages_.PageHeight() && mode == mode_) {
+        laidOut = false;
+        return true;
+    }
+    laidOut = true;
+    mode_ = mode;
+    ClearPages();
+
+    bool result = true;
+    for (const TStr& file : files_) {
+        std::unique_ptr<TNodeStreamer> streamer;
+        std::unique_ptr<TNode> root;
+        std::unique_ptr<TCanvasActive> canvas;
+        bool aborted = false;
+        TStr failure;
+        const bool ok = RunCatching(
+            [&] {
+                streamer = std::make_unique<TNodeStreamer>(file.c_str());
+                root.reset(streamer->LoadRoot());
+                canvas.reset(printerInfo.CreateCanvas(&root->globalKeys, streamer->Attachments(), mode));
+                canvas->Reset();
+                canvas->DisableOutput();
+                if (!pages_.Dispose(root.get(), canvas.get(), pageWidth, pageHeight, ownedCallback.get()))
+                    aborted = true;
+                else if (pages_.Outcome() == TDisposeOutcome::Stalled)
+                    failure = pages_.StalledText();
+            },
+            failure);
+        // The canvas, then the tree, then the file: the tree's nodes refer to the streamer's class table,
+        // so the streamer (which owns it) goes last.
+        canvas.reset();
+        root.reset();
+        streamer.reset();
+        if (aborted) {
+            if (messages)
+                *messages << "ABORTED";
+            result = false;
+            break;
+        }
+        if (!ok || failure.Length() > 0) {
+            if (messages)
+                *messages << failure.c_str() << "\n";
+            result = false;
+        }
+    }
+    if (!result)
+        Close();
+    return result;
+}
+
+void TOVXDocument::ExportMakeTree(const char* scriptFile) {
+    for (const TStr& file : files_) {
+        std::unique_ptr<TNodeStreamer> streamer;
+        std::unique_ptr<TNode> root;
+        TStr failure;
+        const bool ok = RunCatching(
+            [&] {
+                streamer = std::make_unique<TNodeStreamer>(file.c_str());
+                root.reset(streamer->LoadRoot());
+                root->WriteTree(scriptFile, "QDX_NAME", "QDF_NAME");
+            },
+            failure);
+        root.reset();
+        streamer.reset();
+        if (!ok) {
+            if (ExecutionLog)
+                ExecutionLog->Error(nullptr, failure);
+            return;
+        }
+    }
+}

@@ -1,0 +1,178 @@
+#include "app/TOVXView.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/TOVXCommandLine.h"
+#include "app/pdf/TPDFException.h"
+#include "app/pdf/TPDFOrvexCanvas.h"
+#include "app/pdf/TPDFPrinter.h"
+#include "core/FileNames.h"
+#include "core/PerfCounter.h"
+#include "core/TExecutionLog.h"
+#include "core/TStrStream.h"
+#include "core/TraceState.h"
+#include "platform/WinBase.h"
+
+namespace {
+
+// The printer information's notification target: its layout requests go to the view.
+class TOVXViewPrinterInfoCallback : public TKIVPrinterInfoCallback {
+public:
+    explicit TOVXViewPrinterInfoCallback(TOVXView& view) : view_(view) {}
+    int Relayout() override { return view_.Relayout(); }
+    bool Dispose() override { return view_.Dispose(false); }
+
+private:
+    TOVXView& view_;
+};
+
+void LogLine(const char* text) {
+    if (!ExecutionLog)
+        return;
+    if (std::ostream* log = ExecutionLog->GetStream())
+        *log << text << std::endl;
+}
+
+} // namespace
+
+void WriteExceptionText(std::ostream& out, const TPDFException& e) {
+    out << (e.Message().IsNull() ? "(NULL)" : e.Message().c_str());
+}
+
+TOVXView::TOVXView() = default;
+TOVXView::~TOVXView() = default;
+
+bool TOVXView::Dispose(bool force) {
+    TStr text("");
+    TStrStream messages(&text);
+    bool laidOut = false;
+    // Batch runs poll no window, so the layout gets no progress callback of its own.
+    const bool ok = document_.Dispose(&messages, printerInfo_.PageWidth(), printerInfo_.PageHeight(), laidOut,
+                                      printerInfo_, useHimetric, nullptr, force);
+    if (!ok && ExecutionLog)
+        ExecutionLog->Error(window_, text);
+    return ok;
+}
+
+int TOVXView::Relayout() {
+    return Dispose(true) ? document_.Pages().Count() : -1;
+}
+
+void TOVXView::PrepareMainWindow() {
+    LogLine("Entered 'TKIVPrinterInfo::PrepareMainWindow'");
+    // The PDF road lays out for the PDF page, never for a printer, so a batch PDF run selects none: a
+    // machine without printers must be able to write PDF files.
+    if (!(CommandLine.IsBatch() && CommandLine.PdfOutput)) {
+        if (CommandLine.PrinterName.IsNull()) {
+            LogLine("Calling 'PrinterInfo.SelectPrinterDialog'/2");
+            printerInfo_.SelectPrinterDialog(window_, true);
+            LogLine("Done calling 'PrinterInfo.SelectPrinterDialog'/2");
+            LogLine("Calling 'PrinterInfo.GetPrinterName'");
+            const TStr name = printerInfo_.PrinterName();
+            TStr line;
+            line.Stream() << "Done calling 'PrinterInfo.GetPrinterName' (PrinterName=" << name.c_str() << ")";
+            LogLine(line.c_str());
+            LogLine("Instancing 'KIVPrinterSetup'");
+            LogLine("Calling 'CommandLine.GetPrinterSetup ()'");
+            const TKIVPrinterSetup setup = CommandLine.GetPrinterSetup();
+            LARGE_INTEGER stamps[6];
+            QueryPerformanceCounter(&stamps[0]);
+            LogLine("Calling 'PrinterInfo.SelectPrinter'/2");
+            QueryPerformanceCounter(&stamps[1]);
+            printerInfo_.SelectPrinter(window_, name.c_str(), setup, &stamps[2]);
+            QueryPerformanceCounter(&stamps[5]);
+            TStr done("Done calling 'PrinterInfo.SelectPrinter'/2");
+            TStrStream out(&done);
+            for (int k = 1; k <= 5; ++k) {
+                const double ticksPerMs = PerfCounterTicksPerMsExact > 0 ? PerfCounterTicksPerMsExact : 1.0;
+                out << " t" << k << "=" << double(stamps[k].QuadPart - stamps[k - 1].QuadPart) / ticksPerMs;
+            }
+            LogLine(done.c_str());
+        } else {
+            LogLine("Calling 'PrinterInfo.SelectPrinter'/1");
+            printerInfo_.SelectPrinter(window_, CommandLine.PrinterName.c_str(),
+                                       CommandLine.GetPrinterSetup(), nullptr);
+            LogLine("Done calling 'PrinterInfo.SelectPrinter'/1");
+        }
+    }
+    LogLine("Calling 'PrinterInfo.SetNotificationTarget'");
+    printerInfo_.SetNotificationTarget(new TOVXViewPrinterInfoCallback(*this));
+    LogLine("Done calling 'PrinterInfo.SetNotificationTarget'");
+    LogLine("Exiting 'TKIVPrinterInfo::PrepareMainWindow'");
+}
+
+void TOVXView::DefaultPdfName() {
+    pdfOutputName_ = document_.Title();
+    ChangeFileExt(pdfOutputName_, ".pdf", false);
+}
+
+bool TOVXView::PrintPDF(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
+                        std::ostream* messages, const char* report) {
+    bool result = true;
+    if (report) {
+        document_.Close();
+        document_.AddFile(report);
+    }
+    if (outputName && *outputName)
+        pdfOutputName_ = outputName;
+    else
+        DefaultPdfName();
+
+    try {
+        if (!fromDialog) {
+            int32_t width = 0, height = 0;
+            setup.GetPageSize(width, height);
+            printerInfo_.UseNativePDF(setup);
+            if (width == 0 || height == 0)
+                return false;
+            bool laidOut = false;
+            if (!document_.Dispose(messages, width, height, laidOut, printerInfo_, useHimetric, nullptr,
+                                   true))
+                return false; // the layout's messages say why; no PDF is written
+        }
+        TPageList& pages = document_.Pages();
+        if (pages.Count() == 0) {
+            if (messages)
+                *messages << "The document has no pages: PDF file '" << pdfOutputName_.c_str()
+                          << "' not written\n";
+            return false;
+        }
+        TPDFPrinter printer;
+        printer.Create(pdfOutputName_.c_str(), setup);
+        for (int32_t i = 0; i < pages.Count(); ++i) {
+            TCanvasRec* page = pages.Page(i);
+            TPDFOrvexCanvas canvas(page->GetKeyTable(), page->GetAttachments(), messages);
+            printer.AddPage();
+            canvas.SetPage(printer);
+            if (CanvasLog)
+                *CanvasLog << "TOVXView::PrintPDF Page " << i << std::endl;
+            page->Playback(&canvas);
+        }
+        printer.Finish(messages, false);
+        if (CanvasLog)
+            *CanvasLog << "TOVXView::PrintPDF DONE PRINTING" << std::endl;
+    } catch (const TPDFException& e) {
+        if (messages) {
+            WriteExceptionText(*messages, e);
+            *messages << "\n";
+        }
+        result = false;
+    }
+    return result;
+}
+
+bool TOVXView::ApplyPdfSetup(const TPDFPrinterSetup& setup) {
+    CommandLine.PdfSetup = setup;
+    printerInfo_.UseNativePDF(CommandLine.PdfSetup);
+    if (CommandLine.PdfSetup.PageWidth == 0)
+        CommandLine.PdfSetup.PageWidth = -1;
+    if (CommandLine.PdfSetup.PageHeight == 0)
+        CommandLine.PdfSetup.PageHeight = -1;
+    int32_t width = 0, height = 0;
+    CommandLine.PdfSetup.GetPageSize(width, height);
+    printerInfo_.SetPaperSize(width, height, 0);
+    bool laidOut = false;
+    std::ostream* log = ExecutionLog ? ExecutionLog->GetStream() : nullptr;
+    return document_.Dispose(log, width, height, laidOut, printerInfo_, useHimetric, nullptr, true);
+}

@@ -1,0 +1,27 @@
+#include "app/TOVXCommandLine.h"
+
+const char* UsageText() {
+    return "Usage: ORVEX <parameters>\r\n"
+           "\r\n"
+           "Where <parameters> are:\r\n"
+           "/pdf <a> [<b>]\t\tPrint <a> on PDF <b>; if <b> is omitted, it uses the default name.\r\n"
+           "/prn2pdf <p>\t\tUse the printer <p> as a template for page size and orientation.\r\n"
+           "/p <filename>\t\tPrint on default printer\r\n"
+           "/pt <a> <b>\t\tPrint file <a> on printer <b>\r\n"
+           "/preview /p <a>\t\tPreview<a>\r\n"
+           "/preview /pt <a> <b>\tPreview <a> for printer <b>\r\n"
+           "/landscape or /portrait\tOrientation\r\n"
+           "/papersize <a>\t\tPaper size (i.e. A4, etc)\r\n"
+           "/paperwidth <a>\t\tPaper width in 1/10 of mm; for example, 210mm becomes '2100'\r\n"
+           "/paperlength <a>\t\tPaper length (height) in 1/10 of mm; for example, 297mm becomes '2970'\r\n"
+           "/max\t\t\tStart maximized\r\n"
+           "/collate\t\t\tActivate collation\r\n"
+           "/copies <n>\t\tPrint n copies\r\n"
+           "/log\t\t\tStart with log enabled (writes on 'orvex.log')\r\n"
+           "/errorlog <filename>\t\tSave the execution messages on the given log file\r\n"
+           "/silent\t\t\tIt shows no dialogs boxes when executed in batch mode\r\n"
+           "/oledpi <a>\t\t\tResolution used to render the OLE documents in native PDF (default 150dpi)\r\n"
+           "\r\n"
+           "If filename starts with @, then it is considered to be a list of filenames to be printed (when "
+           "printing only!).\r\n";
+}

@@ -1,0 +1,5 @@
+#include "app/OrvexApplication.h"
+
+int main(int argc, char** argv) {
+    return RunOrvex(argc, argv);
+}
