@@ -2,10 +2,11 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for a fixed number of runs from its
 # seeds; fails when any input crashes, leaks or trips a sanitizer.
 #
-# A fuzz target is a source tests/<lib>/fuzz/fuzz_<name>.cpp that the CMakeLists.txt beside it builds into
-# an executable of the same name (CMake puts it in the same folder of the build tree). Its seeds are the
-# folder corpus_<name> beside the source, when there is one, and the build-tree folders of the CMake
-# targets named for it in build_seeds below. A new target needs no change here unless its seeds are built.
+# A fuzz target is a source tests/<lib>/fuzz/fuzz_<name>.cpp (tests/<lib>/<sub>/fuzz/ for a subfolder
+# library) that the CMakeLists.txt beside it builds into an executable of the same name (CMake puts it in
+# the same folder of the build tree). Its seeds are the folder corpus_<name> beside the source, when there
+# is one, and the build-tree folders of the CMake targets named for it in build_seeds below. A new target
+# needs no change here unless its seeds are built.
 #
 # Usage: scripts/run-fuzz.sh [target...]   (no target: all of them)
 # A crashing input is left as build-fuzz/<target>-crash-<sha1>: keep it as a GoogleTest case in the tests
@@ -23,7 +24,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 declare -A build_seeds=([fuzz_qdf]="examples" [fuzz_qdfdump]="examples")
 
 declare -A source_dir=()
-for src in tests/*/fuzz/fuzz_*.cpp; do
+for src in tests/*/fuzz/fuzz_*.cpp tests/*/*/fuzz/fuzz_*.cpp; do
     [[ -e $src ]] || continue
     source_dir[$(basename "$src" .cpp)]=$(dirname "$src")
 done

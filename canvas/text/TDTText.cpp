@@ -1,0 +1,267 @@
+#include "canvas/text/TDTText.h"
+
+#include "canvas/text/TDTCanvas.h"
+#include "canvas/text/TDTFormat.h"
+#include "core/EscapeChar.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+int Sat(int64_t v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
+}
+
+void Rule(std::ostream& os) {
+    os << std::string(53, '=') << '\n';
+}
+
+std::ostream& Char(std::ostream& os, uint16_t c) {
+    return EscapeChar(os, c);
+}
+
+} // namespace
+
+TDTText::~TDTText() {
+    Clear();
+}
+
+int TDTText::AddFormat(TDTFormat* format, bool owned) {
+    if (formats_.size() >= size_t(MaxFormats))
+        return -1;
+    formats_.push_back({format, owned});
+    return int(formats_.size()) - 1;
+}
+
+void TDTText::AppendText(const char* text, int formatIndex) {
+    if (!text || formatIndex < 0 || formatIndex >= FormatCount())
+        return;
+    for (const char* p = text; *p; ++p)
+        AppendCell(static_cast<unsigned char>(*p), formatIndex);
+}
+
+bool TDTText::AppendCell(uint16_t c, int formatIndex) {
+    if (c == 13 || formatIndex < 0 || formatIndex >= FormatCount())
+        return false;
+    cells_.push_back({c, uint16_t(formatIndex)});
+    return true;
+}
+
+void TDTText::Clear() {
+    for (FormatEntry& e : formats_)
+        if (e.owned)
+            delete e.format;
+    std::vector<FormatEntry>().swap(formats_);
+    std::vector<Cell>().swap(cells_);
+}
+
+void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, TDTLine* line,
+                         const TDTLayoutOptions* options) const {
+    static const TDTLayoutOptions none;
+    if (!options)
+        options = &none;
+    std::ostream* trace = options->trace;
+    if (trace) {
+        Rule(*trace);
+        *trace << "  VOVODEZI LAYOUT START\n";
+        Rule(*trace);
+    }
+    line->Reset();
+    line->x = x;
+    line->y = y;
+    if (options->rotation != 0) {
+        // The angle is computed with this constant, not a more exact pi, as the stored layouts were.
+        const double angle = options->rotation / 1800.0 * 3.141592;
+        line->sin = std::sin(angle);
+        line->cos = std::cos(angle);
+    }
+    if (width < 0)
+        width = 0;
+    const int count = CellCount();
+    if (start < 0 || start >= count)
+        return;
+    if (trace)
+        *trace << "TDTText::LineLayout START X=" << x << " Y=" << y << " Width=" << width << '\n';
+    const bool wrap = width != INT_MAX;
+    const int alignment = wrap ? Format(cells_[size_t(start)].format)->Alignment() : TDTFormat::AlignLeft;
+
+    // Measuring.
+    int64_t px = 0;
+    uint16_t prev = 0;
+    int breakCell = -1;
+    int64_t breakWidth = 0;
+    bool breakSoft = false;
+    bool seenNonBlank = false;
+    std::vector<int> tabs;
+    int maxAscent = 0;
+    int maxDescent = 0;
+    int gap = 0;
+    int64_t overflow = 0;
+    int lineEnd = count;
+    bool hardEnd = true;
+    bool softBreak = false;
+    for (int i = start; i < count; ++i) {
+        const TDTFormat* f = Format(cells_[size_t(i)].format);
+        const uint16_t c = cells_[size_t(i)].character;
+        maxAscent = std::max(maxAscent, f->Ascent());
+        maxDescent = std::max(maxDescent, f->Descent());
+        if (f->LineGap() > maxDescent)
+            gap = f->LineGap();
+        if (c == LineEnd) {
+            if (trace) {
+                *trace << "CALC " << i << ": [";
+                Char(*trace, c) << "] Offset=" << px << '\n';
+            }
+            lineEnd = i + 1;
+            break;
+        }
+        if (wrap && seenNonBlank && IsBlank(c) && !IsBlank(prev)) {
+            const int w = c == SoftHyphen ? f->CharWidth('-') : 0;
+            if (px + w <= width) {
+                breakCell = i;
+                breakWidth = px + w;
+                breakSoft = c == SoftHyphen;
+            }
+        }
+        const int charWidth = f->CharWidth(c);
+        const int kern = prev != 0 ? f->Kerning(prev, c) : 0;
+        int64_t a = 0;
+        if (c == Tab) {
+            px = f->NextTab(Sat(px));
+            if (canvas)
+                tabs.push_back(Sat(px));
+        } else if (c != SoftHyphen) {
+            a = int64_t(charWidth) + kern;
+        }
+        if (trace) {
+            *trace << "CALC Format=" << static_cast<const void*>(f) << " " << i << ": [";
+            Char(*trace, c) << "] Prev=[";
+            Char(*trace, prev) << "] Offset=" << px << " Width=" << a << " CharWidth=" << charWidth
+                               << " Kern=" << kern << '\n';
+        }
+        if (wrap && px + a > width) {
+            if (breakCell >= 0) {
+                px = breakWidth;
+                softBreak = breakSoft;
+                lineEnd = breakCell;
+                hardEnd = false;
+                break;
+            }
+            if (!options->keepWords || IsBlank(c)) {
+                lineEnd = i;
+                hardEnd = false;
+                break;
+            }
+        }
+        px += a;
+        if (options->keepWords && px > width && alignment == TDTFormat::AlignLeft)
+            overflow = px;
+        if (!IsBlank(c))
+            seenNonBlank = true;
+        prev = c;
+    }
+
+    // Ending the line.
+    int next = -1;
+    for (int i = lineEnd; i < count; ++i) {
+        if (!IsBlank(cells_[size_t(i)].character)) {
+            next = i;
+            break;
+        }
+    }
+    if (next == start)
+        next = -1; // the line took no cell: it would start here again for ever
+    line->next = next;
+    line->width = alignment != TDTFormat::AlignLeft ? width : Sat(px);
+    line->height = Sat(int64_t(maxAscent) + maxDescent);
+    line->gap = gap;
+    line->overflow = Sat(overflow);
+    if (alignment == TDTFormat::AlignCenter)
+        line->offset = Sat((width - px) / 2);
+    else if (alignment == TDTFormat::AlignRight)
+        line->offset = Sat(width - px);
+    int64_t step = 0;
+    int64_t rest = 0;
+    int printable = 0;
+    for (int i = start; i < lineEnd; ++i) {
+        const uint16_t c = cells_[size_t(i)].character;
+        if (c != Tab && c != SoftHyphen)
+            ++printable;
+    }
+    if (softBreak)
+        ++printable;
+    if (alignment == TDTFormat::AlignJustify && !hardEnd && printable >= 2 && px <= width) {
+        step = (width - px) / (printable - 1);
+        rest = width - (printable - 1) * step - px;
+    }
+    if (trace) {
+        *trace << "TDTText::LineLayout PRINTING X=" << x << " Y=" << y << '\n';
+        *trace << "  Width............:" << line->width << '\n';
+        *trace << "  Offset...........:" << line->offset << '\n';
+        *trace << "  IncrementalOffset:" << step << '\n';
+        *trace << "  IncrementalRest..:" << rest << '\n';
+        *trace << "  PrintableChars...:" << printable << '\n';
+    }
+
+    // Drawing.
+    if (canvas) {
+        int64_t p = line->offset;
+        uint16_t current = NoFormat;
+        prev = 0;
+        size_t tab = 0;
+        const int last = std::min(count, softBreak ? lineEnd + 1 : lineEnd);
+        for (int i = start; i < last; ++i) {
+            const Cell& cell = cells_[size_t(i)];
+            TDTFormat* f = Format(cell.format);
+            if (cell.format != current) {
+                current = cell.format;
+                canvas->SelectFont(f, line);
+            }
+            const uint16_t c = cell.character;
+            if (c == LineEnd)
+                continue;
+            const int top = Sat(int64_t(y) + maxAscent - f->Ascent());
+            int rx = 0;
+            int ry = 0;
+            if (c == SoftHyphen) {
+                if (softBreak && i == lineEnd) {
+                    if (trace) {
+                        *trace << "PRNT " << i << ": [";
+                        Char(*trace, c) << "] Offset=" << p << '\n';
+                    }
+                    line->Rotate(Sat(x + p), top, &rx, &ry);
+                    canvas->WriteChar(rx, ry, '-', line);
+                }
+                continue;
+            }
+            if (c == Tab) {
+                if (tab < tabs.size())
+                    p = tabs[tab++];
+                prev = 0;
+                continue;
+            }
+            const int charWidth = f->CharWidth(c);
+            const int kern = prev != 0 ? f->Kerning(prev, c) : 0;
+            if (trace) {
+                *trace << "PRNT " << i << ": [";
+                Char(*trace, c) << "] Prev=[";
+                Char(*trace, prev) << "] Offset=" << p << " CharWidth=" << charWidth << " Kern=" << kern
+                                   << " Remaining IncrementalRest=" << rest << '\n';
+            }
+            line->Rotate(Sat(x + p), top, &rx, &ry);
+            canvas->WriteChar(rx, ry, c, line);
+            p += int64_t(charWidth) + kern + step;
+            if (rest > 0) {
+                ++p;
+                --rest;
+            }
+            prev = c;
+        }
+        canvas->EndRun(line);
+    }
+    if (trace)
+        Rule(*trace);
+}
