@@ -5,6 +5,7 @@
 
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFBCCanvas.h"
+#include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "app/pdf/TPDFTraceLine.h"
@@ -45,6 +46,7 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     TCanvasTrace("SetPage").Arg("PDFPrinter", printer).End();
     page_ = printer.Page();
     document_ = printer.Document();
+    images_ = &printer.Images();
     setup_ = &printer.Setup();
     screenDC_ = printer.ScreenDC();
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
@@ -165,8 +167,24 @@ void TPDFOrvexCanvas::InternalPopState() {
 
 // ---- images and OLE objects -------------------------------------------------------------------------
 
+void TPDFOrvexCanvas::DrawImageOrBox(HPDF_Image image, const TRect& rect) {
+    if (image) {
+        const HPDF_REAL height = Length(rect.p1.y, rect.p2.y);
+        TraceHPDF_Page_DrawImage(page_, image, X(rect.p1.x), Y(rect.p1.y) - height,
+                                 Length(rect.p1.x, rect.p2.x), height);
+        return;
+    }
+    TraceHPDF_Page_SetRGBFill(page_, 0.8f, 0.8f, 0.8f);
+    RectanglePath(rect);
+    TraceHPDF_Page_Fill(page_);
+}
+
 void TPDFOrvexCanvas::InternalPaintBitmap(const char* file, const TRect& rect) {
     TCanvasTrace("InternalPaintBitmap").Arg("FileName", TextOrEmpty(file)).Arg("Rect", rect).End();
+    if (!images_)
+        return;
+    int width = -1, height = -1;
+    DrawImageOrBox(images_->GetImage(file, GetAttachments(), messages_, width, height), rect);
 }
 
 void TPDFOrvexCanvas::InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin,
@@ -178,16 +196,20 @@ void TPDFOrvexCanvas::InternalPaintOLE(const char* file, const TRect& rect, cons
         .Arg("ScalingX", scaleX)
         .Arg("ScalingY", scaleY)
         .End();
+    if (!images_)
+        return;
+    const int dpi = setup_ ? setup_->HIDPIforOle / 100 : 150;
+    DrawImageOrBox(images_->GetOLEImage(file, rect.Width(), rect.Height(), dpi, messages_), rect);
 }
 
 TVector TPDFOrvexCanvas::InternalGetOLESize(const char* file) {
     TCanvasTrace("InternalGetOLESize").Arg("FileName", TextOrEmpty(file)).End();
-    return TVector(-1, -1);
+    return images_ ? images_->GetOLESize(file) : TVector(-1, -1);
 }
 
 TVector TPDFOrvexCanvas::InternalGetBitmapSize(const char* file) {
     TCanvasTrace("InternalGetBitmapSize").Arg("FileName", TextOrEmpty(file)).End();
-    return TVector(-1, -1);
+    return images_ ? images_->GetBitmapSize(file, GetAttachments()) : TVector(-1, -1);
 }
 
 // ---- font, colours ----------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
+class TPDFImageCache;
 class TPDFPrinter;
 struct TPDFPrinterSetup;
 
@@ -73,10 +74,13 @@ private:
     HPDF_REAL Y(int32_t y) const;
     // The path of a rectangle in user space, as fills and clips draw it.
     void RectanglePath(const TRect& rect);
+    // The image stretched into rect, or the grey box of a missing one.
+    void DrawImageOrBox(HPDF_Image image, const TRect& rect);
 
     HPDF_Page page_ = nullptr;
     std::ostream* messages_;
     HPDF_Doc document_ = nullptr;
+    TPDFImageCache* images_ = nullptr;
     const TPDFPrinterSetup* setup_ = nullptr;
     int pageWidth_ = 0;  // points, truncated
     int pageHeight_ = 0; // points, truncated

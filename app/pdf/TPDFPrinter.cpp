@@ -52,11 +52,13 @@ void TPDFPrinter::Create(const char* fileName, const TPDFPrinterSetup& setup) {
         document_ = nullptr;
         page_ = nullptr;
     }
+    images_.SetDocument(nullptr, screenDC_);
     setup_ = setup;
     fileName_ = fileName ? fileName : "";
     document_ = TraceHPDF_New(PDFErrorHandler, nullptr);
     if (!document_)
         throw TPDFException("PDF ERROR - Cannot create PdfDoc object");
+    images_.SetDocument(document_, screenDC_);
 }
 
 HPDF_Page TPDFPrinter::AddPage() {

@@ -17,6 +17,7 @@
 
 #include <iosfwd>
 
+#include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
@@ -38,6 +39,7 @@ public:
     const TPDFPrinterSetup& Setup() const { return setup_; }
     const TStr& FileName() const { return fileName_; }
     HDC ScreenDC() const { return screenDC_; }
+    TPDFImageCache& Images() { return images_; }
 
     // "pdf:" document " page:" page " PrinterSetup:" setup " PDFFileName:" name
     void Print(std::ostream& out) const;
@@ -49,6 +51,7 @@ private:
     HPDF_Page page_ = nullptr;
     TPDFPrinterSetup setup_;
     TStr fileName_;
+    TPDFImageCache images_;
     HDC screenDC_ = nullptr;
 };
 

@@ -1,0 +1,147 @@
+#include "app/pdf/TPDFImageCache.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFException.h"
+#include "app/pdf/TPDFTempFile.h"
+#include "canvas/image/TBitMap.h"
+#include "core/ReportPath.h"
+#include "core/TAttachmentList.h"
+#include "core/TStrStream.h"
+
+namespace {
+
+TStr LowerKey(const char* text) {
+    TStr key(text ? text : "");
+    key.ToLower();
+    return key;
+}
+
+bool KeyLess(const TStr& a, const TStr& b) {
+    return std::strcmp(a.c_str(), b.c_str()) < 0;
+}
+
+// What loading an OLE object gives while no OLE server exists here: the reason a failed creation reports.
+TStr OleFailureReason(const char* fileName) {
+    struct stat st;
+    const TStr path = ResolveReportPath(fileName);
+    if (stat(path.c_str(), &st) != 0)
+        return "File not found";
+    return "unknown error; sc=-2147221164"; // REGDB_E_CLASSNOTREG: no handler for the document's kind
+}
+
+} // namespace
+
+void TPDFImageCache::SetDocument(HPDF_Doc document, HDC screenDC) {
+    document_ = document;
+    screenDC_ = screenDC;
+    entries_.clear();
+}
+
+const TPDFImageCache::TEntry* TPDFImageCache::Find(const TStr& key) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const TEntry& e, const TStr& k) { return KeyLess(e.key, k); });
+    return it != entries_.end() && it->key == key ? &*it : nullptr;
+}
+
+void TPDFImageCache::Store(TEntry entry) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), entry.key,
+                               [](const TEntry& e, const TStr& k) { return KeyLess(e.key, k); });
+    entries_.insert(it, std::move(entry));
+}
+
+HPDF_Image TPDFImageCache::GetImage(const char* fileName, TAttachmentList* attachments,
+                                    std::ostream* messages, int& width, int& height) {
+    const TStr key = LowerKey(fileName);
+    if (const TEntry* hit = Find(key)) {
+        width = hit->width;
+        height = hit->height;
+        return hit->image;
+    }
+    TEntry entry;
+    entry.key = key;
+    entry.image = Load(fileName ? fileName : "", attachments, messages, entry.width, entry.height);
+    width = entry.width;
+    height = entry.height;
+    HPDF_Image image = entry.image;
+    Store(std::move(entry));
+    return image;
+}
+
+HPDF_Image TPDFImageCache::Load(const char* fileName, TAttachmentList* attachments, std::ostream* messages,
+                                int& width, int& height) {
+    width = -1;
+    height = -1;
+    const int kind = TBitMap::KindFromPath(fileName);
+    try {
+        std::unique_ptr<TBitMap> bitmap(TBitMap::Create(fileName, attachments, screenDC_));
+        const bool valid = bitmap && bitmap->IsValid();
+        if (valid) {
+            width = bitmap->PhysicalWidth();
+            height = bitmap->PhysicalHeight();
+        }
+        // libharu's PNG reader ends the process on a damaged file (its libpng error handler returns), so
+        // only a PNG the program's own loader has read whole goes to it. Its JPEG reader checks the data
+        // itself and reports through the error handler.
+        if (kind == TBitMap::KindJpeg)
+            return TraceHPDF_LoadJpegImageFromFile(document_, fileName, attachments);
+        if (kind == TBitMap::KindPng && valid)
+            return TraceHPDF_LoadPngImageFromFile2(document_, fileName, attachments);
+        if (kind != TBitMap::KindPng && valid) {
+            TPDFTempFile jpeg(".jpg");
+            if (!jpeg.Path().empty() && bitmap->SaveAsJpeg(jpeg.Path().c_str(), 75, 150))
+                if (HPDF_Image image =
+                        TraceHPDF_LoadJpegImageFromFile(document_, jpeg.Path().c_str(), nullptr))
+                    return image;
+        }
+        if (messages)
+            *messages << "PDF Error loading image '" << fileName << "'" << std::endl;
+        width = -1;
+        height = -1;
+        return nullptr;
+    } catch (const TPDFException& e) {
+        if (messages)
+            *messages << "PDF Error loading image '" << fileName << "': " << e.Text() << std::endl;
+        TraceHPDF_ResetError(document_);
+        width = -1;
+        height = -1;
+        return nullptr;
+    }
+}
+
+HPDF_Image TPDFImageCache::GetOLEImage(const char* fileName, int width, int height, int dpi,
+                                       std::ostream* messages) {
+    TStr key;
+    key.Stream() << "OLE:" << width << ":" << height << ":" << dpi << ":" << (fileName ? fileName : "");
+    key.ToLower();
+    if (const TEntry* hit = Find(key))
+        return hit->image;
+    // A failed OLE load is retried once after a pause (the document's server may still be starting); a
+    // failure is not cached, so the next page tries again.
+    TStr reason = OleFailureReason(fileName);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    reason = OleFailureReason(fileName);
+    if (messages)
+        *messages << "PDF Error loading OLE '" << (fileName ? fileName : "") << "' (" << reason.c_str() << ")"
+                  << std::endl;
+    return nullptr;
+}
+
+TVector TPDFImageCache::GetBitmapSize(const char* fileName, TAttachmentList* attachments) {
+    int width = -1, height = -1;
+    if (!GetImage(fileName, attachments, nullptr, width, height))
+        return TVector(-1, -1);
+    return TVector(width, height);
+}
+
+TVector TPDFImageCache::GetOLESize(const char* /*fileName*/) {
+    return TVector(-1, -1);
+}

@@ -1,0 +1,32 @@
+#include "app/pdf/TPDFTempFile.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string TempFolder() {
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return "/tmp";
+}
+
+} // namespace
+
+TPDFTempFile::TPDFTempFile(const char* suffix) {
+    std::string pattern = TempFolder() + "/ORVEXPDF" + std::to_string(getpid()) + "-XXXXXX" + suffix;
+    const int fd = mkstemps(pattern.data(), static_cast<int>(std::strlen(suffix)));
+    if (fd < 0)
+        return;
+    close(fd);
+    path_ = pattern;
+}
+
+TPDFTempFile::~TPDFTempFile() {
+    if (!path_.empty())
+        std::remove(path_.c_str());
+}
