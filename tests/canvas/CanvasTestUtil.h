@@ -2,21 +2,10 @@
 #pragma once
 
 #include "core/TraceState.h"
-
-#include <sstream>
-#include <string>
+#include "tests/support/TraceCapture.h"
 
 // Opens the canvas trace into a string for the life of the object; the previous stream comes back after.
-class TCanvasTraceCapture {
+class TCanvasTraceCapture : public TTraceCapture {
 public:
-    TCanvasTraceCapture() : saved_(CanvasLog) { CanvasLog = &text_; }
-    ~TCanvasTraceCapture() { CanvasLog = saved_; }
-    TCanvasTraceCapture(const TCanvasTraceCapture&) = delete;
-    TCanvasTraceCapture& operator=(const TCanvasTraceCapture&) = delete;
-
-    std::string Text() const { return text_.str(); }
-
-private:
-    std::ostream* saved_;
-    std::ostringstream text_;
+    TCanvasTraceCapture() : TTraceCapture(CanvasLog) {}
 };

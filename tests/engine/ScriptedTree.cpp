@@ -31,14 +31,22 @@ void TScriptedCode::Execute(TEnvironment& caller) {
         body_(call);
 }
 
+namespace {
+
+// PrePrintNode and PostPrintNode share their signature: Rect name(Point Size, Flag& flags).
+TScriptedCode* PrintMethod(const char* name, TScriptedCode::Body body) {
+    return new TScriptedCode(name, BasicType::Rect, {{"Size", BasicType::Point}, {"flags", BasicType::Flag}},
+                             std::move(body));
+}
+
+} // namespace
+
 TScriptedCode* PrePrint(TScriptedCode::Body body) {
-    return new TScriptedCode("PrePrintNode", BasicType::Rect,
-                             {{"Size", BasicType::Point}, {"flags", BasicType::Flag}}, std::move(body));
+    return PrintMethod("PrePrintNode", std::move(body));
 }
 
 TScriptedCode* PostPrint(TScriptedCode::Body body) {
-    return new TScriptedCode("PostPrintNode", BasicType::Rect,
-                             {{"Size", BasicType::Point}, {"flags", BasicType::Flag}}, std::move(body));
+    return PrintMethod("PostPrintNode", std::move(body));
 }
 
 TScriptedCode* FindFirst(TScriptedCode::Body body) {

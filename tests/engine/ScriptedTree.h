@@ -9,7 +9,7 @@
 // - TScriptedTree owns its class table and its root; children are added already loaded (the child array
 //   owns them), so no file is involved. AddClass gives every class the ports named, each with a pass
 //   counter of -1 in the nodes made afterwards.
-// - ScopedPlaceLog installs a string stream as PlaceLog and restores the previous stream at scope end.
+// - ScopedPlaceLog captures PlaceLog (tests/support/TraceCapture.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TValue.h"
+#include "tests/support/TraceCapture.h"
 
 class TCanvas;
 class TNodeClass;
@@ -82,15 +83,8 @@ public:
     TNode* AddChild(TNode* parent, int32_t port, int32_t classIndex, int32_t uniqueId);
 };
 
-class ScopedPlaceLog {
+// The placement trace into a string while it lives.
+class ScopedPlaceLog : public TTraceCapture {
 public:
-    ScopedPlaceLog() : previous_(PlaceLog) { PlaceLog = &out_; }
-    ~ScopedPlaceLog() { PlaceLog = previous_; }
-    ScopedPlaceLog(const ScopedPlaceLog&) = delete;
-    ScopedPlaceLog& operator=(const ScopedPlaceLog&) = delete;
-    std::string Text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    std::ostream* previous_;
+    ScopedPlaceLog() : TTraceCapture(PlaceLog) {}
 };

@@ -16,6 +16,7 @@
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/ScriptedTree.h"
 #include "tests/support/ThrownText.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -193,4 +194,32 @@ TEST_F(PageListTest, AFailingFinalRunLeavesAPlayOnlyPage) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.KeyTableCount(), 0);
+}
+
+TEST_F(PageListTest, TraceTextsOfARun) {
+    MakeReport(1);
+    TTraceCapture canvasLog(CanvasLog);
+    ScopedPlaceLog placeLog;
+    EXPECT_TRUE(list.Dispose(root, device.get(), 210, 297, nullptr));
+    const std::string canvasText = canvasLog.Text();
+    const char* inOrder[] = {"ORVEX VERSION ",
+                             "START DISPOSITION PageWidth=210 PageHeight=297\n\n",
+                             "DISPOSING PAGE 1 ATTEMPT 0\n\n",
+                             "DISPOSING PAGE 1 ATTEMPT 1\n\n",
+                             "DISPOSING PAGE 1 FINAL ATTEMPT\n\n",
+                             "TERMINATED DISPOSITION\n\n"};
+    size_t at = 0;
+    for (const char* line : inOrder) {
+        at = canvasText.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << canvasText;
+    }
+    EXPECT_EQ(canvasText.find("ATTEMPT 2"), std::string::npos);
+    const std::string placeText = placeLog.Text();
+    at = 0;
+    for (const char* line :
+         {"\n\nPassing page 1 attempt 0\nPlacing Report UniqId:1 ", "\n\nPassing page 1 attempt 1\n",
+          "\n\nPassing page 1 for printing\nPlacing Report "}) {
+        at = placeText.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << placeText;
+    }
 }
