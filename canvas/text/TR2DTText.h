@@ -37,6 +37,9 @@ public:
     virtual void EndConvert() {}
 
     bool Convert(TSimpleIStream* in, TDTText* text, std::ostream& errors);
+    // The font height of a character format in device units: size (half-points) x 10 twips, converted;
+    // \fs24 gives 423 and \fs20 352 on the screen in MM_HIMETRIC.
+    int FontHeight(const TRTFCharFormat& charFormat) { return ConvertUnits(int64_t(charFormat.size) * 10); }
     // The format index of the state in the target text, made on first use; 0 after an error.
     int FormatIndex(const TRTFState* state);
 

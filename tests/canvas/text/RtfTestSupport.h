@@ -8,6 +8,7 @@
 
 #include "canvas/text/TDTText.h"
 #include "canvas/text/TR2DTText.h"
+#include "canvas/text/TR2DTTextFile.h"
 #include "core/EscapeChar.h"
 #include "core/TMemoryStream.h"
 #include "tests/canvas/text/FakeDTFormat.h"
@@ -55,3 +56,13 @@ inline bool ConvertRtf(TFakeR2DText& conv, TDTText& text, const std::string& rtf
         *errors = messages.str();
     return ok;
 }
+
+// A cache entry over the fake converter: the error text gets the format "error".
+class TFakeRtfFile : public TFakeR2DText, public TR2DTTextFile {
+public:
+    void Load(const char* fileName) override {
+        LoadWith(
+            *this, fileName, [this] { Reset(); },
+            [](std::ostream&) -> TDTFormat* { return new TFakeDTFormat("error"); });
+    }
+};
