@@ -5,6 +5,9 @@
 // the text code (platform/GdiText.h) when a context measures or draws with it.
 #pragma once
 
+#include <memory>
+
+#include "platform/GdiFontFace.h"
 #include "platform/GdiObject.h"
 
 class GdiFont : public GdiObject {
@@ -15,4 +18,7 @@ public:
     }
 
     LOGFONTA logFont;
+    // The installed face it was matched to, once asked (platform/GdiText.h); null when none is usable.
+    std::shared_ptr<GdiFontFace> face;
+    bool matched = false;
 };

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/pdf/Cp1252.h"
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "canvas/barcode/TBCSettings.h"
+#include "platform/Cp1252.h"
 
 namespace {
 

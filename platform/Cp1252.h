@@ -1,0 +1,11 @@
+// The Unicode code point of a Windows-1252 byte: for the GDI text functions (glyphs and widths of the
+// ...A calls) and for libharu's width queries (its widths are by code point; the text itself goes to
+// libharu as the report's bytes with the CP1252 encoder).
+//
+// Contract: 0x00..0x7F and 0xA0..0xFF map to themselves; 0x80..0x9F map as Windows-1252 does, its five
+// unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) to themselves.
+#pragma once
+
+#include <cstdint>
+
+uint16_t Cp1252ToUnicode(uint8_t byte);
