@@ -1,0 +1,135 @@
+#include "canvas/text/TR2DTTextWin32.h"
+
+#include "canvas/text/TDTFormatWin32.h"
+#include "core/TCrc32.h"
+#include "core/Win32ErrorText.h"
+#include "platform/WinUser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int TakeFirstFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM data) {
+    auto* found = reinterpret_cast<std::pair<bool, LOGFONTA>*>(data);
+    found->first = true;
+    found->second = *font;
+    return 0;
+}
+
+} // namespace
+
+void TR2DTTextWin32::SetDC(HDC dc) {
+    dc_ = dc;
+    if (dc && GetMapMode(dc) == MM_HIMETRIC)
+        unitFactor_ = HimetricPerTwip;
+}
+
+TDTFormatTabbed* TR2DTTextWin32::CreateFormat(const TRTFCharFormat* charFormat, std::ostream& errors) {
+    int height = 0;
+    HFONT font = GetFont(charFormat, &height, errors);
+    if (!font)
+        return nullptr;
+    auto format = std::make_unique<TDTFormatWin32>();
+    if (!format->Initialize(dc_, font, height, &errors, false, nullptr))
+        return nullptr;
+    return format.release();
+}
+
+TR2DTTextWin32Font::~TR2DTTextWin32Font() {
+    DTText().Clear(); // the formats go before the fonts they hold
+    ResetAll();
+}
+
+void TR2DTTextWin32Font::ResetAll() {
+    Reset();
+    for (FontEntry& e : fonts_)
+        DeleteObject(e.font);
+    fonts_.clear();
+    if (errorFont_)
+        DeleteObject(errorFont_);
+    errorFont_ = nullptr;
+}
+
+void TR2DTTextWin32Font::Load(const char* fileName) {
+    LoadWith(
+        *this, fileName,
+        [this] {
+            DTText().Clear();
+            ResetAll();
+        },
+        [this](std::ostream& errors) -> TDTFormat* {
+            LOGFONTA request{};
+            request.lfHeight = 700;
+            request.lfWeight = FW_NORMAL;
+            std::strcpy(request.lfFaceName, "Arial");
+            errorFont_ = CreateFontIndirectA(&request);
+            auto* format = new TDTFormatWin32();
+            format->Initialize(deviceDC_, errorFont_, 606, &errors, false, nullptr);
+            return format;
+        });
+}
+
+HFONT TR2DTTextWin32Font::GetFont(const TRTFCharFormat* cf, int* height, std::ostream& errors) {
+    HDC dc = ReferenceDC();
+    const int previousMode = SetMapMode(dc, MM_HIMETRIC);
+    FontKey(*cf, scratchKey_);
+    *height = FontHeight(*cf);
+    const uint32_t hash = TCrc32::Of(scratchKey_.data(), scratchKey_.size());
+    auto it = std::lower_bound(fonts_.begin(), fonts_.end(), hash,
+                               [](const FontEntry& e, uint32_t h) { return e.hash < h; });
+    for (auto same = it; same != fonts_.end() && same->hash == hash; ++same) {
+        if (same->key == scratchKey_) {
+            if (previousMode)
+                SetMapMode(dc, previousMode);
+            return same->font;
+        }
+    }
+
+    LOGFONTA request{};
+    std::strncpy(request.lfFaceName, cf->fontName.c_str(), LF_FACESIZE - 1);
+    request.lfHeight = -*height;
+    request.lfItalic = cf->italic;
+    request.lfUnderline = cf->underline;
+    request.lfWeight = cf->bold ? FW_BOLD : FW_NORMAL;
+    std::pair<bool, LOGFONTA> found{false, {}};
+    EnumFontFamiliesExA(dc, &request, TakeFirstFont, reinterpret_cast<LPARAM>(&found), 0);
+    LOGFONTA font = found.first ? found.second : request;
+    font.lfItalic = request.lfItalic;
+    font.lfUnderline = request.lfUnderline;
+    font.lfWeight = request.lfWeight;
+    font.lfHeight = -*height;
+    font.lfWidth = 0;
+    font.lfEscapement = 0;
+    font.lfOrientation = 0;
+    HFONT made = CreateFontIndirectA(&font);
+    if (!made) {
+        errors << "Error creating font " << CharFormatText(*cf) << ": " << LastErrorText();
+        return nullptr;
+    }
+    fonts_.insert(it, FontEntry{hash, scratchKey_, made});
+    if (previousMode)
+        SetMapMode(dc, previousMode);
+    return made;
+}
+
+void TR2DTTextWin32Font::BeginConvert() {
+    screen_ = GetDC(nullptr);
+    savedMapMode_ = SetMapMode(screen_, MM_HIMETRIC);
+    SetDC(screen_);
+}
+
+void TR2DTTextWin32Font::EndConvert() {
+    if (screen_) {
+        if (savedMapMode_)
+            SetMapMode(screen_, savedMapMode_);
+        ReleaseDC(nullptr, screen_);
+    }
+    screen_ = nullptr;
+    SetDC(nullptr);
+}
+
+TR2DTTextCache::Factory Win32RtfFactory(HDC dc) {
+    return [dc]() -> TR2DTTextFile* { return new TR2DTTextWin32Font(dc); };
+}
