@@ -1,6 +1,5 @@
 #include "canvas/image/DIBSection.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "canvas/image/ImageDecoding.h"
@@ -13,24 +12,43 @@ bool DIBSection::Create(HDC dc, int width, int height, int bitsPerPixel, int res
     Release();
     if ((bitsPerPixel != 24 && bitsPerPixel != 32) || !ImageSizeAllowed(width, height))
         return false;
+    const int rowLength = int((int64_t(width) + 3) / 4 * 4);
+    BITMAPINFO info = {};
+    BITMAPINFOHEADER& h = info.bmiHeader;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = rowLength;
+    h.biHeight = height; // positive: bottom-up
+    h.biPlanes = 1;
+    h.biBitCount = WORD(bitsPerPixel);
+    h.biCompression = BI_RGB;
+    if (resolution != 0)
+        h.biXPelsPerMeter = h.biYPelsPerMeter = LONG(resolution) * 254;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        return false;
+    }
+    bitmap_ = bitmap;
+    bits_ = static_cast<uint8_t*>(bits);
+    header_ = h;
     width_ = width;
     height_ = height;
-    rowLength_ = int((int64_t(width) + 3) / 4 * 4);
+    rowLength_ = rowLength;
     bitsPerPixel_ = bitsPerPixel;
-    pixelsPerMetre_ = resolution != 0 ? resolution * 254 : 0;
-    // calloc: a new section is all zero, and untouched pages of a large one cost nothing yet.
-    bits_ = static_cast<uint8_t*>(std::calloc(size_t(height), RowBytes()));
-    if (!bits_)
-        Release();
-    return bits_ != nullptr;
+    return true;
 }
 
 void DIBSection::Release() {
-    std::free(bits_);
+    if (bitmap_)
+        DeleteObject(bitmap_);
+    bitmap_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = 0;
     physicalWidth_ = physicalHeight_ = 0;
-    rowLength_ = bitsPerPixel_ = pixelsPerMetre_ = 0;
+    rowLength_ = bitsPerPixel_ = 0;
+    header_ = BITMAPINFOHEADER{};
 }
 
 bool DIBSection::CopyFrom(const DIBSection& other) {
@@ -43,7 +61,7 @@ bool DIBSection::CopyFrom(const DIBSection& other) {
     if (!Create(nullptr, other.width_, other.height_, other.bitsPerPixel_, 0))
         return false;
     std::memcpy(bits_, other.bits_, size_t(height_) * RowBytes());
-    pixelsPerMetre_ = other.pixelsPerMetre_;
+    header_ = other.header_;
     SetPhysicalSize(other.physicalWidth_, other.physicalHeight_);
     return true;
 }

@@ -11,8 +11,11 @@
 //   not available. It never throws.
 // - The section owns its pixel memory; it is not copyable. Release (also the destructor) frees it and
 //   clears every field. The physical size (hundredths of a millimetre) is set by the decoders.
-// - The device context only names where the section is made; it is not kept, as the section outlives
-//   the screen context a load borrows.
+// - Made with CreateDIBSection on dc (the screen's when null); the section owns the HBITMAP and deletes
+//   it. It is never selected into dc: whoever draws from it selects it into a memory context of its own
+//   (selecting it into the caller's context would take the place of a memory context's own bitmap, and a
+//   bitmap can be selected into one context only). dc is not kept, as the section outlives the screen
+//   context a load borrows.
 // - resolution, when not 0, is recorded as resolution x 254 pixels per metre in both directions.
 #pragma once
 
@@ -33,12 +36,14 @@ public:
     // A copy of other's pixels, size and physical size; false (and no pixels) when memory is short.
     bool CopyFrom(const DIBSection& other);
 
+    HBITMAP Bitmap() const { return bitmap_; }
+    const BITMAPINFOHEADER& Header() const { return header_; }
     uint8_t* Bits() const { return bits_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int RowLength() const { return rowLength_; }
     int BitsPerPixel() const { return bitsPerPixel_; }
-    int PixelsPerMetre() const { return pixelsPerMetre_; }
+    int PixelsPerMetre() const { return header_.biXPelsPerMeter; }
     // Bytes of one stored row.
     size_t RowBytes() const { return size_t(rowLength_) * size_t(bitsPerPixel_ / 8); }
     // Stored row i (0 is the bottom of the picture); the section must have pixels and i be in range.
@@ -52,12 +57,13 @@ public:
     }
 
 private:
-    uint8_t* bits_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    uint8_t* bits_ = nullptr; // owned by the bitmap
     int width_ = 0;
     int height_ = 0;
     int physicalWidth_ = 0;
     int physicalHeight_ = 0;
     int rowLength_ = 0;
+    BITMAPINFOHEADER header_ = {};
     int bitsPerPixel_ = 0;
-    int pixelsPerMetre_ = 0;
 };

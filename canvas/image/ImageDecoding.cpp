@@ -6,6 +6,17 @@
 
 #include "core/TExecutionLog.h"
 
+namespace {
+uint64_t pixelLimit = kMaxImagePixels;
+}
+
+uint64_t ImagePixelLimit() {
+    return pixelLimit;
+}
+void SetImagePixelLimit(uint64_t limit) {
+    pixelLimit = limit != 0 ? limit : kMaxImagePixels;
+}
+
 void WriteOpenError(std::ostream& errors, const char* path) {
     const int error = errno;
     errors << "Error opening '" << path << "': " << strerror(error);

@@ -33,10 +33,15 @@ void LogImageLibraryMessage(const char* library, const char* text) noexcept;
 // errno is read first, so nothing the stream does can change the reason written.
 void WriteOpenError(std::ostream& errors, const char* path);
 
-// width x height in 64 bits is above 0 in both and within kMaxImagePixels.
+// The limit in force: kMaxImagePixels, unless a fuzz target lowered it to keep each of its runs small
+// (the checks against it stay the same). 0 restores kMaxImagePixels; one thread.
+uint64_t ImagePixelLimit();
+void SetImagePixelLimit(uint64_t limit);
+
+// width x height in 64 bits is above 0 in both and within ImagePixelLimit().
 inline bool ImageSizeAllowed(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= int64_t(kMaxImagePixels) &&
-           uint64_t(width) * uint64_t(height) <= kMaxImagePixels;
+    const uint64_t limit = ImagePixelLimit();
+    return width > 0 && height > 0 && uint64_t(width) <= limit && uint64_t(width) * uint64_t(height) <= limit;
 }
 
 inline uint16_t LeU16(const uint8_t* p) {

@@ -90,8 +90,8 @@ bool DecodePng(PngRead* r) {
     r->channels = png_get_channels(png, info);
     r->width = width;
     r->height = height;
-    if (r->rowBytes == 0 || r->rowBytes > uint64_t(kMaxImagePixels) * 4 ||
-        uint64_t(r->rowBytes) * height > uint64_t(kMaxImagePixels) * 4)
+    if (r->rowBytes == 0 || r->rowBytes > ImagePixelLimit() * 4 ||
+        uint64_t(r->rowBytes) * height > ImagePixelLimit() * 4)
         png_error(png, "image too large");
     r->image = static_cast<uint8_t*>(std::calloc(height, r->rowBytes));
     r->rows = static_cast<png_bytep*>(std::calloc(height, sizeof(png_bytep)));
