@@ -14,3 +14,12 @@ constexpr uint16_t High[32] = {
 uint16_t Cp1252ToUnicode(uint8_t byte) {
     return byte >= 0x80 && byte <= 0x9F ? High[byte - 0x80] : byte;
 }
+
+uint8_t UnicodeToCp1252(uint16_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<uint8_t>(code);
+    for (int i = 0; i < 32; ++i)
+        if (High[i] == code)
+            return static_cast<uint8_t>(0x80 + i);
+    return '?';
+}

@@ -9,3 +9,6 @@
 #include <cstdint>
 
 uint16_t Cp1252ToUnicode(uint8_t byte);
+// The Windows-1252 byte of a code point, '?' for one the code page does not have (for texts whose cells
+// hold code points). Codes 0..255 outside 0x80..0x9F, and the five unassigned bytes, map to themselves.
+uint8_t UnicodeToCp1252(uint16_t code);

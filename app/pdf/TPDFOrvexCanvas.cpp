@@ -1,15 +1,22 @@
 #include "app/pdf/TPDFOrvexCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 #include "app/pdf/PDFTrace.h"
+#include "app/pdf/TDTCanvasPDF.h"
 #include "app/pdf/TPDFBCCanvas.h"
+#include "app/pdf/TPDFDTFormat.h"
+#include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "app/pdf/TPDFTraceLine.h"
 #include "canvas/barcode/DrawBarCode.h"
+#include "canvas/text/TDTLine.h"
+#include "canvas/text/TDTText.h"
+#include "core/TTextHints.h"
 
 namespace {
 
@@ -46,11 +53,13 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     TCanvasTrace("SetPage").Arg("PDFPrinter", printer).End();
     page_ = printer.Page();
     document_ = printer.Document();
+    fonts_ = &printer.Fonts();
     images_ = &printer.Images();
     setup_ = &printer.Setup();
     screenDC_ = printer.ScreenDC();
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
-    pageHeight_ = static_cast<int>(TraceHPDF_Page_GetHeight(page_));
+    pageTop_ = TraceHPDF_Page_GetHeight(page_);
+    pageHeight_ = static_cast<int>(pageTop_);
 }
 
 bool TPDFOrvexCanvas::AcceptsTextHints() {
@@ -79,7 +88,7 @@ HPDF_REAL TPDFOrvexCanvas::X(int32_t x) const {
 }
 
 HPDF_REAL TPDFOrvexCanvas::Y(int32_t y) const {
-    return static_cast<HPDF_REAL>(pageHeight_ - PlainCoord(y) * PDFPointsPerHimetric);
+    return static_cast<HPDF_REAL>(pageTop_ - PlainCoord(y) * PDFPointsPerHimetric);
 }
 
 void TPDFOrvexCanvas::RectanglePath(const TRect& rect) {
@@ -91,13 +100,107 @@ void TPDFOrvexCanvas::RectanglePath(const TRect& rect) {
 
 TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, int constraints,
                                          TTextHints* hints) {
+    text = TextOrEmpty(text);
     TCanvasTrace("InternalWriteText")
         .Arg("Rect", rect)
-        .Arg("Str", TextOrEmpty(text))
+        .Arg("Str", text)
         .Arg("Constraints", constraints)
         .Arg("TextHints", hints)
         .End();
-    return TRect();
+    const TPDFEmbeddedFontEntry entry =
+        fonts_->Resolve(face_.c_str(), PDFStyleFromCanvasStyle(style_), messages_);
+    const double r = entry.WinPositiveRatio;
+    const int height = static_cast<int>(size_ * r);
+    if (hints) {
+        hints->Clear();
+        hints->Reserve(static_cast<int32_t>(std::strlen(text)));
+    }
+    const bool clip = (constraints & cnsClip) != 0;
+    if (clip) {
+        TraceHPDF_Page_GSave(page_);
+        RectanglePath(rect);
+        TraceHPDF_Page_Clip(page_);
+        TraceHPDF_Page_EndPath(page_);
+    }
+
+    TPDFDTFormat* shared = fonts_->GetDTFormat(screenDC_, face_.c_str(), height, style_, messages_, true);
+    const int alignment = (constraints & cnsAlignLeftFit)  ? TDTFormat::AlignLeft
+                          : (constraints & cnsAlignRight)  ? TDTFormat::AlignRight
+                          : (constraints & cnsAlignCenter) ? TDTFormat::AlignCenter
+                                                           : TDTFormat::AlignLeft;
+    TDTText layout;
+    if (alignment != shared->Alignment() || (style_ & fstUnderline)) {
+        auto* own = static_cast<TPDFDTFormat*>(shared->Clone());
+        own->SetAlignment(alignment);
+        if (style_ & fstUnderline)
+            own->SetStyleFlags(own->StyleFlags() | TDTFormat::StyleUnderline);
+        layout.AddFormat(own, true);
+    } else {
+        layout.AddFormat(shared, false);
+    }
+    layout.AppendText(text, 0);
+
+    const bool draw = IsPenDown() && IsOutputEnabled();
+    TDTCanvasPDF glyphs(this, hints, draw, messages_);
+    glyphs.SetColor(textColor_);
+    glyphs.SetScale(1.0 / r);
+
+    const int x = PlainCoord(rect.p1.x);
+    int y = PlainCoord(rect.p1.y);
+    const int width = (constraints & cnsOneLine) ? 2147483647 : rect.IsValid() ? rect.Width() : BadValuePlain;
+    TDTLayoutOptions options;
+    options.rotation = escapement_;
+    options.keepWords = true;
+    options.trace = PdfLog;
+
+    int64_t total = 0;
+    int widest = 0;
+    TDTLine line;
+    for (int start = 0; start != -1; start = line.next) {
+        if (bgActive_ && draw) {
+            layout.LineLayout(start, x, y, width, nullptr, &line, &options);
+            FillLineBackground(line);
+        }
+        layout.LineLayout(start, x, y, width, &glyphs, &line, &options);
+        const int g = static_cast<int>(line.height * 0.24);
+        total += line.height + g + (line.next != -1 ? line.gap : 0);
+        widest = std::max(widest, line.width);
+        y = static_cast<int>(
+            std::clamp<int64_t>(int64_t(y) + line.height + line.gap + g, INT32_MIN, INT32_MAX));
+    }
+    if (clip)
+        TraceHPDF_Page_GRestore(page_);
+
+    TRect used;
+    if (rect.p1.x != BadValue) {
+        used.p1.x = rect.p1.x;
+        used.p2.x =
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t(rect.p1.x) + widest, INT32_MIN, INT32_MAX));
+    }
+    if (rect.p1.y != BadValue) {
+        used.p1.y = rect.p1.y;
+        used.p2.y =
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t(rect.p1.y) + total, INT32_MIN, INT32_MAX));
+    }
+    return used;
+}
+
+void TPDFOrvexCanvas::FillLineBackground(const TDTLine& line) {
+    const int cornersX[4] = {line.x + line.offset, line.x + line.width, line.x + line.width,
+                             line.x + line.offset};
+    const int cornersY[4] = {line.y, line.y, line.y + line.height, line.y + line.height};
+    HPDF_REAL px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        int rx = 0, ry = 0;
+        line.Rotate(cornersX[i], cornersY[i], &rx, &ry);
+        px[i] = static_cast<HPDF_REAL>(static_cast<int>(X(rx)));
+        py[i] = static_cast<HPDF_REAL>(static_cast<int>(Y(ry)));
+    }
+    TraceHPDF_Page_SetRGBFill(page_, bgColor_[0], bgColor_[1], bgColor_[2]);
+    TraceHPDF_Page_MoveTo(page_, px[3], py[3]);
+    for (int i = 0; i < 4; ++i)
+        TraceHPDF_Page_LineTo(page_, px[i], py[i]);
+    TraceHPDF_Page_Fill(page_);
 }
 
 void TPDFOrvexCanvas::InternalWriteTextHints(const TTextHints* /*hints*/) {

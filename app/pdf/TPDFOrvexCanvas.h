@@ -7,7 +7,8 @@
 //   printer, which must outlive the canvas; the canvas draws only on the page it was bound to.
 // - Coordinates arrive in hundredths of a millimetre, y downwards, in page coordinates (TCanvasActive
 //   applies the origins). A length L becomes L x k points and a y becomes H - y x k, with
-//   k = PDFPointsPerHimetric and H the page height in points truncated when bound. An undefined
+//   k = PDFPointsPerHimetric and H the page height in points as libharu gives it (not truncated to whole
+//   points, so that nothing lands up to a point below where the layout put it). An undefined
 //   coordinate reads as -12345 and never stops an operation.
 // - Every device operation first writes its "PDFCANVAS ..." line to PdfLog (when open); libharu is
 //   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
@@ -23,8 +24,10 @@
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
+class TPDFEmbeddedFont;
 class TPDFImageCache;
 class TPDFPrinter;
+struct TDTLine;
 struct TPDFPrinterSetup;
 
 class TPDFOrvexCanvas : public TCanvasActive {
@@ -44,6 +47,9 @@ public:
     HPDF_Page Page() const { return page_; }
     int PageWidthPoints() const { return pageWidth_; }
     int PageHeightPoints() const { return pageHeight_; }
+    // The page height as libharu gives it, which y coordinates are flipped against.
+    double PageTop() const { return pageTop_; }
+    TPDFEmbeddedFont* Fonts() const { return fonts_; }
 
 protected:
     TRect InternalWriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
@@ -74,16 +80,20 @@ private:
     HPDF_REAL Y(int32_t y) const;
     // The path of a rectangle in user space, as fills and clips draw it.
     void RectanglePath(const TRect& rect);
+    // The background quadrilateral of one laid-out line, turned with it.
+    void FillLineBackground(const TDTLine& line);
     // The image stretched into rect, or the grey box of a missing one.
     void DrawImageOrBox(HPDF_Image image, const TRect& rect);
 
     HPDF_Page page_ = nullptr;
     std::ostream* messages_;
     HPDF_Doc document_ = nullptr;
+    TPDFEmbeddedFont* fonts_ = nullptr;
     TPDFImageCache* images_ = nullptr;
     const TPDFPrinterSetup* setup_ = nullptr;
     int pageWidth_ = 0;  // points, truncated
     int pageHeight_ = 0; // points, truncated
+    double pageTop_ = 0; // points, not truncated
     HDC screenDC_ = nullptr;
 
     TStr face_;

@@ -52,12 +52,14 @@ void TPDFPrinter::Create(const char* fileName, const TPDFPrinterSetup& setup) {
         document_ = nullptr;
         page_ = nullptr;
     }
+    fonts_.SetDocument(nullptr);
     images_.SetDocument(nullptr, screenDC_);
     setup_ = setup;
     fileName_ = fileName ? fileName : "";
     document_ = TraceHPDF_New(PDFErrorHandler, nullptr);
     if (!document_)
         throw TPDFException("PDF ERROR - Cannot create PdfDoc object");
+    fonts_.SetDocument(document_);
     images_.SetDocument(document_, screenDC_);
 }
 

@@ -17,6 +17,7 @@
 
 #include <iosfwd>
 
+#include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "core/TStr.h"
@@ -39,6 +40,7 @@ public:
     const TPDFPrinterSetup& Setup() const { return setup_; }
     const TStr& FileName() const { return fileName_; }
     HDC ScreenDC() const { return screenDC_; }
+    TPDFEmbeddedFont& Fonts() { return fonts_; }
     TPDFImageCache& Images() { return images_; }
 
     // "pdf:" document " page:" page " PrinterSetup:" setup " PDFFileName:" name
@@ -51,6 +53,7 @@ private:
     HPDF_Page page_ = nullptr;
     TPDFPrinterSetup setup_;
     TStr fileName_;
+    TPDFEmbeddedFont fonts_;
     TPDFImageCache images_;
     HDC screenDC_ = nullptr;
 };

@@ -75,15 +75,15 @@ TEST(TPDFOrvexCanvasTrace, SmallPageMatchesGoldenTrace) {
                   "PDFCANVAS InternalLine (Rect=[{(1000,2000),(11000,2000)}])\n"
                   "INVOKED HPDF_Page_SetLineWidth (page=[P3], line_width=[0.25]) => [0]\n"
                   "INVOKED HPDF_Page_SetRGBStroke (page=[P3], r=[1], g=[0], b=[0]) => [0]\n"
-                  "INVOKED HPDF_Page_MoveTo (page=[P3], x=[28.3465], y=[538.307]) => [0]\n"
-                  "INVOKED HPDF_Page_LineTo (page=[P3], x=[311.811], y=[538.307]) => [0]\n"
+                  "INVOKED HPDF_Page_MoveTo (page=[P3], x=[28.3465], y=[538.583]) => [0]\n"
+                  "INVOKED HPDF_Page_LineTo (page=[P3], x=[311.811], y=[538.583]) => [0]\n"
                   "INVOKED HPDF_Page_Stroke (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalPushState ()\n"
                   "INVOKED HPDF_Page_GSave (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalSetColor (Red=[0], Green=[0], Blue=[300])\n"
                   "PDFCANVAS InternalRectangleFill (Rect=[{(1000,3000),(6000,5000)}], FillType=[1])\n"
                   "INVOKED HPDF_Page_SetRGBFill (page=[P3], r=[0], g=[0], b=[1]) => [0]\n"
-                  "INVOKED HPDF_Page_Rectangle (page=[P3], x=[28.3465], y=[509.961], width=[141.732], "
+                  "INVOKED HPDF_Page_Rectangle (page=[P3], x=[28.3465], y=[510.237], width=[141.732], "
                   "height=[-56.6929]) => [0]\n"
                   "INVOKED HPDF_Page_Fill (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalPopState ()\n"
@@ -142,9 +142,9 @@ TEST_F(PdfPage, UndefinedCoordinatesReadAsMinus12345) {
     TPdfTraceCapture trace;
     canvas.Line(BadValue, 0, 0, BadValue);
     const std::string text = trace.Text();
-    // -12345 x k = -349.9370; the y: 841 + 349.937 = 1190.94.
-    EXPECT_NE(text.find("x=[-349.937], y=[841]"), std::string::npos) << text;
-    EXPECT_NE(text.find("x=[0], y=[1190.94]"), std::string::npos) << text;
+    // -12345 x k = -349.937; the y: 841.89 + 349.937 = 1191.83.
+    EXPECT_NE(text.find("x=[-349.937], y=[841.89]"), std::string::npos) << text;
+    EXPECT_NE(text.find("x=[0], y=[1191.83]"), std::string::npos) << text;
 }
 
 TEST_F(PdfPage, ShapesLandInTheSavedFile) {
@@ -153,8 +153,7 @@ TEST_F(PdfPage, ShapesLandInTheSavedFile) {
     canvas.Line(0, 10000, 21000, 10000);
     printer.Finish(&messages, false);
     ASSERT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
-    // Rendered at 72 dpi, one pixel per point: the square covers x 72..144 from the top, y 72..144 from
-    // the top minus the truncated page height (0.89 points).
+    // Rendered at 72 dpi, one pixel per point: the square covers x and y 72..144 from the top left.
     const std::string ppm = folder.File("page");
     ASSERT_EQ(RunTool("pdftoppm -r 72 -gray -x 100 -y 100 -W 1 -H 1 '" + file + "' '" + ppm + "'").status, 0);
     const std::string pixel = ReadWholeFile(ppm + "-1.pgm");

@@ -1,0 +1,112 @@
+#include "app/pdf/TDTCanvasPDF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFEmbeddedFont.h"
+#include "app/pdf/TPDFOrvexCanvas.h"
+#include "app/pdf/TPDFPrinterSetup.h"
+#include "canvas/text/TDTFormat.h"
+#include "canvas/text/TDTLine.h"
+#include "core/TTextHints.h"
+#include "core/TraceState.h"
+#include "platform/Cp1252.h"
+
+TDTCanvasPDF::TDTCanvasPDF(TPDFOrvexCanvas* owner, TTextHints* hints, bool draw, std::ostream* messages)
+    : owner_(owner), hints_(hints), draw_(draw), messages_(messages) {}
+
+void TDTCanvasPDF::SetColor(const float color[3]) {
+    std::copy(color, color + 3, color_);
+}
+
+void TDTCanvasPDF::OpenText(TDTLine* line) {
+    if (textOpen_)
+        return;
+    underlineX_ = INT_MAX;
+    underlineY_ = INT_MAX;
+    HPDF_Page page = owner_->Page();
+    TraceHPDF_Page_BeginText(page);
+    textOpen_ = true;
+    const HPDF_REAL c = static_cast<HPDF_REAL>(line->cos);
+    const HPDF_REAL s = static_cast<HPDF_REAL>(line->sin);
+    TraceHPDF_Page_SetTextMatrix(page, c, -s, s, c, 0, 0);
+    TraceHPDF_Page_SetRGBFill(page, color_[0], color_[1], color_[2]);
+}
+
+void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
+    if (!draw_)
+        return;
+    OpenText(line);
+    const int flags = format->StyleFlags();
+    underlineOn_ = (flags & TDTFormat::StyleUnderline) != 0;
+    // The format's bold (1) and italic (2) flags are the PDF style's bits.
+    const int pdfStyle = flags & 3;
+    const TPDFEmbeddedFontEntry entry = owner_->Fonts()->Resolve(format->FaceName(), pdfStyle, messages_);
+    const int height = format->Height();
+    const double size = height * PDFPointsPerHimetric;
+    if (std::ostream* log = PdfLog)
+        *log << "RTF - SelectFont DTFormat=" << format->ClassName() << " FaceName=[" << format->FaceName()
+             << "] PDFStyle=" << pdfStyle << " Underline=" << underlineOn_
+             << " PDFFont=" << static_cast<const void*>(entry.Font) << " RealSize=" << height << std::endl;
+    TraceHPDF_Page_SetFontAndSize(owner_->Page(), entry.Font, static_cast<HPDF_REAL>(size));
+    // Glyphs are placed by the top of their cell and drawn at their baseline.
+    const int d = static_cast<int>(scale_ * height - height * entry.WinDescentOnAscentRatio);
+    int ox = 0, oy = 0;
+    line->RotateVector(0, d, &ox, &oy);
+    offsetX_ = ox;
+    offsetY_ = oy;
+}
+
+void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
+    if (hints_)
+        hints_->Push(x, y, c);
+    if (!draw_)
+        return;
+    OpenText(line);
+    const char text[2] = {static_cast<char>(UnicodeToCp1252(c)), '\0'};
+    const double k = PDFPointsPerHimetric;
+    TraceHPDF_Page_TextOut(owner_->Page(), static_cast<HPDF_REAL>((x + offsetX_) * k),
+                           static_cast<HPDF_REAL>(owner_->PageTop() - (y + offsetY_) * k), text);
+    if (underlineOn_ && underlineX_ == INT_MAX) {
+        underlineX_ = x;
+        underlineY_ = static_cast<int32_t>(y + offsetY_);
+    } else if (!underlineOn_ && underlineX_ != INT_MAX) {
+        CloseUnderline(x, line);
+    }
+}
+
+void TDTCanvasPDF::CloseUnderline(int x, TDTLine* line) {
+    const int32_t y = underlineY_ + static_cast<int32_t>(line->height * 0.1);
+    TSegment segment;
+    line->Rotate(underlineX_, y, &segment.x1, &segment.y1);
+    line->Rotate(x, y, &segment.x2, &segment.y2);
+    segments_.push_back(segment);
+    underlineX_ = INT_MAX;
+    underlineY_ = INT_MAX;
+}
+
+void TDTCanvasPDF::EndRun(TDTLine* line) {
+    if (!draw_)
+        return;
+    HPDF_Page page = owner_->Page();
+    if (textOpen_) {
+        TraceHPDF_Page_EndText(page);
+        textOpen_ = false;
+    }
+    if (underlineX_ != INT_MAX)
+        CloseUnderline(line->x + line->width, line);
+    if (segments_.empty())
+        return;
+    const double k = PDFPointsPerHimetric;
+    const double h = owner_->PageTop();
+    TraceHPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(std::max(0.25, line->height * 0.05 * k)));
+    TraceHPDF_Page_SetRGBStroke(page, color_[0], color_[1], color_[2]);
+    for (const TSegment& s : segments_) {
+        TraceHPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(s.x1 * k), static_cast<HPDF_REAL>(h - s.y1 * k));
+        TraceHPDF_Page_LineTo(page, static_cast<HPDF_REAL>(s.x2 * k), static_cast<HPDF_REAL>(h - s.y2 * k));
+        TraceHPDF_Page_Stroke(page);
+    }
+    segments_.clear();
+}

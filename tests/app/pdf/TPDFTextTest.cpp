@@ -1,0 +1,235 @@
+// Text on PDF pages: VovoDezi layout with the PDF font metrics, checked with poppler's pdftotext and
+// pdffonts, and the native-PDF measuring road (text hints).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include "app/pdf/TPDFOrvexCanvas.h"
+#include "app/pdf/TPDFPrinter.h"
+#include "core/TKeyTable.h"
+#include "core/TTextHints.h"
+#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct TWordBox {
+    std::string word;
+    double xMin, yMin, xMax, yMax; // points, y from the top
+};
+
+std::vector<TWordBox> WordBoxes(const std::string& pdf, const std::string& html) {
+    std::vector<TWordBox> words;
+    if (RunTool("pdftotext -bbox " + ShellQuote(pdf) + " " + ShellQuote(html)).status != 0)
+        return words;
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    const std::string text = ReadWholeFile(html);
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
+        words.push_back(
+            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class PdfText : public testing::Test {
+protected:
+    void SetUp() override {
+        printer.Create(file.c_str(), TPDFPrinterSetup());
+        printer.AddPage();
+        canvas.SetPage(printer);
+        canvas.EnableOutput();
+    }
+    std::vector<TWordBox> Words() {
+        printer.Finish(nullptr, false);
+        EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0);
+        return WordBoxes(file, folder.File("words.html"));
+    }
+
+    TempFolder folder;
+    std::string file = folder.File("text.pdf");
+    TKeyTable keys;
+    TPDFPrinter printer;
+    std::ostringstream messages;
+    TPDFOrvexCanvas canvas{&keys, nullptr, &messages};
+};
+
+constexpr double k = 0.02834645669;
+
+} // namespace
+
+TEST_F(PdfText, WordsLandWhereTheLayoutPutThem) {
+    canvas.SetFont(0, "Helvetica", 423, 0);
+    const TRect used =
+        canvas.WriteText(TRect(2000, 3000, 12000, 6000), "Hello PDF world", cnsOneLine, nullptr);
+    canvas.SetFont(fstBold, "Helvetica", 846, 0);
+    canvas.WriteText(TRect(2000, 8000, 12000, 9000), "Bold", cnsOneLine, nullptr);
+    // The measured extent starts at the rectangle and is as high as one line with its leading.
+    EXPECT_EQ(used.p1, TVector(2000, 3000));
+    EXPECT_GT(used.p2.x, 2000 + 2000);
+    const std::vector<TWordBox> words = Words();
+    ASSERT_EQ(words.size(), 4u);
+    EXPECT_EQ(words[0].word, "Hello");
+    EXPECT_EQ(words[2].word, "world");
+    EXPECT_EQ(words[3].word, "Bold");
+    EXPECT_NEAR(words[0].xMin, 2000 * k, 1.0);
+    EXPECT_NEAR(words[3].xMin, 2000 * k, 1.0);
+    // Glyphs hang from the cell's top at the layout's y: poppler's box starts a fixed share of the size
+    // below it (the font's internal leading), 0.146 of the size: 1.75 points at 423, twice that at 846.
+    EXPECT_NEAR(words[0].yMin - 3000 * k, 1.75, 0.5);
+    EXPECT_NEAR(words[3].yMin - 8000 * k, 3.5, 0.5);
+    // The last word ends where the layout's width ends.
+    EXPECT_NEAR(words[2].xMax, used.p2.x * k, 1.0);
+    const std::string fonts = RunTool("pdffonts " + ShellQuote(file)).output;
+    EXPECT_NE(fonts.find("Helvetica "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Helvetica-Bold "), std::string::npos) << fonts;
+}
+
+TEST_F(PdfText, WrappingBreaksLinesWithinTheRectangle) {
+    const TRect rect(2000, 2000, 6000, 20000); // 4 cm wide
+    canvas.WriteText(rect, "one two three four five six seven eight nine ten", 0, nullptr);
+    const std::vector<TWordBox> words = Words();
+    ASSERT_EQ(words.size(), 10u);
+    double lastY = 0;
+    int lines = 0;
+    for (const TWordBox& w : words) {
+        EXPECT_LE(w.xMax, rect.p2.x * k + 1.0) << w.word;
+        EXPECT_GE(w.xMin, rect.p1.x * k - 1.0) << w.word;
+        if (w.yMin > lastY + 1) {
+            ++lines;
+            lastY = w.yMin;
+            EXPECT_NEAR(w.xMin, rect.p1.x * k, 1.0) << w.word; // every line starts at the left edge
+        }
+    }
+    std::ostringstream all;
+    for (const TWordBox& w : words)
+        all << w.word << " " << w.xMin << "," << w.yMin << "-" << w.xMax << "," << w.yMax << "\n";
+    EXPECT_EQ(lines, 2) << all.str();
+}
+
+TEST_F(PdfText, RightAlignedAndCentredTextEndWhereAsked) {
+    canvas.WriteText(TRect(2000, 2000, 12000, 3000), "Right", cnsAlignRight, nullptr);
+    canvas.WriteText(TRect(2000, 4000, 12000, 5000), "Centre", cnsAlignCenter, nullptr);
+    const std::vector<TWordBox> words = Words();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[0].xMax, 12000 * k, 1.0);
+    EXPECT_NEAR((words[1].xMin + words[1].xMax) / 2, 7000 * k, 1.0);
+}
+
+TEST_F(PdfText, MeasuringFillsHintsAtThePositionsDrawingUses) {
+    const TRect rect(1500, 2500, 9000, 9000);
+    const char* text = "Native PDF measuring gives the hints";
+    TTextHints measured;
+    canvas.PenUp();
+    TPdfTraceCapture trace;
+    const TRect first = canvas.WriteText(rect, text, 0, &measured);
+    EXPECT_EQ(Count(trace.Text(), "HPDF_Page_TextOut"), 0u); // pen up: measured only
+    canvas.PenDown();
+    TTextHints drawn;
+    const TRect second = canvas.WriteText(rect, text, 0, &drawn);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(measured.Count(), drawn.Count());
+    ASSERT_GT(measured.Count(), 20);
+    for (int i = 0; i < measured.Count(); ++i) {
+        EXPECT_EQ(measured[i].x, drawn[i].x) << i;
+        EXPECT_EQ(measured[i].y, drawn[i].y) << i;
+        EXPECT_EQ(measured[i].ch, drawn[i].ch) << i;
+    }
+    EXPECT_FALSE(canvas.AcceptsTextHints());
+    // Each drawn hint is where the glyph is: the first one at the rectangle's corner.
+    EXPECT_EQ(drawn[0].x, 1500);
+    EXPECT_EQ(drawn[0].y, 2500);
+}
+
+TEST_F(PdfText, DisabledOutputDrawsNothing) {
+    canvas.DisableOutput();
+    TPdfTraceCapture trace;
+    TTextHints hints;
+    canvas.WriteText(TRect(0, 0, 5000, 5000), "quiet", 0, &hints);
+    EXPECT_EQ(Count(trace.Text(), "HPDF_Page_TextOut"), 0u);
+    EXPECT_EQ(hints.Count(), 5);
+}
+
+TEST_F(PdfText, ClipKeepsTheGraphicsStateBalanced) {
+    TPdfTraceCapture trace;
+    canvas.WriteText(TRect(1000, 1000, 3000, 1500), "clipped text that is long", cnsClip, nullptr);
+    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_GSave"), 1u);
+    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_GRestore"), 1u);
+    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_Clip"), 1u);
+}
+
+TEST_F(PdfText, UnderlinedLinesAreStrokedOnceEach) {
+    canvas.SetFont(fstUnderline, "Helvetica", 423, 0);
+    TPdfTraceCapture trace;
+    canvas.WriteText(TRect(1000, 1000, 2600, 9000), "first line second line third", 0, nullptr);
+    const std::string text = trace.Text();
+    // Three lines, each one text object and one underline stroke.
+    EXPECT_EQ(Count(text, "INVOKED HPDF_Page_BeginText"), 3u) << text;
+    EXPECT_EQ(Count(text, "INVOKED HPDF_Page_Stroke"), 3u);
+}
+
+TEST_F(PdfText, BackgroundIsFilledBeforeTheGlyphsOfEachLine) {
+    canvas.SetBgColor(255, 255, 0);
+    canvas.SetBgColorActive(true);
+    TPdfTraceCapture trace;
+    canvas.WriteText(TRect(1000, 1000, 2600, 9000), "first line second line", 0, nullptr);
+    const std::string text = trace.Text();
+    EXPECT_EQ(Count(text, "r=[1], g=[1], b=[0]"), Count(text, "INVOKED HPDF_Page_BeginText")) << text;
+    EXPECT_GE(Count(text, "INVOKED HPDF_Page_BeginText"), 2u);
+    const size_t fill = text.find("r=[1], g=[1], b=[0]");
+    EXPECT_LT(fill, text.find("HPDF_Page_TextOut"));
+    EXPECT_LT(text.find("HPDF_Page_Fill", fill), text.find("HPDF_Page_BeginText"));
+}
+
+TEST_F(PdfText, RotatedTextAndBackgroundTurnTogether) {
+    canvas.SetFont(0, "Helvetica", 423, 900);
+    canvas.SetBgColor(0, 255, 0);
+    canvas.SetBgColorActive(true);
+    TPdfTraceCapture trace;
+    canvas.WriteText(TRect(5000, 10000, 20000, 11000), "Up", cnsOneLine, nullptr);
+    const std::string text = trace.Text();
+    // 90 degrees: the text matrix is a quarter turn.
+    float a = 9, b = 9, c = 9, d = 9;
+    const size_t matrix = text.find("HPDF_Page_SetTextMatrix (");
+    ASSERT_NE(matrix, std::string::npos);
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find("a=[", matrix), "a=[%f], b=[%f], c=[%f], d=[%f]", &a, &b,
+                          &c, &d),
+              4);
+    EXPECT_NEAR(a, 0, 1e-3);
+    EXPECT_NEAR(std::abs(b), 1, 1e-3);
+    EXPECT_NEAR(c, -b, 1e-3);
+    EXPECT_NEAR(d, 0, 1e-3);
+    // The background's corners 4, 1, 2: from 4 to 1 the line's height, from 1 to 2 its length, both
+    // turned by 90 degrees, so the first step is along x and the second along y.
+    const size_t fill = text.find("r=[0], g=[1], b=[0]");
+    ASSERT_NE(fill, std::string::npos);
+    float p[3][2];
+    size_t at = fill;
+    for (int i = 0; i < 3; ++i) {
+        at = text.find(i == 0 ? "HPDF_Page_MoveTo" : "HPDF_Page_LineTo", at + 1);
+        ASSERT_EQ(std::sscanf(text.c_str() + text.find("x=[", at), "x=[%f], y=[%f]", &p[i][0], &p[i][1]), 2);
+    }
+    EXPECT_EQ(p[0][1], p[1][1]);
+    EXPECT_GT(std::abs(p[0][0] - p[1][0]), 5);
+    EXPECT_EQ(p[1][0], p[2][0]);
+    EXPECT_GT(std::abs(p[1][1] - p[2][1]), 5);
+    EXPECT_LT(fill, text.find("HPDF_Page_BeginText"));
+}
+
+TEST_F(PdfText, UnknownFaceFallsBackWithOneWarning) {
+    canvas.SetFont(fstItalic, "No Such Face", 423, 0);
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "a", 0, nullptr);
+    canvas.WriteText(TRect(1000, 3000, 9000, 4000), "b", 0, nullptr);
+    EXPECT_EQ(messages.str(), "Warning: can't load user font 'No Such Face': not TrueType, replaced with "
+                              "default (Helvetica-Oblique)\n");
+    Words();
+    EXPECT_NE(RunTool("pdffonts " + ShellQuote(file)).output.find("Helvetica-Oblique"), std::string::npos);
+}
