@@ -97,8 +97,11 @@ void TBCBarSet::Draw(TBCCanvas* canvas, int x, int y) {
     canvas->Prepare(&settings);
     int textHeight = settings.showText ? SetTextFont(canvas) : 0;
     int64_t fullHeight = BCScale(settings.barHeight, settings.yScale);
-    // A text taller than the symbol leaves no room for bars rather than bars of negative height.
-    int64_t barPart = std::max<int64_t>(fullHeight - textHeight, 0);
+    // A text as tall as the whole symbol would leave no bars at all: the bars win and the text is left
+    // out (the font chosen from the bar widths grows with few characters).
+    if (textHeight >= fullHeight)
+        textHeight = 0;
+    int64_t barPart = fullHeight - textHeight;
     int64_t x0 = BCScale(x, settings.xScale);
     int64_t y0 = BCScale(y, settings.yScale);
     SetOffsetFor(x0, y0, TotalWidth(true), fullHeight, x0, y0);

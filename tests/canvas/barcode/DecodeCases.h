@@ -24,10 +24,12 @@ inline const TDecodeCase kDecodeCases[] = {
     {bctCodabar, "40-$:/.+", 0, "Codabar:A40-$:/.+0B"},
     {bctCode39, "AB", 0, "CODE-39:ABL"},
     {bctCode39, "ORVEX 2.0/%+$", 0x02, "CODE-39:ORVEX 2.0/%+$"},
+    {bctCode39, "AB", 0x08, "CODE-39:ABL"}, // text per character, start and stop shown
     {bctCode128, "1234", 0, "CODE-128:1234"},
     {bctCode128, "123", 0, "CODE-128:123"},
     {bctCode128, "ab", 0, "CODE-128:ab"},
     {bctCode128, "Order 4711-2026", 0, "CODE-128:Order 4711-2026"},
+    {bctCode128, "Order 42", 0x08, "CODE-128:Order 42"},
     {bctCode128, "A\tC", 0, "CODE-128:A\tC"},
     {bctCode128,
      "A\x80"

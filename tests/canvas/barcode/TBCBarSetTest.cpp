@@ -136,14 +136,25 @@ TEST(TBCBarSet, NoTextAtAllKeepsTheFullHeightEvenWithAFontHeight) {
     EXPECT_EQ(canvas.Bars()[0].y2, 1000);
 }
 
-TEST(TBCBarSet, TextTallerThanTheSymbolLeavesNoBarHeight) {
+TEST(TBCBarSet, TextAsTallAsTheSymbolIsLeftOutAndTheBarsKeepTheirHeight) {
+    for (int textHeight : {1000, 5000}) {
+        TestSet s;
+        s.AddGroup("b", "1");
+        TRecordingBCCanvas canvas;
+        canvas.textHeight = textHeight;
+        s.Draw(&canvas, 0, 0);
+        EXPECT_TRUE(canvas.CallsStartingWith("TextOut").empty());
+        ASSERT_EQ(canvas.Bars().size(), 1u);
+        EXPECT_EQ(canvas.Bars()[0].y2, 1000);
+    }
+    // Just below the symbol's height the text stays, above a sliver of bars.
     TestSet s;
     s.AddGroup("b", "1");
     TRecordingBCCanvas canvas;
-    canvas.textHeight = 5000;
+    canvas.textHeight = 999;
     s.Draw(&canvas, 0, 0);
-    ASSERT_EQ(canvas.Bars().size(), 1u);
-    EXPECT_EQ(canvas.Bars()[0].y1, canvas.Bars()[0].y2);
+    EXPECT_EQ(canvas.CallsStartingWith("TextOut").size(), 1u);
+    EXPECT_EQ(canvas.Bars()[0].y2, 1);
 }
 
 TEST(TBCBarSet, TextPerCharCentresEachCharacterInACellOfItsGroup) {
