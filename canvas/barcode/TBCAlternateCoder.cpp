@@ -1,5 +1,6 @@
 #include "canvas/barcode/TBCAlternateCoder.h"
 
+#include <cstring>
 #include <string>
 
 TStr BCElementLetters(const char* elements) {
@@ -9,6 +10,13 @@ TStr BCElementLetters(const char* elements) {
         letters.AppendChar(k % 2 == 0 ? (wide ? 'B' : 'b') : (wide ? 'S' : 's'));
     }
     return letters;
+}
+
+int BCIndexIn(const char* table, unsigned char c) {
+    if (c == 0)
+        return -1;
+    const char* p = std::strchr(table, c);
+    return p ? static_cast<int>(p - table) : -1;
 }
 
 bool TBCAlternateCoder::Encode(const char* text, bool raw, int mode) {

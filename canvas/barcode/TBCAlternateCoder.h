@@ -27,3 +27,6 @@ public:
 // Expands a pattern of "0" (narrow) and "1" (wide) elements into letters: even elements are bars ("b",
 // "B"), odd elements spaces ("s", "S").
 TStr BCElementLetters(const char* elements);
+// The position of c in a table of characters (its value in the symbologies that number their
+// characters that way), or -1; never matches the table's terminator.
+int BCIndexIn(const char* table, unsigned char c);

@@ -13,14 +13,6 @@ constexpr const char* Patterns[20] = {
     "1010100", "0010101", "0011010", "0101001", "0001011", "0001110",
 };
 
-// The value of c, or -1.
-int ValueOf(unsigned char c) {
-    if (c == 0)
-        return -1;
-    const char* p = std::strchr(Chars, c);
-    return p ? static_cast<int>(p - Chars) : -1;
-}
-
 bool IsStartStop(unsigned char c) {
     return c >= 'a' && c <= 'd';
 }
@@ -28,16 +20,16 @@ bool IsStartStop(unsigned char c) {
 } // namespace
 
 TStr TBCCodabar::CharPattern(unsigned char c) {
-    int v = ValueOf(c);
+    int v = BCIndexIn(Chars, c);
     return v < 0 ? TStr("") : BCElementLetters(Patterns[v]);
 }
 
 TStr TBCCodabar::AddControlChars(const char* text, int mode, bool* ok) {
     std::string s = "a";
-    int sum = ValueOf('a') + ValueOf('b');
+    int sum = BCIndexIn(Chars, 'a') + BCIndexIn(Chars, 'b');
     for (const char* p = text; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
-        int v = ValueOf(c);
+        int v = BCIndexIn(Chars, c);
         if (v < 0 || IsStartStop(c))
             *ok = false;
         else

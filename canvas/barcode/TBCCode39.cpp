@@ -1,6 +1,5 @@
 #include "canvas/barcode/TBCCode39.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -18,18 +17,10 @@ constexpr const char* Patterns[44] = {
     "010100010", "010001010", "000101010", "010010100",
 };
 
-// The index of c in Chars (the value, or StartStop for "*"), or -1.
-int IndexOf(unsigned char c) {
-    if (c == 0)
-        return -1;
-    const char* p = std::strchr(Chars, c);
-    return p ? static_cast<int>(p - Chars) : -1;
-}
-
 } // namespace
 
 TStr TBCCode39::CharPattern(unsigned char c) {
-    int i = IndexOf(c);
+    int i = BCIndexIn(Chars, c);
     return i < 0 ? TStr("") : BCElementLetters(Patterns[i]);
 }
 
@@ -37,7 +28,7 @@ TStr TBCCode39::AddControlChars(const char* text, int mode, bool* ok) {
     std::string s = "*";
     int sum = 0;
     for (const char* p = text; *p; ++p) {
-        int v = IndexOf(static_cast<unsigned char>(*p));
+        int v = BCIndexIn(Chars, static_cast<unsigned char>(*p));
         if (v < 0 || v == StartStop)
             *ok = false;
         else
