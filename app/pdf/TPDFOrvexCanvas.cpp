@@ -16,6 +16,8 @@
 #include "canvas/barcode/DrawBarCode.h"
 #include "canvas/text/TDTLine.h"
 #include "canvas/text/TDTText.h"
+#include "canvas/text/TR2DTTextCache.h"
+#include "canvas/text/TR2DTTextFile.h"
 #include "core/TTextHints.h"
 
 namespace {
@@ -57,6 +59,7 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     images_ = &printer.Images();
     setup_ = &printer.Setup();
     screenDC_ = printer.ScreenDC();
+    rtfTexts_ = &printer.RtfTexts();
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
     pageTop_ = TraceHPDF_Page_GetHeight(page_);
     pageHeight_ = static_cast<int>(pageTop_);
@@ -217,7 +220,53 @@ TRect TPDFOrvexCanvas::InternalWriteRTF(const TRect& rect, const char* file, int
         .Arg("StartCharId", startCharId)
         .Arg("LastCharId", lastCharId ? *lastCharId : 0)
         .End();
-    return TRect();
+    int last = startCharId;
+    TRect used;
+    const TDTText* text = nullptr;
+    if (rtfTexts_)
+        if (TR2DTTextFile* entry = rtfTexts_->Get(TextOrEmpty(file)))
+            text = &entry->DTText();
+    if (text) {
+        const int previousMode = screenDC_ ? SetMapMode(screenDC_, MM_HIMETRIC) : 0;
+        TDTCanvasPDF glyphs(this, nullptr, true, messages_);
+        const TDTLayoutOptions options;
+        const int x = PlainCoord(rect.p1.x);
+        const int top = PlainCoord(rect.p1.y);
+        const int width = PlainCoord(rect.p2.x) - x;
+        const int64_t available = int64_t(PlainCoord(rect.p2.y)) - top;
+        int64_t u = 0;
+        int64_t occupied = 0;
+        int widest = 0;
+        TDTLine line;
+        for (int start = startCharId;;) {
+            const int y = static_cast<int>(std::clamp<int64_t>(top + u, INT32_MIN, INT32_MAX));
+            text->LineLayout(start, x, y, width, nullptr, &line, &options);
+            if (line.height + u > available)
+                break; // this line does not fit: the caller continues from it on the next page
+            widest = std::max(widest, line.width);
+            // RTF text is drawn whether the pen is up or down.
+            if (IsOutputEnabled())
+                text->LineLayout(start, x, y, width, &glyphs, &line, &options);
+            occupied = u + line.height;
+            if (line.next == -1) {
+                last = -1;
+                break;
+            }
+            u += line.height + line.gap;
+            start = line.next;
+            last = start;
+        }
+        if (screenDC_ && previousMode)
+            SetMapMode(screenDC_, previousMode);
+        used.p1 = rect.p1;
+        if (rect.p1.x != BadValue)
+            used.p2.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + widest, INT32_MIN, INT32_MAX));
+        if (rect.p1.y != BadValue)
+            used.p2.y = static_cast<int32_t>(std::clamp<int64_t>(top + occupied, INT32_MIN, INT32_MAX));
+    }
+    if (lastCharId)
+        *lastCharId = last;
+    return used;
 }
 
 TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeType, const char* text,

@@ -27,6 +27,7 @@
 class TPDFEmbeddedFont;
 class TPDFImageCache;
 class TPDFPrinter;
+class TR2DTTextCache;
 struct TDTLine;
 struct TPDFPrinterSetup;
 
@@ -95,6 +96,7 @@ private:
     int pageHeight_ = 0; // points, truncated
     double pageTop_ = 0; // points, not truncated
     HDC screenDC_ = nullptr;
+    TR2DTTextCache* rtfTexts_ = nullptr;
 
     TStr face_;
     int style_ = 0;      // fst... bits

@@ -12,6 +12,7 @@
 #include "app/pdf/PDFErrorHandler.h"
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFException.h"
+#include "canvas/text/TR2DTTextWin32.h"
 #include "core/ReportPath.h"
 #include "core/TStrStream.h"
 #include "platform/WinUser.h"
@@ -34,11 +35,13 @@ mode_t CreationMode() {
 
 } // namespace
 
-TPDFPrinter::TPDFPrinter() : screenDC_(GetDC(nullptr)) {}
+TPDFPrinter::TPDFPrinter() : screenDC_(GetDC(nullptr)), rtfTexts_(Win32RtfFactory(screenDC_)) {}
 
 TPDFPrinter::~TPDFPrinter() {
     if (document_)
         TraceHPDF_Free(document_);
+    // The RTF texts' fonts were made on the screen context: they go before it.
+    rtfTexts_.Clear();
     if (screenDC_)
         ReleaseDC(nullptr, screenDC_);
 }

@@ -10,7 +10,8 @@
 //   target only when libharu has written the whole file: a failed save leaves no file under the target
 //   name (and an existing file there untouched) and throws TPDFException. The document is freed in every
 //   case. A cancelled PDF run still calls Finish with cancelled false, so the pages played are saved.
-// - The screen device context is taken at construction and released at destruction.
+// - The screen device context is taken at construction and released at destruction; the RTF texts are
+//   read once per printer, measured with GDI formats on it.
 #pragma once
 
 #include <hpdf.h>
@@ -20,6 +21,7 @@
 #include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinterSetup.h"
+#include "canvas/text/TR2DTTextCache.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
@@ -42,6 +44,7 @@ public:
     HDC ScreenDC() const { return screenDC_; }
     TPDFEmbeddedFont& Fonts() { return fonts_; }
     TPDFImageCache& Images() { return images_; }
+    TR2DTTextCache& RtfTexts() { return rtfTexts_; }
 
     // "pdf:" document " page:" page " PrinterSetup:" setup " PDFFileName:" name
     void Print(std::ostream& out) const;
@@ -56,6 +59,7 @@ private:
     TPDFEmbeddedFont fonts_;
     TPDFImageCache images_;
     HDC screenDC_ = nullptr;
+    TR2DTTextCache rtfTexts_; // parsed with GDI formats on the screen context
 };
 
 // The printer's trace form (Print).

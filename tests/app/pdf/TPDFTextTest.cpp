@@ -233,3 +233,39 @@ TEST_F(PdfText, UnknownFaceFallsBackWithOneWarning) {
     Words();
     EXPECT_NE(RunTool("pdffonts " + ShellQuote(file)).output.find("Helvetica-Oblique"), std::string::npos);
 }
+
+namespace {
+
+// Two paragraphs in Arial 12 points (each line about 0.5 cm high).
+const char* const TwoParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Hello RTF world\\par "
+                                  "Second line here\\par}";
+
+} // namespace
+
+TEST_F(PdfText, RtfIsDrawnLineByLineAndContinuesWhereItStopped) {
+    folder.Write("text.rtf", TwoParagraphs);
+    const std::string rtf = folder.File("text.rtf");
+    int last = 99;
+    // Too low for the first line: nothing drawn, the text starts again at the first character.
+    const TRect none = canvas.WriteRTF(TRect(2000, 2000, 15000, 2100), rtf.c_str(), 0, 0, &last);
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(none, TRect(2000, 2000, 2000, 2000));
+    // Room for one line: it stops at the second paragraph.
+    const TRect first = canvas.WriteRTF(TRect(2000, 3000, 15000, 3700), rtf.c_str(), 0, 0, &last);
+    EXPECT_GT(last, 10);
+    EXPECT_GT(first.p2.y, 3000);
+    EXPECT_LE(first.p2.y, 3700);
+    // The rest on its own, to the end.
+    int end = 0;
+    canvas.WriteRTF(TRect(2000, 6000, 15000, 9000), rtf.c_str(), 0, last, &end);
+    EXPECT_EQ(end, -1);
+    const std::vector<TWordBox> words = Words();
+    std::string text;
+    for (const TWordBox& w : words)
+        text += w.word + " ";
+    EXPECT_EQ(text, "Hello RTF world Second line here ");
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_NEAR(words[0].xMin, 2000 * k, 1.0);
+    EXPECT_NEAR(words[3].xMin, 2000 * k, 1.0);
+    EXPECT_GT(words[3].yMin, 6000 * k);
+}
