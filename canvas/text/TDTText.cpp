@@ -1,5 +1,6 @@
 #include "canvas/text/TDTText.h"
 
+#include "canvas/text/SaturatingInt.h"
 #include "canvas/text/TDTCanvas.h"
 #include "canvas/text/TDTFormat.h"
 #include "core/EscapeChar.h"
@@ -10,10 +11,6 @@
 #include <string>
 
 namespace {
-
-int Sat(int64_t v) {
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : int(v);
-}
 
 void Rule(std::ostream& os) {
     os << std::string(53, '=') << '\n';
@@ -130,9 +127,9 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
         const int kern = prev != 0 ? f->Kerning(prev, c) : 0;
         int64_t a = 0;
         if (c == Tab) {
-            px = f->NextTab(Sat(px));
+            px = f->NextTab(SaturateToInt(px));
             if (canvas)
-                tabs.push_back(Sat(px));
+                tabs.push_back(SaturateToInt(px));
         } else if (c != SoftHyphen) {
             a = int64_t(charWidth) + kern;
         }
@@ -175,14 +172,14 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     if (next == start)
         next = -1; // the line took no cell: it would start here again for ever
     line->next = next;
-    line->width = alignment != TDTFormat::AlignLeft ? width : Sat(px);
-    line->height = Sat(int64_t(maxAscent) + maxDescent);
+    line->width = alignment != TDTFormat::AlignLeft ? width : SaturateToInt(px);
+    line->height = SaturateToInt(int64_t(maxAscent) + maxDescent);
     line->gap = gap;
-    line->overflow = Sat(overflow);
+    line->overflow = SaturateToInt(overflow);
     if (alignment == TDTFormat::AlignCenter)
-        line->offset = Sat((width - px) / 2);
+        line->offset = SaturateToInt((width - px) / 2);
     else if (alignment == TDTFormat::AlignRight)
-        line->offset = Sat(width - px);
+        line->offset = SaturateToInt(width - px);
     int64_t step = 0;
     int64_t rest = 0;
     int printable = 0;
@@ -223,7 +220,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
             const uint16_t c = cell.character;
             if (c == LineEnd)
                 continue;
-            const int top = Sat(int64_t(y) + maxAscent - f->Ascent());
+            const int top = SaturateToInt(int64_t(y) + maxAscent - f->Ascent());
             int rx = 0;
             int ry = 0;
             if (c == SoftHyphen) {
@@ -232,7 +229,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
                         *trace << "PRNT " << i << ": [";
                         Char(*trace, c) << "] Offset=" << p << '\n';
                     }
-                    line->Rotate(Sat(x + p), top, &rx, &ry);
+                    line->Rotate(SaturateToInt(x + p), top, &rx, &ry);
                     canvas->WriteChar(rx, ry, '-', line);
                 }
                 continue;
@@ -251,7 +248,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
                 Char(*trace, prev) << "] Offset=" << p << " CharWidth=" << charWidth << " Kern=" << kern
                                    << " Remaining IncrementalRest=" << rest << '\n';
             }
-            line->Rotate(Sat(x + p), top, &rx, &ry);
+            line->Rotate(SaturateToInt(x + p), top, &rx, &ry);
             canvas->WriteChar(rx, ry, c, line);
             p += int64_t(charWidth) + kern + step;
             if (rest > 0) {

@@ -1,13 +1,14 @@
 // The installed-font side of TDTFormatWin32: the TrueType advances of a face in style 0.
 #include "canvas/text/TDTFormatWin32.h"
 
+#include "canvas/text/SaturatingInt.h"
+
 bool TDTFormatWin32::ScaleTrueTypeWidths(int32_t unitsPerEm, const int32_t* advances, int height,
                                          int* widths) {
     if (unitsPerEm <= 0 || unitsPerEm == INT_MAX || !advances)
         return false;
     for (int i = 0; i < CodeCount; ++i) {
-        const double w = double(height) / unitsPerEm * advances[i] + 0.5;
-        widths[i] = w >= double(INT_MAX) ? INT_MAX : w <= double(INT_MIN) ? INT_MIN : int(w);
+        widths[i] = TruncateToInt(double(height) / unitsPerEm * advances[i] + 0.5);
     }
     return true;
 }

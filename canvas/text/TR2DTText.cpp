@@ -1,5 +1,6 @@
 #include "canvas/text/TR2DTText.h"
 
+#include "canvas/text/SaturatingInt.h"
 #include "canvas/text/TDTFormat.h"
 #include "canvas/text/TDTText.h"
 #include "canvas/text/TRTFInterpreterParser.h"
@@ -21,14 +22,7 @@ void Put32(std::string& key, int32_t v) {
 } // namespace
 
 int ScaleUnits(int64_t value, double factor) {
-    const double v = double(value) * factor;
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return int(v);
+    return TruncateToInt(double(value) * factor);
 }
 
 void TR2DTText::FormatKey(const TRTFState& state, std::string& key) {
@@ -68,7 +62,7 @@ bool TR2DTText::Convert(TSimpleIStream* in, TDTText* text, std::ostream& errors)
     errorText_ = TStr();
     error_ = false;
     target_->Clear();
-    formatMap_.clear();
+    formatMap_.Clear();
     const bool ok = parser.Parse(in) && !error_;
     if (!ok) {
         errors << errorText_;
@@ -90,12 +84,8 @@ void TR2DTText::Text(int c) {
 
 int TR2DTText::FormatIndex(const TRTFState* state) {
     FormatKey(*state, scratchKey_);
-    const uint32_t hash = TCrc32::Of(scratchKey_.data(), scratchKey_.size());
-    auto it = std::lower_bound(formatMap_.begin(), formatMap_.end(), hash,
-                               [](const FormatEntry& e, uint32_t h) { return e.hash < h; });
-    for (auto same = it; same != formatMap_.end() && same->hash == hash; ++same)
-        if (same->key == scratchKey_)
-            return same->index;
+    if (const int* known = formatMap_.Find(scratchKey_))
+        return *known;
 
     TStr message;
     std::unique_ptr<TDTFormatTabbed> format;
@@ -116,7 +106,7 @@ int TR2DTText::FormatIndex(const TRTFState* state) {
         return 0;
     }
     format.release();
-    formatMap_.insert(it, FormatEntry{hash, scratchKey_, index});
+    formatMap_.Insert(scratchKey_, index);
     return index;
 }
 

@@ -13,6 +13,7 @@
 // - Text before any group (no state) is dropped; carriage returns are never stored.
 #pragma once
 
+#include "canvas/text/THashedKeyMap.h"
 #include "canvas/text/TRTFText.h"
 #include "core/TStr.h"
 
@@ -56,16 +57,10 @@ protected:
     TDTText* Target() const { return target_; }
 
 private:
-    struct FormatEntry {
-        uint32_t hash;
-        std::string key;
-        int index;
-    };
-
     TDTText* target_ = nullptr;
     TStr errorText_;
     bool error_ = false;
-    std::vector<FormatEntry> formatMap_; // sorted by hash
+    THashedKeyMap<int> formatMap_; // format key -> format index
     std::string scratchKey_;
 };
 

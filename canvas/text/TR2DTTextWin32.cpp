@@ -44,9 +44,9 @@ TR2DTTextWin32Font::~TR2DTTextWin32Font() {
 
 void TR2DTTextWin32Font::ResetAll() {
     Reset();
-    for (FontEntry& e : fonts_)
-        DeleteObject(e.font);
-    fonts_.clear();
+    for (const auto& e : fonts_.Entries())
+        DeleteObject(e.value);
+    fonts_.Clear();
     if (errorFont_)
         DeleteObject(errorFont_);
     errorFont_ = nullptr;
@@ -65,8 +65,14 @@ void TR2DTTextWin32Font::Load(const char* fileName) {
             request.lfWeight = FW_NORMAL;
             std::strcpy(request.lfFaceName, "Arial");
             errorFont_ = CreateFontIndirectA(&request);
+            // An entry made without a device measures its message on the screen, so it still shows.
+            HDC screen = deviceDC_ ? nullptr : GetDC(nullptr);
+            if (screen)
+                SetMapMode(screen, MM_HIMETRIC);
             auto* format = new TDTFormatWin32();
-            format->Initialize(deviceDC_, errorFont_, 606, &errors, false, nullptr);
+            format->Initialize(screen ? screen : deviceDC_, errorFont_, 606, &errors, false, nullptr);
+            if (screen)
+                ReleaseDC(nullptr, screen);
             return format;
         });
 }
@@ -76,15 +82,10 @@ HFONT TR2DTTextWin32Font::GetFont(const TRTFCharFormat* cf, int* height, std::os
     const int previousMode = SetMapMode(dc, MM_HIMETRIC);
     FontKey(*cf, scratchKey_);
     *height = FontHeight(*cf);
-    const uint32_t hash = TCrc32::Of(scratchKey_.data(), scratchKey_.size());
-    auto it = std::lower_bound(fonts_.begin(), fonts_.end(), hash,
-                               [](const FontEntry& e, uint32_t h) { return e.hash < h; });
-    for (auto same = it; same != fonts_.end() && same->hash == hash; ++same) {
-        if (same->key == scratchKey_) {
-            if (previousMode)
-                SetMapMode(dc, previousMode);
-            return same->font;
-        }
+    if (const HFONT* known = fonts_.Find(scratchKey_)) {
+        if (previousMode)
+            SetMapMode(dc, previousMode);
+        return *known;
     }
 
     LOGFONTA request{};
@@ -108,7 +109,7 @@ HFONT TR2DTTextWin32Font::GetFont(const TRTFCharFormat* cf, int* height, std::os
         errors << "Error creating font " << CharFormatText(*cf) << ": " << LastErrorText();
         return nullptr;
     }
-    fonts_.insert(it, FontEntry{hash, scratchKey_, made});
+    fonts_.Insert(scratchKey_, made);
     if (previousMode)
         SetMapMode(dc, previousMode);
     return made;

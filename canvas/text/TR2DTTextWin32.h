@@ -14,6 +14,7 @@
 // - Win32RtfFactory(dc) makes the entries of a device's TR2DTTextCache.
 #pragma once
 
+#include "canvas/text/THashedKeyMap.h"
 #include "canvas/text/TR2DTText.h"
 #include "canvas/text/TR2DTTextCache.h"
 #include "canvas/text/TR2DTTextFile.h"
@@ -54,20 +55,15 @@ public:
     void BeginConvert() override;
     void EndConvert() override;
 
-    int FontCount() const { return int(fonts_.size()); }
+    int FontCount() const { return fonts_.Count(); }
 
 private:
-    struct FontEntry {
-        uint32_t hash;
-        std::string key;
-        HFONT font;
-    };
     void ResetAll();
 
     HDC deviceDC_;
     HDC screen_ = nullptr;
     int savedMapMode_ = 0;
-    std::vector<FontEntry> fonts_; // sorted by hash
+    THashedKeyMap<HFONT> fonts_; // font key -> owned font
     HFONT errorFont_ = nullptr;
     std::string scratchKey_;
 };

@@ -171,6 +171,10 @@ TEST(TR2DTTextWin32Font, AMissingFileShowsItsMessageInArial) {
     for (int i = 0; i < text.CellCount(); ++i)
         shown += char(text.CellAt(i).character);
     EXPECT_EQ(shown, "Error: not a RTF file");
+
+    TR2DTTextWin32Font deviceless; // measured on the screen instead: the message still has a size
+    deviceless.Load("/nonexistent/report.rtf");
+    EXPECT_LT(deviceless.DTText().Format(0)->Ascent(), 1000);
 }
 
 } // namespace
