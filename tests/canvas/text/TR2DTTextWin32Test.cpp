@@ -49,13 +49,14 @@ TEST(TDTFormatWin32, InitializeFromTheDeviceContext) {
     EXPECT_EQ(format.StyleFlags(), 0);
     EXPECT_GT(format.Ascent(), format.Descent());
     EXPECT_NEAR(format.Ascent() + format.Descent(), 473, 10); // the cell of a 423 em
-    // The widths are GDI's for the same font.
+    // The widths agree with GDI's for the same font (to the unit: the installed TrueType face, when
+    // there is one, gives them from the same advances with its own rounding).
     INT gdi[TDTFormatWin32::CodeCount];
     const HGDIOBJ old = SelectObject(screen.dc, arial.font);
     ASSERT_TRUE(GetCharWidth32A(screen.dc, 32, 255, gdi));
     SelectObject(screen.dc, old);
     for (int c : {int('a'), int('M'), int(' '), 0xE9})
-        EXPECT_EQ(format.CharWidth(uint16_t(c)), gdi[c - 32]) << c;
+        EXPECT_NEAR(format.CharWidth(uint16_t(c)), gdi[c - 32], 1) << c;
     EXPECT_EQ(format.CharWidth(9), format.AverageWidth());
     EXPECT_EQ(format.CharWidth(0x20AC), format.AverageWidth());
     EXPECT_EQ(format.Kerning('A', 'V'), 0);
