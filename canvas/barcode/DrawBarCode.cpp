@@ -71,7 +71,11 @@ TRect DrawBarCode(TCanvasActive& canvas, TBCCanvas* bc, const TVector& position,
         return writeError("Invalid type ");
     BarCodeSettingsFromOptions(*coder, options, moduleWidth, ratio, barHeight, interSpace, rotation,
                                fontHeight);
-    if (!coder->Encode(text, (options & optRaw) != 0, BarCodeModeFromOptions(options)))
+    // A linear code that cannot code a character draws nothing that could scan as other data. A Data
+    // Matrix that libdmtx refuses (too long, or empty) is an empty symbol, as it has always been: it
+    // cannot be misread.
+    bool encoded = coder->Encode(text, (options & optRaw) != 0, BarCodeModeFromOptions(options));
+    if (!encoded && codeType != bctDataMatrix)
         return writeError("Invalid text for type ");
     int width = 0;
     int height = 0;

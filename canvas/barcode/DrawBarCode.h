@@ -4,9 +4,10 @@
 // with itself, that canvas and the WriteBarCode arguments, the position in page coordinates. DrawBarCode
 // makes the coder for codeType, fills its settings, encodes, measures, lets the coder draw on bc only
 // while the device has output enabled and its pen down, and returns the used rectangle in page
-// coordinates. An unknown code type or a text the symbology cannot code draws no symbol: the device
-// writes "Invalid type N" or "Invalid text for type N" as one line at the position instead (through its
-// InternalWriteText, which decides itself whether to draw) and that text's rectangle is the result.
+// coordinates. An unknown code type or a text a linear symbology cannot code draws no symbol: the
+// device writes "Invalid type N" or "Invalid text for type N" as one line at the position instead
+// (through its InternalWriteText, which decides itself whether to draw) and that text's rectangle is the
+// result. A Data Matrix text libdmtx cannot encode is an empty symbol: nothing drawn, size 0 x 0.
 // Nothing here throws for bad input; device exceptions pass through. The barcode canvas is the caller's.
 //
 // Options: 0x01 the text is raw (holds its start, stop and check characters), 0x02 no check character,

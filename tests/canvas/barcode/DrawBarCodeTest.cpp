@@ -46,9 +46,8 @@ TEST(DrawBarCode, UncodableTextWritesAnErrorInsteadOfASymbol) {
         const char* text;
         int options;
     };
-    const std::string tooLong(4000, 'x'); // more than the largest Data Matrix holds
     for (const Case& c : {Case{0, "12A", 0}, Case{1, "abc", 0}, Case{2, "\x90", 0}, Case{3, "12x", 0},
-                          Case{3, "123", 0x01}, Case{4, tooLong.c_str(), 0}}) {
+                          Case{3, "123", 0x01}}) {
         BarCodeDevice d;
         d.EnableOutput();
         d.WriteBarCode(TVector(0, 0), c.type, c.text, c.options, 100, 2.0, 1000, -1, 0, 0);
@@ -57,6 +56,18 @@ TEST(DrawBarCode, UncodableTextWritesAnErrorInsteadOfASymbol) {
                                            std::to_string(c.type) + "] 24"})
             << c.type;
         EXPECT_TRUE(d.bc.Calls().empty()) << c.type;
+    }
+}
+
+TEST(DrawBarCode, DataMatrixThatCannotBeEncodedIsAnEmptySymbol) {
+    const std::string tooLong(4000, 'x'); // more than the largest Data Matrix holds
+    for (const char* text : {"", tooLong.c_str()}) {
+        BarCodeDevice d;
+        d.EnableOutput();
+        TRect used = d.WriteBarCode(TVector(300, 400), bctDataMatrix, text, 0, 100, 2.0, 1000, -1, 0, 0);
+        EXPECT_EQ(used, TRect(300, 400, 300, 400));
+        EXPECT_TRUE(d.Calls().empty());
+        EXPECT_TRUE(d.bc.Bars().empty());
     }
 }
 
