@@ -143,6 +143,7 @@ bool TOVXView::PrintPDF(bool fromDialog, const char* outputName, const TPDFPrint
         for (int32_t i = 0; i < pages.Count(); ++i) {
             TCanvasRec* page = pages.Page(i);
             TPDFOrvexCanvas canvas(page->GetKeyTable(), page->GetAttachments(), messages);
+            canvas.EnableOutput(); // output is not recorded: the playing device draws
             printer.AddPage();
             canvas.SetPage(printer);
             if (CanvasLog)

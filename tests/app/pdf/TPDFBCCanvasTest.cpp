@@ -22,6 +22,7 @@ struct SymbolCase {
 };
 
 const SymbolCase SymbolCases[] = {
+    {"codabar", bctCodabar, "4711", 0, 0, "zbarimg -q --nodbus --raw -Scodabar.min-length=1", "A47112B\n"},
     {"code 128", bctCode128, "ORVEX-42", 0, 0, "zbarimg -q --raw", "ORVEX-42\n"},
     {"code 39 rotated", bctCode39, "PDF42", 0x02, 900, "zbarimg -q --raw", "PDF42\n"},
     {"data matrix", bctDataMatrix, "Orvex PDF", 0, 0, "dmtxread", "Orvex PDF"},
