@@ -5,12 +5,14 @@
 #include <cstring>
 #include <glib.h>
 #include <memory>
+#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/AsciiCase.h"
 #include "platform/KernelObject.h"
+#include "platform/RegistryProvider.h"
 #include "platform/WinError.h"
 
 class RegistryKey : public KernelObject {
@@ -18,9 +20,39 @@ public:
     RegistryKey(std::string path, REGSAM access) : path(std::move(path)), access(access) {}
     std::string path; // the group name: the root's name, then each subkey behind a backslash
     REGSAM access;
+    bool mounted = false; // a read-only key of a provider: values holds its snapshot
+    std::vector<RegistryValue> values;
 };
 
 namespace {
+
+struct Mounts {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::shared_ptr<RegistryKeyProvider>>> keys;
+};
+
+Mounts& TheMounts() {
+    static auto* mounts = new Mounts; // never destroyed: keys may be opened from static destructors
+    return *mounts;
+}
+
+// A mounted key as an opened handle, with the snapshot of its values; null when the path has no mount.
+RegistryKey* OpenMounted(const std::string& path, REGSAM access) {
+    std::shared_ptr<RegistryKeyProvider> provider;
+    {
+        Mounts& m = TheMounts();
+        std::lock_guard<std::mutex> lock(m.mutex);
+        for (const auto& [mounted, p] : m.keys)
+            if (AsciiCaseCompare(mounted.c_str(), path.c_str()) == 0)
+                provider = p;
+    }
+    if (!provider)
+        return nullptr;
+    auto* key = new RegistryKey(path, access);
+    key->mounted = true;
+    key->values = provider->Values();
+    return key;
+}
 
 struct KeyFileDeleter {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
@@ -235,7 +267,88 @@ LONG LoadKeyGroup(HKEY key, REGSAM needed, KeyFilePtr* file, std::string* group)
     return group->empty() ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
+// Opens subKey below key when that path is mounted: ERROR_SUCCESS with *result set; ERROR_FILE_NOT_FOUND
+// when it is not mounted (the caller goes on to the registry file); any other code fails the call.
+LONG MountedSubKey(HKEY key, LPCSTR subKey, REGSAM access, PHKEY result) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    std::string base;
+    REGSAM unused;
+    if (!KeyPath(key, &base, &unused))
+        return ERROR_FILE_NOT_FOUND; // the ordinary path reports the bad handle
+    RegistryKey* mounted = OpenMounted(JoinPath(base, subKey), access);
+    if (!mounted)
+        return ERROR_FILE_NOT_FOUND;
+    *result = static_cast<HKEY>(RegisterHandle(mounted));
+    return ERROR_SUCCESS;
+}
+
+// Copies a value's bytes the Windows way: with data null only the size; a buffer too small gives
+// ERROR_MORE_DATA and the size needed.
+LONG CopyValue(const std::vector<BYTE>& bytes, LPBYTE data, LPDWORD size) {
+    if (bytes.size() > 0xFFFFFFFFu)
+        return ERROR_BADDB;
+    if (!size)
+        return ERROR_SUCCESS;
+    DWORD needed = DWORD(bytes.size());
+    if (data && *size < needed) {
+        *size = needed;
+        return ERROR_MORE_DATA;
+    }
+    if (data && needed > 0)
+        std::memcpy(data, bytes.data(), needed);
+    *size = needed;
+    return ERROR_SUCCESS;
+}
+
+// A full key path in the form the opened keys carry (each part encoded as in the file).
+std::string StoredPath(const std::string& path) {
+    size_t root = path.find('\\');
+    if (root == std::string::npos)
+        return path;
+    return JoinPath(path.substr(0, root), path.c_str() + root + 1);
+}
+
+RegistryKey* OpenedKey(HKEY key) {
+    return dynamic_cast<RegistryKey*>(LookUpHandle(key));
+}
+
 } // namespace
+
+std::shared_ptr<RegistryKeyProvider> MountRegistryKey(const std::string& fullPath,
+                                                      std::shared_ptr<RegistryKeyProvider> provider) {
+    std::string path = StoredPath(fullPath);
+    Mounts& m = TheMounts();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    for (auto it = m.keys.begin(); it != m.keys.end(); ++it)
+        if (AsciiCaseCompare(it->first.c_str(), path.c_str()) == 0) {
+            std::shared_ptr<RegistryKeyProvider> previous = std::move(it->second);
+            if (provider)
+                it->second = std::move(provider);
+            else
+                m.keys.erase(it);
+            return previous;
+        }
+    if (provider)
+        m.keys.emplace_back(path, std::move(provider));
+    return nullptr;
+}
+
+std::shared_ptr<RegistryKeyProvider> MountedRegistryKey(const std::string& fullPath) {
+    std::string path = StoredPath(fullPath);
+    Mounts& m = TheMounts();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    for (const auto& [mounted, provider] : m.keys)
+        if (AsciiCaseCompare(mounted.c_str(), path.c_str()) == 0)
+            return provider;
+    return nullptr;
+}
+
+RegistryValue StringRegistryValue(const std::string& name, const std::string& text) {
+    RegistryValue value{name, REG_SZ, std::vector<BYTE>(text.begin(), text.end())};
+    value.data.push_back(0);
+    return value;
+}
 
 std::string RegistryFilePath() {
     return ConfigHome() + "/orvex/registry.ini";
@@ -245,6 +358,11 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access
                      PHKEY result, LPDWORD disposition) {
     KeyFilePtr file;
     std::string path;
+    if (LONG rc = MountedSubKey(key, subKey, access, result); rc != ERROR_FILE_NOT_FOUND) {
+        if (rc == ERROR_SUCCESS && disposition)
+            *disposition = REG_OPENED_EXISTING_KEY;
+        return rc;
+    }
     if (LONG rc = LoadWithSubKeyPath(key, subKey, result, &file, &path); rc != ERROR_SUCCESS)
         return rc;
     DWORD how = REG_OPENED_EXISTING_KEY;
@@ -268,6 +386,8 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
     KeyFilePtr file;
     std::string path;
+    if (LONG rc = MountedSubKey(key, subKey, access, result); rc != ERROR_FILE_NOT_FOUND)
+        return rc;
     if (LONG rc = LoadWithSubKeyPath(key, subKey, result, &file, &path); rc != ERROR_SUCCESS)
         return rc;
     if (!IsRootPath(path)) {
@@ -282,6 +402,8 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
     if (!data && size > 0)
         return ERROR_NOACCESS;
+    if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted)
+        return ERROR_ACCESS_DENIED;
     KeyFilePtr file;
     std::string group;
     if (LONG rc = LoadKeyGroup(key, KEY_SET_VALUE, &file, &group); rc != ERROR_SUCCESS)
@@ -296,6 +418,17 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
+    if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted) {
+        if ((opened->access & KEY_QUERY_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        for (const RegistryValue& value : opened->values)
+            if (AsciiCaseCompare(value.name.c_str(), valueName ? valueName : "") == 0) {
+                if (type)
+                    *type = value.type;
+                return CopyValue(value.data, data, size);
+            }
+        return ERROR_FILE_NOT_FOUND;
+    }
     KeyFilePtr file;
     std::string group;
     if (LONG rc = LoadKeyGroup(key, KEY_QUERY_VALUE, &file, &group); rc != ERROR_SUCCESS)
@@ -312,17 +445,53 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
         return ERROR_BADDB;
     if (type)
         *type = valueType;
-    if (!size)
-        return ERROR_SUCCESS;
-    DWORD needed = DWORD(bytes.size());
-    if (data && *size < needed) {
-        *size = needed;
+    return CopyValue(bytes, data, size);
+}
+
+LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
+                   LPDWORD dataSize) {
+    if (!name || !nameSize || (data && !dataSize))
+        return ERROR_INVALID_PARAMETER;
+    std::vector<RegistryValue> values;
+    if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted) {
+        if ((opened->access & KEY_QUERY_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        if (index >= opened->values.size())
+            return ERROR_NO_MORE_ITEMS;
+        values.push_back(opened->values[index]);
+    } else {
+        KeyFilePtr file;
+        std::string group;
+        if (LONG rc = LoadKeyGroup(key, KEY_QUERY_VALUE, &file, &group); rc != ERROR_SUCCESS)
+            return rc;
+        StrvPtr keys(g_key_file_get_keys(file.get(), group.c_str(), nullptr, nullptr));
+        DWORD count = 0;
+        for (gchar** k = keys.get(); k && *k; ++k, ++count)
+            if (count == index) {
+                gchar* text = g_key_file_get_value(file.get(), group.c_str(), *k, nullptr);
+                RegistryValue value{std::string(*k) == "@" ? "" : *k, REG_NONE, {}};
+                bool parsed = text && ParseValue(text, &value.type, &value.data);
+                g_free(text);
+                if (!parsed)
+                    return ERROR_BADDB;
+                values.push_back(std::move(value));
+            }
+        if (values.empty())
+            return ERROR_NO_MORE_ITEMS;
+    }
+    const RegistryValue& value = values.front();
+    // The name's buffer counts its terminator; on success *nameSize counts the characters only.
+    if (value.name.size() + 1 > *nameSize)
+        return ERROR_MORE_DATA;
+    if (data && dataSize && *dataSize < value.data.size()) {
+        *dataSize = DWORD(value.data.size());
         return ERROR_MORE_DATA;
     }
-    if (data && needed > 0)
-        std::memcpy(data, bytes.data(), needed);
-    *size = needed;
-    return ERROR_SUCCESS;
+    std::memcpy(name, value.name.c_str(), value.name.size() + 1);
+    *nameSize = DWORD(value.name.size());
+    if (type)
+        *type = value.type;
+    return CopyValue(value.data, data, dataSize);
 }
 
 LONG RegCloseKey(HKEY key) {

@@ -16,6 +16,8 @@
 // - The functions return their Win32 code (ERROR_SUCCESS on success) and do not set the last error.
 //   Missing keys and values give ERROR_FILE_NOT_FOUND; RegQueryValueExA with a buffer too small gives
 //   ERROR_MORE_DATA and the needed size.
+// - Keys mounted with a read-only provider (platform/RegistryProvider.h) are answered by it and never
+//   touch the file: the installed fonts' list is such a key.
 // - An HKEY from RegCreateKeyExA or RegOpenKeyExA is closed with RegCloseKey; the predefined roots need
 //   no closing.
 #pragma once
@@ -65,6 +67,12 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 // With data null, only *size (and *type) are filled in.
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+// The value at index (0, 1, ...): its name (nameSize counts the buffer with the terminator in, and the
+// name without it on return), type and data; ERROR_NO_MORE_ITEMS past the last, ERROR_MORE_DATA when the
+// name or the data does not fit. Value names of the registry file come back as stored (%XX for bytes a
+// key file cannot carry).
+LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPDWORD type,
+                   LPBYTE data, LPDWORD dataSize);
 LONG RegCloseKey(HKEY key);
 
 std::string RegistryFilePath();

@@ -2,6 +2,7 @@
 #include "canvas/text/TDTFormatWin32.h"
 
 #include "canvas/text/SaturatingInt.h"
+#include "canvas/text/TSystemFontTable.h"
 
 bool TDTFormatWin32::ScaleTrueTypeWidths(int32_t unitsPerEm, const int32_t* advances, int height,
                                          int* widths) {
@@ -13,8 +14,10 @@ bool TDTFormatWin32::ScaleTrueTypeWidths(int32_t unitsPerEm, const int32_t* adva
     return true;
 }
 
-// The installed-font table (TSystemFontTable) is not part of the build yet: until it is, every face
-// measures with the GDI widths of its font.
+// The face in style 0 of the installed-font table; false when it has none, so the GDI widths are used.
 bool TDTFormatWin32::TrueTypeWidths(const char* face, int height, int* widths) {
-    return false;
+    TSystemFontTable& table = TSystemFontTable::Instance();
+    table.Load(nullptr);
+    const TSystemFontEntry* entry = table.Find(face, 0);
+    return entry && ScaleTrueTypeWidths(entry->UnitsPerEm, entry->Advances, height, widths);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/RegistryProvider.h"
 #include "platform/WinError.h"
 #include "tests/platform/ScopedConfigHome.h"
 
@@ -211,6 +212,62 @@ TEST_F(WinRegistry, DamagedFileIsReportedAndNeverOverwritten) {
             EXPECT_EQ(FileText(), c.content) << c.what;
         }
     }
+}
+
+TEST_F(WinRegistry, EnumValueListsTheFileValuesInOrder) {
+    ASSERT_EQ(Set("Software\\Orvex\\List", "first", REG_SZ, std::string("one\0", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Software\\Orvex\\List", "second", REG_DWORD, std::string("\x2A\0\0\0", 4)), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvex\\List", 0, KEY_READ, &key), ERROR_SUCCESS);
+    char name[16];
+    BYTE data[16];
+    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
+    ASSERT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, data, &dataSize), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "first");
+    EXPECT_EQ(nameSize, 5u); // without the terminator
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(dataSize, 4u);
+    nameSize = 3; // too small for "second" and its terminator
+    EXPECT_EQ(RegEnumValueA(key, 1, name, &nameSize, nullptr, &type, data, &dataSize), ERROR_MORE_DATA);
+    nameSize = sizeof name;
+    dataSize = 2;
+    EXPECT_EQ(RegEnumValueA(key, 1, name, &nameSize, nullptr, &type, data, &dataSize), ERROR_MORE_DATA);
+    EXPECT_EQ(dataSize, 4u);
+    nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 2, name, &nameSize, nullptr, &type, data, &dataSize), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(key);
+}
+
+// A read-only provider mounted at a key of the machine root, and put back as found at the end.
+class FixedValues : public RegistryKeyProvider {
+public:
+    std::vector<RegistryValue> Values() override {
+        return {StringRegistryValue("Face (TrueType)", "/fonts/face.ttf"), StringRegistryValue("Other", "x")};
+    }
+};
+
+TEST_F(WinRegistry, MountedKeysAreReadOnlyAndNeverReachTheFile) {
+    const char* path = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Test Vendor\\Mounted";
+    auto previous = MountRegistryKey(path, std::make_shared<FixedValues>());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\test vendor\\MOUNTED", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char name[64];
+    BYTE data[64];
+    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
+    ASSERT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, data, &dataSize), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Face (TrueType)");
+    EXPECT_STREQ(reinterpret_cast<char*>(data), "/fonts/face.ttf");
+    dataSize = sizeof data;
+    EXPECT_EQ(RegQueryValueExA(key, "other", nullptr, &type, data, &dataSize), ERROR_SUCCESS);
+    EXPECT_EQ(dataSize, 2u);
+    const BYTE byte = 1;
+    EXPECT_EQ(RegSetValueExA(key, "New", 0, REG_BINARY, &byte, 1), ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+    EXPECT_FALSE(std::filesystem::exists(RegistryFilePath())); // nothing was read from or written to the file
+    EXPECT_EQ(MountRegistryKey(path, previous) != nullptr, true);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test Vendor\\Mounted", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
 }
 
 } // namespace
