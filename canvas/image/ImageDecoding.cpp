@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/TExecutionLog.h"
-#include "core/VFile.h"
 
 namespace {
 uint64_t pixelLimit = kMaxImagePixels;
@@ -30,15 +29,4 @@ void LogImageLibraryMessage(const char* library, const char* text) noexcept {
     } catch (...) {
         // Out of memory while logging: the message is lost, the caller carries on.
     }
-}
-
-void VFileCloser::operator()(VFile* file) const {
-    VFile::Close(file);
-}
-
-VFilePtr OpenImageFile(const char* path, TAttachmentProvider* provider, std::ostream& errors) {
-    VFilePtr file(VFile::Open(path, "rb", provider));
-    if (!file)
-        WriteOpenError(errors, path);
-    return file;
 }
