@@ -1,5 +1,6 @@
 #include "app/DumpDeviceCaps.h"
 
+#include "canvas/gdi/TWinCanvas.h"
 #include "core/ClassicLocale.h"
 
 namespace {
@@ -50,4 +51,12 @@ void DumpDeviceCaps(std::ostream& os, HDC dc) {
     else
         os << "unknown (" << mode << ")";
     os << std::endl;
+}
+
+void DumpDeviceCaps(std::ostream& os, const TWinCanvas* holder) {
+    if (!holder) {
+        os << "(NULL)" << std::endl;
+        return;
+    }
+    DumpDeviceCaps(os, holder->DC());
 }

@@ -9,4 +9,8 @@
 
 #include "platform/WinGdi.h"
 
+class TWinCanvas;
+
 void DumpDeviceCaps(std::ostream& os, HDC dc);
+// The dump of the context a GDI canvas draws on; "(NULL)" and a newline without a canvas.
+void DumpDeviceCaps(std::ostream& os, const TWinCanvas* holder);

@@ -8,6 +8,7 @@
 #include "app/SplitCommandLine.h"
 #include "app/TOVXCommandLine.h"
 #include "app/TOVXView.h"
+#include "app/print/TKIVDevmode.h"
 #include "core/PerfCounter.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
@@ -55,8 +56,16 @@ bool RunBatchJob(TOVXView& view) {
     }
     if (CommandLine.PrinterName.IsNull())
         CommandLine.PrinterName = view.PrinterInfo().PrinterName();
-    return view.PrintDocument(CommandLine.ReportFile.c_str(), CommandLine.PrinterName.c_str(),
-                              CommandLine.GetPrinterSetup());
+    const bool printed =
+        view.PrintDocument(CommandLine.ReportFile.c_str(),
+                           CommandLine.PrinterName.Length() == 0 ? nullptr : CommandLine.PrinterName.c_str(),
+                           CommandLine.GetPrinterSetup());
+    if (!printed) {
+        TStr text("");
+        text.Stream() << "ERROR, REPORT '" << CommandLine.ReportFile.c_str() << "' NOT PRINTED!\n";
+        ReportMessages(text, true);
+    }
+    return printed;
 }
 
 int RunOrvex(int argc, const char* const* argv) {
@@ -65,12 +74,17 @@ int RunOrvex(int argc, const char* const* argv) {
     const TStr startStamp = TExecutionLog::FormatStamp(start);
     InitPerfCounter();
     ExecutionLog = new TExecutionLog();
+    // /prn2pdf reads the printer's DEVMODE through the print layer.
+    const TOVXCommandLine::PrinterDevmodeReader previousReader =
+        TOVXCommandLine::SetPrinterDevmodeReader(ReadPrinterDevmode);
 
     std::vector<TStr> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i] ? argv[i] : "");
-    if (!CommandLine.ParseArguments(args))
+    if (!CommandLine.ParseArguments(args)) {
+        TOVXCommandLine::SetPrinterDevmodeReader(previousReader);
         return 1;
+    }
     const TStr tail = JoinCommandLine(argc - 1, argv + 1);
     ExecutionLog->WriteVersionLine(startStamp.c_str(), tail.c_str());
 
@@ -94,6 +108,7 @@ int RunOrvex(int argc, const char* const* argv) {
         exitCode = 1;
     }
     delete view;
+    TOVXCommandLine::SetPrinterDevmodeReader(previousReader);
     ExecutionLog->WriteTerminated();
     return exitCode;
 }

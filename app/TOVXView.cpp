@@ -40,8 +40,29 @@ void WriteExceptionText(std::ostream& out, const TPDFException& e) {
     out << (e.Message().IsNull() ? "(NULL)" : e.Message().c_str());
 }
 
-TOVXView::TOVXView() = default;
-TOVXView::~TOVXView() = default;
+namespace {
+
+// The view whose printer DEVMODE the canvas trace header dumps.
+TOVXView* tracedView = nullptr;
+
+void DumpViewDevmode(std::ostream& os) {
+    if (tracedView)
+        tracedView->PrinterInfo().Devmode().Dump(os);
+}
+
+} // namespace
+
+TOVXView::TOVXView() {
+    tracedView = this;
+    SetCanvasTracePrinterDumper(DumpViewDevmode);
+}
+
+TOVXView::~TOVXView() {
+    if (tracedView == this) {
+        tracedView = nullptr;
+        SetCanvasTracePrinterDumper(nullptr);
+    }
+}
 
 bool TOVXView::Dispose(bool force) {
     TStr text("");

@@ -10,7 +10,10 @@
 //   saves under a temporary name and renames on success. It answers false when no PDF was written: a
 //   failed layout, no pages (nothing is written then), or a TPDFException (its text goes to the
 //   messages). A cancelled run still saves the pages written so far.
-// - PrintDocument prints through the printer information's print job; false when nothing was printed.
+// - PrintDocument prints through the printer information's print job (the printer named, else the print
+//   dialog): every page of the ranges the job gives, each on a TWinCanvas of its own between StartPage
+//   and EndPage. A failing page, a cancelled job and a document without pages abort the job (the
+//   printer gets nothing) and answer false; true only when the job reached the printer.
 #pragma once
 
 #include <iosfwd>
@@ -20,6 +23,7 @@
 #include "app/print/TKIVPrinterInfo.h"
 #include "app/print/TKIVPrinterSetup.h"
 #include "core/TStr.h"
+#include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
 class TPDFException;
@@ -54,6 +58,9 @@ private:
     TStr pdfOutputName_;
     HWND window_ = nullptr;
 };
+
+// The abort procedure of print jobs: FALSE (abort) once the print progress dialog's Cancel was pressed.
+BOOL PrintAbortProc(HDC dc, int error);
 
 // The exception's message, or "(NULL)" when it has none.
 void WriteExceptionText(std::ostream& out, const TPDFException& e);

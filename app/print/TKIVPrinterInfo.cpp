@@ -1,9 +1,38 @@
 #include "app/print/TKIVPrinterInfo.h"
 
+#include <cstring>
+
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
+#include "app/print/PrintLog.h"
+#include "canvas/gdi/TWinCanvas.h"
 #include "core/TExBase.h"
-#include "core/TExecutionLog.h"
+#include "core/Win32ErrorText.h"
+#include "platform/WinGdi.h"
+
+namespace {
+
+TStr Line() {
+    return TStr("");
+}
+
+// The default printer's name; empty when there is none (no scheduler, or no destination).
+TStr DefaultPrinterName() {
+    char name[512];
+    DWORD size = sizeof name;
+    if (!GetDefaultPrinterA(name, &size))
+        return TStr("");
+    return TStr(name);
+}
+
+void ReportOpenFailure(HWND owner, const char* name) {
+    // The misspelling is the program's own message text.
+    TStr text = Line();
+    text.Stream() << "Error opeining printer '" << (name ? name : "") << "': " << LastErrorText();
+    PrintError(owner, text);
+}
+
+} // namespace
 
 TKIVPrinterInfo::TKIVPrinterInfo() = default;
 
@@ -21,6 +50,13 @@ int TKIVPrinterInfo::SetPaperSize(int32_t width, int32_t height, int pageCount) 
         pageHeight_ = height;
         changed = true;
     }
+    if (const DEVMODEA* devmode = devmode_.Devmode()) {
+        // The held block is never smaller than the public fields (TKIVDevmode allocates at least those).
+        if (std::memcmp(devmodeCopy_, devmode, DevmodeCopySize) != 0) {
+            std::memcpy(devmodeCopy_, devmode, DevmodeCopySize);
+            changed = true;
+        }
+    }
     if (!target_)
         return pageCount;
     if (!target_->Dispose())
@@ -28,6 +64,11 @@ int TKIVPrinterInfo::SetPaperSize(int32_t width, int32_t height, int pageCount) 
     if (changed || pageCount == 0)
         return target_->Relayout();
     return pageCount;
+}
+
+int TKIVPrinterInfo::CalcPagesFromPrinter(HDC printerDC, int pageCount) {
+    return SetPaperSize(GetDeviceCaps(printerDC, HORZSIZE) * 100, GetDeviceCaps(printerDC, VERTSIZE) * 100,
+                        pageCount);
 }
 
 void TKIVPrinterInfo::UseNativePDF(const TPDFPrinterSetup& setup) {
@@ -48,6 +89,16 @@ void TKIVPrinterInfo::ResetNativePDFPrinter() {
     printer->Finish(nullptr, true);
 }
 
+HDC TKIVPrinterInfo::GetPrinterDC() {
+    if (nativePdf_) {
+        HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        if (dc)
+            SetMapMode(dc, MM_HIMETRIC);
+        return dc;
+    }
+    return CreateDCA("WINSPOOL", devmode_.PrinterName().c_str(), nullptr, devmode_.Devmode());
+}
+
 TCanvasActive* TKIVPrinterInfo::CreateCanvas(TKeyTable* keys, TAttachmentList* attachments, bool himetric) {
     if (nativePdf_ && measuring_) {
         std::ostream* messages = ExecutionLog ? ExecutionLog->GetStream() : nullptr;
@@ -55,7 +106,12 @@ TCanvasActive* TKIVPrinterInfo::CreateCanvas(TKeyTable* keys, TAttachmentList* a
         canvas->SetPage(*measuring_);
         return canvas.release();
     }
-    throw TExBase("no printer is selected");
+    HDC dc = GetPrinterDC();
+    if (!dc)
+        throw TExBase("no printer is selected");
+    SetMapMode(dc, himetric ? MM_HIMETRIC : MM_TEXT);
+    // The canvas owns the context from here on, also when its constructor throws.
+    return new TWinCanvas(keys, attachments, dc, true);
 }
 
 void TKIVPrinterInfo::SetNotificationTarget(TKIVPrinterInfoCallback* target) {
@@ -64,12 +120,146 @@ void TKIVPrinterInfo::SetNotificationTarget(TKIVPrinterInfoCallback* target) {
 
 void TKIVPrinterInfo::SelectPrinter(HWND owner, const char* name, const TKIVPrinterSetup& setup,
                                     LARGE_INTEGER* stamps) {
-    if (stamps)
-        for (int i = 0; i < 3; ++i)
-            QueryPerformanceCounter(&stamps[i]);
+    LARGE_INTEGER ignored[3];
+    LARGE_INTEGER* t = stamps ? stamps : ignored;
+    QueryPerformanceCounter(&t[0]);
+    if (ExecutionLog)
+        ExecutionLog->GetStream();
+    QueryPerformanceCounter(&t[1]);
+    PrintLog("Entered 'TKIVPrinterInfo::SelectPrinter'");
+    PrintLog("Executing 'Devmode.GetPrinterInfo'");
+    QueryPerformanceCounter(&t[2]);
+    if (devmode_.GetPrinterInfo(owner, name)) {
+        PrintLog("Executing 'PrinterSetup.TransferToDevmode'");
+        setup.TransferToDevmode(devmode_.Devmode());
+        PrintLog("Executing 'Devmode.SetPrinterInfo'");
+        if (!devmode_.SetPrinterInfo(owner)) {
+            TStr text = Line();
+            text.Stream() << "Error setting up the parameters for printer '" << (name ? name : "")
+                          << "': " << LastErrorText();
+            PrintError(owner, text);
+        }
+    } else {
+        PrintLog("Getting default printer");
+        SelectPrinterDialog(owner, true);
+    }
+    PrintLog("Executing 'ResetNativePDFPrinter'");
     ResetNativePDFPrinter();
+    PrintLog("Executing 'GetPrinterDC'");
+    if (HDC dc = GetPrinterDC()) {
+        PrintLog("Executing 'CalcPagesFromPrinter'");
+        CalcPagesFromPrinter(dc, 0);
+        PrintLog("Executing 'DeleteDC (PrinterDC)'");
+        DeleteDC(dc);
+    } else {
+        TStr text = Line();
+        text.Stream() << "Error opening printer '" << (name ? name : "") << "': " << LastErrorText();
+        PrintError(owner, text);
+    }
+    PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinter'");
 }
 
 void TKIVPrinterInfo::SelectPrinterDialog(HWND owner, bool returnDefault) {
+    PrintLog("Entered 'TKIVPrinterInfo::SelectPrinterDialog'");
+    if (!returnDefault) {
+        PrintError(owner,
+                   "Error executing 'PageSetupDlg': no dialog can be shown without the preview window");
+        PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinterDialog'");
+        return;
+    }
+    PrintLog("Executing 'PageSetupDlg'");
+    // The page-setup dialog asked for the default answers only: the default printer with its DEVMODE and
+    // paper, without showing anything. No default printer is the dialog answering 0: nothing changes.
+    const TStr name = DefaultPrinterName();
+    if (name.Length() > 0 && devmode_.GetPrinterInfo(owner, name.c_str())) {
+        const DEVMODEA* dm = devmode_.Devmode();
+        const bool landscape = dm->dmOrientation == DMORIENT_LANDSCAPE;
+        const int32_t paperWidth = int32_t(landscape ? dm->dmPaperLength : dm->dmPaperWidth) * 10;
+        const int32_t paperHeight = int32_t(landscape ? dm->dmPaperWidth : dm->dmPaperLength) * 10;
+        PrintLog("Executing 'ResetNativePDFPrinter'");
+        ResetNativePDFPrinter();
+        PrintLog("Executing 'GetPrinterDC'");
+        HDC dc = GetPrinterDC();
+        PrintLog("Done executing 'GetPrinterDC'");
+        if (dc) {
+            PrintLog("Executing 'CalcPagesFromPrinter'");
+            CalcPagesFromPrinter(dc, 0);
+            PrintLog("Executing 'DeleteDC (PrinterDC)'");
+            DeleteDC(dc);
+            PrintLog("Done executing 'DeleteDC (PrinterDC)'");
+        } else {
+            ReportOpenFailure(owner, name.c_str());
+        }
+        PrintLog("Executing 'SetPaperSize'");
+        SetPaperSize(paperWidth, paperHeight, 0);
+        PrintLog("Done executing 'SetPaperSize'");
+    }
+    PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinterDialog'");
+}
+
+HDC TKIVPrinterInfo::PrintDialog(HWND owner, int& pageCount, int, TKIVPageRanges& ranges) {
+    ranges.clear();
+    PrintError(owner, "Error starting print job: no printer was named and no print dialog can be shown "
+                      "without the preview window");
+    pageCount = -1;
+    return nullptr;
+}
+
+HDC TKIVPrinterInfo::PrinterDCByName(HWND owner, int& pageCount, TKIVPageRanges& ranges, const char* name,
+                                     const TKIVPrinterSetup& setup) {
+    if (!devmode_.GetPrinterInfo(owner, name))
+        return nullptr;
+    setup.TransferToDevmode(devmode_.Devmode());
+    if (!devmode_.SetPrinterInfo(owner))
+        return nullptr;
     ResetNativePDFPrinter();
+    HDC dc = GetPrinterDC();
+    if (!dc) {
+        ReportOpenFailure(owner, name);
+        return nullptr;
+    }
+    pageCount = CalcPagesFromPrinter(dc, pageCount);
+    ranges.assign(1, TKIVPageRange{0, pageCount});
+    return dc;
+}
+
+HDC TKIVPrinterInfo::StartPrintJob(HWND owner, int& pageCount, int currentPage, TKIVPageRanges& ranges,
+                                   ABORTPROC abortProc, const char* printerName, const char* title,
+                                   const TKIVPrinterSetup& setup) {
+    HDC dc = printerName ? PrinterDCByName(owner, pageCount, ranges, printerName, setup)
+                         : PrintDialog(owner, pageCount, currentPage, ranges);
+    if (pageCount == -1) {
+        if (dc)
+            DeleteDC(dc);
+        return nullptr;
+    }
+    if (!dc)
+        return nullptr;
+    DOCINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = title;
+    if (abortProc)
+        SetAbortProc(dc, abortProc);
+    if (StartDocA(dc, &info) > 0)
+        return dc;
+    TStr text = Line();
+    text.Stream() << "Error starting print job: " << LastErrorText();
+    PrintError(owner, text);
+    DeleteDC(dc);
+    return nullptr;
+}
+
+bool TKIVPrinterInfo::EndPrintJob(HDC dc, bool cancelled) {
+    bool printed = false;
+    if (cancelled) {
+        AbortDoc(dc);
+    } else if (EndDoc(dc) > 0) {
+        printed = true;
+    } else {
+        TStr text = Line();
+        text.Stream() << "Error ending print job: " << LastErrorText();
+        PrintError(nullptr, text);
+    }
+    DeleteDC(dc);
+    return printed;
 }

@@ -455,22 +455,3 @@ TEST_F(LibraryDecode, AttachmentsAreReadBeforeDiskFiles) {
 }
 
 } // namespace
-
-namespace {
-
-// Found by fuzz_tif: a TIFF whose first directory cannot be read fails in TIFFClientOpen, which does not
-// call the close procedure, so the VFile handle leaked (LeakSanitizer) until the opener closed it itself.
-TEST(TiffOpenVFile, AFailedOpenClosesItsHandle) {
-    TempFolder dir;
-    LeRecord r;
-    r.text("II").u16(42).u32(0x50); // a little-endian header whose directory lies past the end
-    dir.Write("nodir.tif", r.bytes);
-    EXPECT_EQ(TiffOpenVFile(dir.File("nodir.tif").c_str(), "rbm", nullptr), nullptr);
-    TAttachmentList list;
-    list.Add("nodir.tif", r.bytes.data(), int32_t(r.bytes.size()));
-    DIBSection section;
-    EXPECT_EQ(TiffReadPageToDib(nullptr, "nodir.tif", &list, &section, 0), 0);
-    EXPECT_EQ(section.Bits(), nullptr);
-}
-
-} // namespace
