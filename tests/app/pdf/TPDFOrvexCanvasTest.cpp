@@ -6,28 +6,13 @@
 
 #include "app/pdf/TPDFPrinter.h"
 #include "core/TKeyTable.h"
+#include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestUtil.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// A printer with one A4 page and a canvas bound to it, output enabled.
-class PdfPage : public testing::Test {
-protected:
-    void SetUp() override {
-        printer.Create(file.c_str(), TPDFPrinterSetup());
-        printer.AddPage();
-        canvas.SetPage(printer);
-        canvas.EnableOutput();
-    }
-
-    TempFolder folder;
-    std::string file = folder.File("page.pdf");
-    TKeyTable keys;
-    TPDFPrinter printer;
-    std::ostringstream messages;
-    TPDFOrvexCanvas canvas{&keys, nullptr, &messages};
-};
+using PdfPage = PdfPageFixture;
 
 } // namespace
 

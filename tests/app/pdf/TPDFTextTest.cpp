@@ -10,6 +10,7 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
+#include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestUtil.h"
 #include "tests/support/TempFolder.h"
 
@@ -40,26 +41,13 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-class PdfText : public testing::Test {
+class PdfText : public PdfPageFixture {
 protected:
-    void SetUp() override {
-        printer.Create(file.c_str(), TPDFPrinterSetup());
-        printer.AddPage();
-        canvas.SetPage(printer);
-        canvas.EnableOutput();
-    }
     std::vector<TWordBox> Words() {
         printer.Finish(nullptr, false);
         EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0);
         return WordBoxes(file, folder.File("words.html"));
     }
-
-    TempFolder folder;
-    std::string file = folder.File("text.pdf");
-    TKeyTable keys;
-    TPDFPrinter printer;
-    std::ostringstream messages;
-    TPDFOrvexCanvas canvas{&keys, nullptr, &messages};
 };
 
 constexpr double k = 0.02834645669;
