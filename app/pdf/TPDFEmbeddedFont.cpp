@@ -1,12 +1,16 @@
 #include "app/pdf/TPDFEmbeddedFont.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ostream>
 
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFDTFormat.h"
 #include "app/pdf/TPDFException.h"
+#include "canvas/TCanvas.h"
 #include "core/GdiDumps.h"
 #include "core/TCrc32.h"
 #include "core/TraceState.h"
@@ -16,8 +20,16 @@ namespace {
 const char* const FallbackNames[4] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique",
                                       "Helvetica-BoldOblique"};
 
+const char* const StyleNames[4] = {"Regular", "Bold", "Italic", "Bold+Italic"};
+
 bool KeyLess(const TStr& a, const TStr& b) {
     return std::strcmp(a.c_str(), b.c_str()) < 0;
+}
+
+// The absolute form of a path (its own text when it cannot be resolved).
+TStr FullPath(const char* path) {
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) ? TStr(resolved) : TStr(path);
 }
 
 } // namespace
@@ -36,7 +48,19 @@ int PDFStyleFromCanvasStyle(int canvasStyle) {
     return ((canvasStyle & 2) ? 1 : 0) + ((canvasStyle & 1) ? 2 : 0);
 }
 
+bool FindSystemFace(const char* /*face*/, int /*pdfStyle*/, std::ostream* /*messages*/,
+                    TPDFInstalledFace& /*found*/) {
+    // The installed-font table is not part of the build yet: no face counts as installed.
+    return false;
+}
+
 TPDFEmbeddedFont::TPDFEmbeddedFont() = default;
+
+void TPDFEmbeddedFont::Store(const TStr& key, const TPDFEmbeddedFontEntry& entry) {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const TKeyedEntry& e, const TStr& k) { return KeyLess(e.key, k); });
+    entries_.insert(at, TKeyedEntry{key, entry});
+}
 TPDFEmbeddedFont::~TPDFEmbeddedFont() = default;
 
 void TPDFEmbeddedFont::SetDocument(HPDF_Doc document) {
@@ -56,25 +80,79 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, 
     if (at != entries_.end() && at->key == key)
         return at->entry;
 
-    const char* fontName = FallbackNames[pdfStyle];
+    const char* fallback = FallbackNames[pdfStyle];
+    TStr fontName = fallback;
     TPDFEmbeddedFontEntry entry;
-    // No installed TrueType face is known to this table: every face gets the Helvetica of its style.
-    if (messages)
+    const int order[4] = {pdfStyle, pdfStyle == 0 ? 1 : 0, pdfStyle <= 1 ? 2 : 1, pdfStyle <= 2 ? 3 : 2};
+    bool found = false;
+    for (int style : order) {
+        TPDFInstalledFace installed;
+        if (!finder_ || !finder_(face, style, messages, installed))
+            continue;
+        found = true;
+        if (style != pdfStyle && messages)
+            *messages << "PDF Warning - Replacing unexisting font '" << face << "," << StyleNames[pdfStyle]
+                      << "' with '" << face << "," << StyleNames[style] << "'" << std::endl;
+        // The file's identity is its full path; the key is lower-cased as the registry's paths compare.
+        const TStr fullPath = FullPath(installed.FullPath.c_str());
+        TStr lowered = fullPath;
+        lowered.ToLower();
+        const uint32_t crc = TCrc32::Of(lowered.c_str());
+        for (const TKeyedEntry& held : entries_)
+            if (held.entry.NameCRC32 == crc) {
+                Store(key, held.entry);
+                return held.entry;
+            }
+        const bool embed = FontsToEmbed.Contains(FontEmbedKey(face));
+        if (!embed && installed.PDFAlternativeFont.Length() > 0) {
+            fontName = installed.PDFAlternativeFont;
+            if (std::ostream* log = PdfLog)
+                *log << "LOADED TTF FILE - Replaced with internal font PDFFontName=[" << fontName.c_str()
+                     << "]" << std::endl;
+            entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
+        } else {
+            // libharu refusing a file (not TrueType outlines, damaged, not embeddable) is no reason to fail
+            // the run: the style's Helvetica stands in.
+            try {
+                fontName =
+                    TraceHPDF_LoadTTFontFromFile(document_, fullPath.c_str(), embed ? HPDF_TRUE : HPDF_FALSE);
+                if (std::ostream* log = PdfLog)
+                    *log << "LOADED TTF FILE - FullPath=[" << fullPath.c_str() << "] PDFFontName=["
+                         << fontName.c_str() << "]" << std::endl;
+                entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
+            } catch (const TPDFException& e) {
+                if (messages)
+                    *messages << "Warning: error loading user font '" << face << "', file name '"
+                              << installed.FullPath.c_str() << "': " << e.Text() << " Replaced with default ("
+                              << fallback << ")" << std::endl;
+                TraceHPDF_ResetError(document_);
+                fontName = fallback;
+                entry.Font = nullptr;
+                break;
+            }
+        }
+        entry.NameCRC32 = crc;
+        entry.LogFont = installed.LogFont;
+        entry.WinPositiveRatio = installed.WinPositiveRatio;
+        entry.WinDescentOnAscentRatio = installed.WinDescentOnAscentRatio;
+        break;
+    }
+    if (!found && messages)
         *messages << "Warning: can't load user font '" << face << "': not TrueType, replaced with default ("
-                  << fontName << ")" << std::endl;
+                  << fallback << ")" << std::endl;
 
-    entry.Font = TraceHPDF_GetFont(document_, fontName, "CP1252");
+    if (!entry.Font)
+        entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
     if (pdfStyle & 1)
         entry.LogFont.lfWeight = 700;
     if (pdfStyle & 2)
         entry.LogFont.lfItalic = 1;
-    at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                          [](const TKeyedEntry& e, const TStr& k) { return KeyLess(e.key, k); });
-    entries_.insert(at, TKeyedEntry{key, entry});
+    Store(key, entry);
     if (std::ostream* log = PdfLog) {
         *log << "CREATED A NEW EMBEDDED FONT - TPDFEmbeddedFont::Resolve (UserFontName=[" << face
              << "], PDFStyle=" << pdfStyle << ")"
-             << " PDF_Font=" << static_cast<const void*>(entry.Font) << " PDFFontName=[" << fontName << "]"
+             << " PDF_Font=" << static_cast<const void*>(entry.Font) << " PDFFontName=[" << fontName.c_str()
+             << "]"
              << "RETURNED TPDFEmbeddedFontEntry:";
         entry.Print(*log);
         *log << "\n------------------" << std::endl;

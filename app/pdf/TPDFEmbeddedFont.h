@@ -7,9 +7,11 @@
 // - PDF styles: 0 regular, 1 bold, 2 italic, 3 bold italic; callers convert the canvas style word with
 //   PDFStyleFromCanvasStyle. Resolve gives the font of a face and style, made on first use and kept
 //   under the lower-cased key "face:style": an installed TrueType face (the system font table), its
-//   base-14 alternative when the face is not to be embedded, or the Helvetica of the style. Each fallback
+//   base-14 alternative when the face is not to be embedded (FontsToEmbed), or the Helvetica of the
+//   style. A style that is not installed takes the first installed one of 0, 1, 2, 3. Each fallback
 //   writes one warning per key to the messages stream (may be null) and never fails the run: a font file
-//   libharu refuses gives Helvetica and the document's error state is reset.
+//   libharu refuses gives Helvetica and the document's error state is reset. Each font file is loaded
+//   once per document (keys resolving to one file share its entry).
 // - GetDTFormat gives the shared format of a face, height and style (owned here; callers clone before
 //   changing it). Formats are keyed by the CRC-32 of the LOGFONT with the height, so the first request
 //   decides the underline bit and the no-kerning flag for all later ones.
@@ -19,6 +21,7 @@
 #include <hpdf.h>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -42,6 +45,21 @@ struct TPDFEmbeddedFontEntry {
 // (bold 2 -> 1) + (italic 1 -> 2).
 int PDFStyleFromCanvasStyle(int canvasStyle);
 
+// What the installed-font table knows of one face in one PDF style.
+struct TPDFInstalledFace {
+    TStr FullPath;           // the font file
+    TStr PDFAlternativeFont; // base-14 stand-in, empty when none
+    LOGFONTA LogFont = {};
+    double WinPositiveRatio = 0.894632;
+    double WinDescentOnAscentRatio = 0.2345679;
+};
+
+// Looks a face up in one PDF style; false when it is not installed in that style.
+using TPDFFaceFinder =
+    std::function<bool(const char* face, int pdfStyle, std::ostream* messages, TPDFInstalledFace& found)>;
+// The installed-font table's answer (the system's TrueType faces).
+bool FindSystemFace(const char* face, int pdfStyle, std::ostream* messages, TPDFInstalledFace& found);
+
 class TPDFEmbeddedFont {
 public:
     TPDFEmbeddedFont();
@@ -50,6 +68,8 @@ public:
     TPDFEmbeddedFont& operator=(const TPDFEmbeddedFont&) = delete;
 
     void SetDocument(HPDF_Doc document);
+    // Where faces are looked up: FindSystemFace unless replaced (tests give their own files).
+    void SetFaceFinder(TPDFFaceFinder finder) { finder_ = std::move(finder); }
     TPDFEmbeddedFontEntry Resolve(const char* face, int pdfStyle, std::ostream* messages);
     TPDFDTFormat* GetDTFormat(HDC dc, const char* face, int height, int canvasStyle, std::ostream* messages,
                               bool noKerning);
@@ -67,7 +87,10 @@ private:
         std::unique_ptr<TPDFDTFormat> format;
     };
 
+    void Store(const TStr& key, const TPDFEmbeddedFontEntry& entry);
+
     std::vector<TKeyedEntry> entries_;  // sorted by key, byte-wise
     std::vector<TKeyedFormat> formats_; // sorted by key
     HPDF_Doc document_ = nullptr;
+    TPDFFaceFinder finder_ = FindSystemFace;
 };

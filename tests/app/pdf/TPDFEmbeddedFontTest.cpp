@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "app/pdf/TPDFDTFormat.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/TCanvas.h"
+#include "tests/app/pdf/PdfPageFixture.h"
+#include "tests/app/pdf/PdfTestUtil.h"
 
 namespace {
 
@@ -68,4 +74,137 @@ TEST_F(PdfFonts, FallbacksAreCachedPerKeyWithOneWarningEach) {
               "(Helvetica-BoldOblique)\n");
     fonts.Resolve("Missing Face", 0, nullptr); // no stream: the warning is dropped
     EXPECT_EQ(fonts.EntryCount(), 2);
+}
+
+namespace {
+
+// FontsToEmbed is process-wide: a test that fills it gives back what it held.
+class ScopedFontsToEmbed {
+public:
+    ScopedFontsToEmbed() {
+        for (int i = 0; i < FontsToEmbed.Count(); ++i)
+            saved_.push_back(FontsToEmbed.At(i));
+        FontsToEmbed.Clear();
+    }
+    ~ScopedFontsToEmbed() {
+        FontsToEmbed.Clear();
+        for (uint32_t key : saved_)
+            FontsToEmbed.Insert(key);
+    }
+    ScopedFontsToEmbed(const ScopedFontsToEmbed&) = delete;
+    ScopedFontsToEmbed& operator=(const ScopedFontsToEmbed&) = delete;
+
+private:
+    std::vector<uint32_t> saved_;
+};
+
+std::string FontFile(const std::string& pattern) {
+    std::string file = RunTool("fc-match -f '%{file}' " + ShellQuote(pattern)).output;
+    return file;
+}
+
+// An installed-font table of given files: face name -> the file of each PDF style ("" for none), and
+// the base-14 alternative of the face.
+struct FakeFace {
+    std::string face;
+    std::string files[4];
+    std::string alternative;
+};
+
+TPDFFaceFinder FinderOf(std::vector<FakeFace> faces) {
+    return [faces](const char* face, int style, std::ostream*, TPDFInstalledFace& found) {
+        for (const FakeFace& f : faces)
+            if (strcasecmp(f.face.c_str(), face) == 0 && !f.files[style].empty()) {
+                found.FullPath = f.files[style].c_str();
+                found.PDFAlternativeFont = f.alternative.c_str();
+                std::strncpy(found.LogFont.lfFaceName, face, LF_FACESIZE - 1);
+                found.WinPositiveRatio = 0.85;
+                return true;
+            }
+        return false;
+    };
+}
+
+// A page written with the faces of a fake table, for pdffonts.
+class PdfFaces : public PdfPageFixture {
+protected:
+    void SetUp() override {
+        PdfPageFixture::SetUp();
+        regular = FontFile("DejaVu Sans");
+        bold = FontFile("DejaVu Sans:bold");
+        ASSERT_FALSE(regular.empty());
+        ASSERT_FALSE(bold.empty());
+        folder.Write("notafont.ttf", "this is not a TrueType file");
+        printer.Fonts().SetFaceFinder(FinderOf({
+            {"Arial", {regular, bold, "", ""}, "Helvetica"}, // Arial: two styles, with its base-14 stand-in
+            {"Verdana", {regular, "", "", ""}, ""},          // no stand-in
+            {"OnlyBold", {"", bold, "", ""}, ""},            // one style only
+            {"Broken", {folder.File("notafont.ttf"), "", "", ""}, ""},
+        }));
+    }
+    std::string Fonts() {
+        printer.Finish(nullptr, false);
+        EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0);
+        return RunTool("pdffonts " + ShellQuote(file) + " | tail -n +3 | awk '{print $1, $(NF-4)}'").output;
+    }
+
+    ScopedFontsToEmbed embedGuard;
+    std::string regular, bold;
+};
+
+} // namespace
+
+TEST_F(PdfFaces, FaceNotToBeEmbeddedUsesItsBase14StandIn) {
+    canvas.SetFont(0, "Arial", 423, 0);
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Arial text", 0, nullptr);
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(Fonts(), "Helvetica no\nHelvetica no\n"); // the page's own Helvetica 10, and the text's
+}
+
+TEST_F(PdfFaces, FaceToBeEmbeddedIsLoadedFromItsFileAndEmbedded) {
+    canvas.SetFont(fstEmbed, "Arial", 423, 0); // the canvas puts the face into FontsToEmbed
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Embedded text", 0, nullptr);
+    EXPECT_EQ(messages.str(), "");
+    const std::string fonts = Fonts();
+    EXPECT_NE(fonts.find("+DejaVuSans,Book yes"), std::string::npos) << fonts;
+    EXPECT_NE(RunTool("pdftotext " + ShellQuote(file) + " -").output.find("Embedded text"),
+              std::string::npos);
+}
+
+TEST_F(PdfFaces, FaceWithoutStandInIsReferencedWithoutEmbedding) {
+    canvas.SetFont(0, "Verdana", 423, 0);
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Verdana", 0, nullptr);
+    const std::string fonts = Fonts();
+    EXPECT_NE(fonts.find("\nDejaVuSans,Book no"), std::string::npos) << fonts;
+}
+
+TEST_F(PdfFaces, MissingStyleTakesTheFirstInstalledOneAndSharesItsFile) {
+    TPDFEmbeddedFont& fonts = printer.Fonts();
+    FontsToEmbed.Insert(FontEmbedKey("Arial"));
+    const TPDFEmbeddedFontEntry boldItalic = fonts.Resolve("Arial", 3, &messages);
+    EXPECT_EQ(messages.str(),
+              "PDF Warning - Replacing unexisting font 'Arial,Bold+Italic' with 'Arial,Regular'\n");
+    const TPDFEmbeddedFontEntry regularEntry = fonts.Resolve("Arial", 0, &messages);
+    EXPECT_EQ(regularEntry.Font, boldItalic.Font); // one file, loaded once
+    EXPECT_NE(regularEntry.NameCRC32, 0u);
+    EXPECT_DOUBLE_EQ(regularEntry.WinPositiveRatio, 0.85);
+    // Only bold installed: style 3 and style 1 resolve to the same file.
+    const TPDFEmbeddedFontEntry onlyBold3 = fonts.Resolve("OnlyBold", 3, nullptr);
+    const TPDFEmbeddedFontEntry onlyBold1 = fonts.Resolve("OnlyBold", 1, nullptr);
+    EXPECT_EQ(onlyBold3.Font, onlyBold1.Font);
+    EXPECT_EQ(fonts.EntryCount(), 4);
+}
+
+TEST_F(PdfFaces, FileLibharuRefusesFallsBackToHelveticaAndTheRunGoesOn) {
+    canvas.SetFont(fstItalic, "Broken", 423, 0);
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "still written", 0, nullptr);
+    const std::string text = messages.str();
+    EXPECT_EQ(text.rfind("PDF Warning - Replacing unexisting font 'Broken,Italic' with 'Broken,Regular'\n"
+                         "Warning: error loading user font 'Broken', file name '" +
+                             folder.File("notafont.ttf") + "': PDF ERROR - HPDF_",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(" Replaced with default (Helvetica-Oblique)\n"), std::string::npos) << text;
+    EXPECT_EQ(Fonts(), "Helvetica no\nHelvetica-Oblique no\n");
 }
