@@ -41,10 +41,21 @@ std::string ToUtf8(const char* text) {
     return out;
 }
 
+// Whether the scheduler libcups is configured for accepts a connection at all.
+bool SchedulerAnswers() {
+    http_t* http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 // The Win32 code for the last CUPS failure: an unreachable scheduler, or a printer it does not know.
 void SetLastErrorFromCups() {
     const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL ||
+        !SchedulerAnswers())
         SetLastError(RPC_S_SERVER_UNAVAILABLE);
     else if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK)
         SetLastError(ERROR_INVALID_PRINTER_NAME);

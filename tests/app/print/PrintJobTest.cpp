@@ -1,0 +1,180 @@
+// Printing through a CUPS scheduler of the test's own: the batch roads of the orvex program, the
+// printer's DEVMODE under command-line overrides, cancelled and aborted jobs, and no scheduler at all.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/print/TKIVPrinterInfo.h"
+#include "platform/WinSpool.h"
+#include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
+
+namespace {
+
+const std::string Ledger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf";
+constexpr const char* Printer = "orvex-test";
+
+// Points libcups of this process at a scheduler and back; cupsSetServer drops the cached connection.
+class CupsServerScope {
+public:
+    explicit CupsServerScope(const std::string& server) {
+        if (const char* old = std::getenv("CUPS_SERVER"))
+            previous_ = old, hadPrevious_ = true;
+        setenv("CUPS_SERVER", server.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+    ~CupsServerScope() {
+        if (hadPrevious_)
+            setenv("CUPS_SERVER", previous_.c_str(), 1);
+        else
+            unsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    CupsServerScope(const CupsServerScope&) = delete;
+    CupsServerScope& operator=(const CupsServerScope&) = delete;
+
+private:
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+class PrintJobs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scheduler_ = new PrivateCupsScheduler();
+        started_ = scheduler_->Start() && scheduler_->AddPrinter(Printer, true);
+    }
+    static void TearDownTestSuite() {
+        delete scheduler_;
+        scheduler_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(started_) << scheduler_->Error();
+        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+    }
+    void TearDown() override { server_.reset(); }
+
+    // Runs the program against the scheduler; its exit status and everything it printed.
+    static TToolResult Orvex(const std::string& arguments) {
+        return RunTool(scheduler_->Env() + ShellQuote(ORVEX_PROGRAM) + " " + arguments + " 2>&1");
+    }
+    static int CompletedJobs() {
+        return std::stoi(
+            RunTool(scheduler_->Env() + "lpstat -W completed -o " + Printer + " 2>/dev/null | wc -l").output);
+    }
+
+    static PrivateCupsScheduler* scheduler_;
+    static bool started_;
+    std::unique_ptr<CupsServerScope> server_;
+};
+
+PrivateCupsScheduler* PrintJobs::scheduler_ = nullptr;
+bool PrintJobs::started_ = false;
+
+TEST_F(PrintJobs, BatchPrintsLandAsJobsWithTheReportsTextAndPages) {
+    // /pt names the printer, /p takes the default one.
+    for (const std::string& arguments :
+         {"/silent /pt " + ShellQuote(Ledger) + " " + Printer, "/silent /p " + ShellQuote(Ledger)}) {
+        const size_t before = scheduler_->JobFiles().size();
+        const TToolResult run = Orvex(arguments);
+        ASSERT_EQ(run.status, 0) << arguments << "\n" << run.output;
+        ASSERT_TRUE(scheduler_->WaitForJobFiles(before + 1)) << arguments;
+        const std::string job = scheduler_->JobFiles().back();
+        EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(job) + " >/dev/null 2>&1").status, 0);
+        EXPECT_EQ(RunTool("pdfinfo " + ShellQuote(job) + " | awk '/^Pages:/ {print $2}'").output, "3\n");
+        const std::string text = RunTool("pdftotext " + ShellQuote(job) + " -").output;
+        EXPECT_NE(text.find("Quarterly ledger"), std::string::npos) << text;
+        EXPECT_NE(text.find("01 Office rent"), std::string::npos) << text;
+    }
+}
+
+TEST_F(PrintJobs, CommandLineOverridesReachTheDevmodeAndThePage) {
+    TKIVPrinterInfo info;
+    TKIVPrinterSetup setup;
+    setup.Copies = 2;
+    setup.Orientation = DMORIENT_LANDSCAPE;
+    info.SelectPrinter(nullptr, Printer, setup, nullptr);
+    const DEVMODEA* dm = info.Devmode().Devmode();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(info.PrinterName(), Printer);
+    EXPECT_EQ(dm->dmCopies, 2);
+    EXPECT_NE(dm->dmFields & DM_COPIES, 0u);
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dm->dmDeviceName)), Printer);
+    // The page the report is laid out for is the landscape page, in whole millimetres.
+    EXPECT_EQ(info.PageWidth(), dm->dmPaperLength / 10 * 100);
+    EXPECT_EQ(info.PageHeight(), dm->dmPaperWidth / 10 * 100);
+    std::ostringstream dump;
+    info.Devmode().Dump(dump);
+    EXPECT_NE(dump.str().find("\n  Copies............: 2\n"), std::string::npos) << dump.str();
+    EXPECT_NE(dump.str().find("\n  Orientation.......: 2\n"), std::string::npos) << dump.str();
+}
+
+TEST_F(PrintJobs, CancelledOrAbortedJobsLeaveNoCompletedJob) {
+    const int completed = CompletedJobs();
+    const size_t files = scheduler_->JobFiles().size();
+    TKIVPrinterInfo info;
+    TKIVPrinterSetup setup;
+    {
+        // Cancelled after its first page: the job is aborted and nothing reaches the scheduler.
+        int pages = 3;
+        TKIVPageRanges ranges;
+        HDC dc = info.StartPrintJob(nullptr, pages, 0, ranges, nullptr, Printer, "cancelled", setup);
+        ASSERT_NE(dc, nullptr);
+        ASSERT_GT(StartPage(dc), 0);
+        TextOutA(dc, 100, 100, "first page", 10);
+        ASSERT_GT(EndPage(dc), 0);
+        EXPECT_FALSE(info.EndPrintJob(dc, true));
+    }
+    {
+        // An abort procedure that answers FALSE ends the document at the next EndPage.
+        int pages = 3;
+        TKIVPageRanges ranges;
+        auto refuse = [](HDC, int) -> BOOL { return FALSE; };
+        HDC dc = info.StartPrintJob(nullptr, pages, 0, ranges, nullptr, Printer, "aborted", setup);
+        ASSERT_NE(dc, nullptr);
+        ASSERT_GT(StartPage(dc), 0);
+        SetAbortProc(dc, refuse);
+        EXPECT_EQ(EndPage(dc), SP_APPABORT);
+        EXPECT_EQ(StartPage(dc), SP_ERROR); // the document is gone
+        EXPECT_FALSE(info.EndPrintJob(dc, false));
+    }
+    EXPECT_EQ(CompletedJobs(), completed);
+    EXPECT_EQ(scheduler_->JobFiles().size(), files);
+}
+
+TEST_F(PrintJobs, UnknownPrinterIsReportedAndNothingPrinted) {
+    const TToolResult run = Orvex("/pt " + ShellQuote(Ledger) + " no-such-printer");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Error executing 'OpenPrinter' of printer 'no-such-printer'"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("NOT PRINTED"), std::string::npos) << run.output;
+}
+
+TEST(PrintWithoutScheduler, BatchPrintsFailWithAClearMessage) {
+    const std::string env = "CUPS_SERVER=127.0.0.1:" + std::to_string(FreeLoopbackPort()) + " ";
+    for (const std::string& arguments :
+         {"/pt " + ShellQuote(Ledger) + " anything", "/p " + ShellQuote(Ledger)}) {
+        const TToolResult run = RunTool(env + ShellQuote(ORVEX_PROGRAM) + " " + arguments + " 2>&1");
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_NE(run.output.find("NOT PRINTED"), std::string::npos) << run.output;
+    }
+    const TToolResult named =
+        RunTool(env + ShellQuote(ORVEX_PROGRAM) + " /pt " + ShellQuote(Ledger) + " x 2>&1");
+    EXPECT_NE(named.output.find("The RPC server is unavailable."), std::string::npos) << named.output;
+}
+
+TEST(PrintWithoutScheduler, PdfRoadNeedsNoPrinter) {
+    TempFolder folder;
+    const std::string env = "CUPS_SERVER=127.0.0.1:" + std::to_string(FreeLoopbackPort()) + " ";
+    const TToolResult run = RunTool(env + ShellQuote(ORVEX_PROGRAM) + " /silent /pdf " + ShellQuote(Ledger) +
+                                    " " + ShellQuote(folder.File("out.pdf")) + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(FileExists(folder.File("out.pdf")));
+}
+
+} // namespace
