@@ -105,13 +105,12 @@ HFONT TR2DTTextWin32Font::GetFont(const TRTFCharFormat* cf, int* height, std::os
     font.lfEscapement = 0;
     font.lfOrientation = 0;
     HFONT made = CreateFontIndirectA(&font);
-    if (!made) {
+    if (!made)
         errors << "Error creating font " << CharFormatText(*cf) << ": " << LastErrorText();
-        return nullptr;
-    }
-    fonts_.Insert(scratchKey_, made);
+    else
+        fonts_.Insert(scratchKey_, made);
     if (previousMode)
-        SetMapMode(dc, previousMode);
+        SetMapMode(dc, previousMode); // on failure too: the context is only borrowed
     return made;
 }
 
