@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the test oracles need, when any is missing.
 # Non-interactive; when not run as root it prints the apt-get line and stops.
+#
+#     install-deps.sh           the build and the test command
+#     install-deps.sh bench     the same, and the tools the benchmarks in bench/ compare with
 set -euo pipefail
 
 # What the build needs (compilers, the libraries the program links, the fonts it lays text out with).
@@ -18,7 +21,14 @@ test_packages=(
   clang-format clang libclang-rt-dev
   poppler-utils qpdf zbar-tools dmtx-utils imagemagick xvfb xauth cups printer-driver-cups-pdf
 )
+# What the benchmarks compare with and measure by (never the test command's).
+bench_packages=(
+  hyperfine lua5.4 python3-reportlab time
+)
 packages=("${build_packages[@]}" "${test_packages[@]}")
+if [ "${1:-}" = bench ]; then
+  packages+=("${bench_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,5 @@
+-- recursive fib(25)
+local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
+local t = os.clock()
+local r = fib(25.0)
+print(string.format("%.6f %.0f", os.clock() - t, r))

@@ -1,0 +1,77 @@
+// The QDL machine against Lua 5.4 on the same four programs (a numeric loop, string building, a method
+// called a million times, recursive fib(25)): each QDL program runs as a node method of a report made
+// from programs.qdt, each Lua program in lua5.4; both results and times are printed side by side with
+// the ratio QDL / Lua.
+//
+//     qdl_vs_lua PROGRAMS_DIR [LUA]      (LUA defaults to lua5.4)
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/OEBase.h"
+#include "core/TExBase.h"
+#include "tests/support/ToolRun.h"
+#include "tools/TTestReport.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qdl_vs_lua PROGRAMS_DIR [LUA]\n");
+        return 2;
+    }
+    char* absolute = realpath(argv[1], nullptr); // the report makes its own folder current
+    if (!absolute) {
+        std::fprintf(stderr, "no folder %s\n", argv[1]);
+        return 2;
+    }
+    const std::string dir = absolute;
+    free(absolute);
+    const std::string lua = argc > 2 ? argv[2] : "lua5.4";
+    const struct {
+        const char* method;
+        const char* script;
+    } programs[] = {
+        {"Loop", "loop.lua"}, {"Strings", "strings.lua"}, {"Calls", "calls.lua"}, {"Fibonacci", "fib.lua"}};
+
+    TTestReport report(ReadText(dir + "/programs.qdt"));
+    std::printf("%-10s %12s %12s %10s   %s\n", "program", "QDL s", "Lua s", "QDL/Lua", "results (QDL, Lua)");
+    for (const auto& p : programs) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            report.RunNodeMethod(report.Root(), p.method);
+        } catch (const TExBase& e) {
+            std::printf("%-10s failed: %s\n", p.method, e.Text().c_str());
+            continue;
+        }
+        const double qdl = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::string qdlResult = ReadText(report.Folder() + "/result.txt");
+        while (!qdlResult.empty() && (qdlResult.back() == '\n' || qdlResult.back() == '\r'))
+            qdlResult.pop_back();
+
+        TToolResult run = RunTool(lua + " " + ShellQuote(dir + "/" + p.script));
+        double luaSeconds = -1;
+        char luaResult[64] = "?";
+        if (run.status != 0 || std::sscanf(run.output.c_str(), "%lf %63s", &luaSeconds, luaResult) != 2) {
+            std::printf("%-10s %12.4f %12s %10s   %s, (%s failed)\n", p.method, qdl, "-", "-",
+                        qdlResult.c_str(), lua.c_str());
+            continue;
+        }
+        std::printf("%-10s %12.4f %12.4f %9.1fx   %s, %s\n", p.method, qdl, luaSeconds,
+                    luaSeconds > 0 ? qdl / luaSeconds : 0.0, qdlResult.c_str(), luaResult);
+    }
+    return 0;
+}
