@@ -14,6 +14,7 @@
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "app/pdf/TPDFTraceLine.h"
 #include "canvas/barcode/DrawBarCode.h"
+#include "canvas/text/LayOutRtfBlock.h"
 #include "canvas/text/TDTLine.h"
 #include "canvas/text/TDTText.h"
 #include "canvas/text/TR2DTTextCache.h"
@@ -229,40 +230,10 @@ TRect TPDFOrvexCanvas::InternalWriteRTF(const TRect& rect, const char* file, int
     if (text) {
         const int previousMode = screenDC_ ? SetMapMode(screenDC_, MM_HIMETRIC) : 0;
         TDTCanvasPDF glyphs(this, nullptr, true, messages_);
-        const TDTLayoutOptions options;
-        const int x = PlainCoord(rect.p1.x);
-        const int top = PlainCoord(rect.p1.y);
-        const int width = PlainCoord(rect.p2.x) - x;
-        const int64_t available = int64_t(PlainCoord(rect.p2.y)) - top;
-        int64_t u = 0;
-        int64_t occupied = 0;
-        int widest = 0;
-        TDTLine line;
-        for (int start = startCharId;;) {
-            const int y = static_cast<int>(std::clamp<int64_t>(top + u, INT32_MIN, INT32_MAX));
-            text->LineLayout(start, x, y, width, nullptr, &line, &options);
-            if (line.height + u > available)
-                break; // this line does not fit: the caller continues from it on the next page
-            widest = std::max(widest, line.width);
-            // RTF text is drawn whether the pen is up or down.
-            if (IsOutputEnabled())
-                text->LineLayout(start, x, y, width, &glyphs, &line, &options);
-            occupied = u + line.height;
-            if (line.next == -1) {
-                last = -1;
-                break;
-            }
-            u += line.height + line.gap;
-            start = line.next;
-            last = start;
-        }
+        // RTF text is drawn whether the pen is up or down.
+        used = LayOutRtfBlock(*text, rect, startCharId, IsOutputEnabled() ? &glyphs : nullptr, &last);
         if (screenDC_ && previousMode)
             SetMapMode(screenDC_, previousMode);
-        used.p1 = rect.p1;
-        if (rect.p1.x != BadValue)
-            used.p2.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t(x) + widest, INT32_MIN, INT32_MAX));
-        if (rect.p1.y != BadValue)
-            used.p2.y = static_cast<int32_t>(std::clamp<int64_t>(top + occupied, INT32_MIN, INT32_MAX));
     }
     if (lastCharId)
         *lastCharId = last;

@@ -4,6 +4,7 @@
 
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
+#include "platform/PaperSizes.h"
 
 namespace {
 
@@ -29,41 +30,6 @@ constexpr TPageExtent PageExtents[12] = {
     {12700, 17780}, // 10 US5x7
     {10478, 24130}, // 11 COMM10
 };
-
-// Windows paper codes (dmPaperSize) and their portrait sizes in tenths of a millimetre, for a DEVMODE
-// that names its paper without giving its size.
-struct TPaperCode {
-    SHORT code;
-    int32_t width;
-    int32_t length;
-};
-constexpr TPaperCode PaperCodes[] = {
-    {1, 2159, 2794},  // letter
-    {2, 2159, 2794},  // letter small
-    {3, 2794, 4318},  // tabloid
-    {4, 4318, 2794},  // ledger
-    {5, 2159, 3556},  // legal
-    {6, 1397, 2159},  // statement
-    {7, 1842, 2667},  // executive
-    {8, 2970, 4200},  // A3
-    {9, 2100, 2970},  // A4
-    {10, 2100, 2970}, // A4 small
-    {11, 1480, 2100}, // A5
-    {12, 2570, 3640}, // B4 (JIS)
-    {13, 1820, 2570}, // B5 (JIS)
-    {14, 2159, 3302}, // folio
-    {20, 1048, 2413}, // envelope #10
-    {27, 1100, 2200}, // envelope DL
-    {28, 1620, 2290}, // envelope C5
-    {34, 1760, 2500}, // envelope B5
-};
-
-const TPaperCode* FindPaperCode(SHORT code) {
-    for (const TPaperCode& paper : PaperCodes)
-        if (paper.code == code)
-            return &paper;
-    return nullptr;
-}
 
 // A PDF page side must lie within 3 to 14400 points (libharu refuses anything else).
 constexpr double MinPageSidePoints = 3.0;
@@ -119,7 +85,7 @@ void TPDFPrinterSetup::ReadFromPrinter(const char* printerName, const DEVMODEA* 
     int32_t length =
         (devmode->dmFields & DM_PAPERLENGTH) && devmode->dmPaperLength > 0 ? devmode->dmPaperLength : 0;
     if (width == 0 || length == 0)
-        if (const TPaperCode* paper = FindPaperCode(devmode->dmPaperSize)) {
+        if (const TPaperSize* paper = FindPaperSize(devmode->dmPaperSize)) {
             if (width == 0)
                 width = paper->width;
             if (length == 0)

@@ -8,8 +8,7 @@
 #include "canvas/barcode/TBCCanvasWin32.h"
 #include "canvas/gdi/TDTCanvasWin32.h"
 #include "canvas/gdi/TExUnsupported.h"
-#include "canvas/text/TDTLine.h"
-#include "canvas/text/TDTText.h"
+#include "canvas/text/LayOutRtfBlock.h"
 #include "canvas/text/TR2DTTextWin32.h"
 #include "core/ClassicLocale.h"
 #include "core/TTextHints.h"
@@ -308,50 +307,22 @@ void TWinCanvas::InternalPopState() {
 
 TRect TWinCanvas::InternalWriteRTF(const TRect& rect, const char* file, int, int startCharId,
                                    int* lastCharId) {
-    int last = startCharId;
-    TRect used;
-    const TDTText* text = nullptr;
-    if (TR2DTTextFile* entry = rtf_.Get(file ? file : ""))
-        text = &entry->DTText();
-    if (text) {
-        const int previous = SetMapMode(dc_, MM_HIMETRIC);
-        {
-            TDTCanvasWin32 glyphs(dc_, 0, 0, 1.0f);
-            const TDTLayoutOptions options;
-            const int x = PlainCoord(rect.p1.x);
-            const int top = PlainCoord(rect.p1.y);
-            const int width = PlainCoord(rect.p2.x) - x;
-            const int64_t available = int64_t(PlainCoord(rect.p2.y)) - top;
-            int64_t u = 0;
-            int64_t occupied = 0;
-            int widest = 0;
-            TDTLine line;
-            for (int start = startCharId;;) {
-                const int y = int(std::clamp<int64_t>(top + u, INT32_MIN, INT32_MAX));
-                text->LineLayout(start, x, y, width, nullptr, &line, &options);
-                if (line.height + u > available)
-                    break; // this line does not fit: the caller continues from it
-                widest = std::max(widest, line.width);
-                // RTF text is drawn whether the pen is up or down.
-                if (IsOutputEnabled())
-                    text->LineLayout(start, x, y, width, &glyphs, &line, &options);
-                occupied = u + line.height;
-                if (line.next == -1) {
-                    last = -1;
-                    break;
-                }
-                u += line.height + line.gap;
-                start = line.next;
-                last = start;
-            }
-            used = TRect(x, top, int32_t(std::clamp<int64_t>(int64_t(x) + widest, INT32_MIN, INT32_MAX)),
-                         int32_t(std::clamp<int64_t>(top + occupied, INT32_MIN, INT32_MAX)));
-        }
-        if (previous)
-            SetMapMode(dc_, previous);
+    TR2DTTextFile* entry = rtf_.Get(file ? file : "");
+    if (!entry) {
+        if (lastCharId)
+            *lastCharId = startCharId;
+        return TRect();
     }
-    if (lastCharId)
-        *lastCharId = last;
+    const int previous = SetMapMode(dc_, MM_HIMETRIC);
+    TRect used;
+    {
+        TDTCanvasWin32 glyphs(dc_, 0, 0, 1.0f);
+        // RTF text is drawn whether the pen is up or down.
+        used = LayOutRtfBlock(entry->DTText(), rect, startCharId, IsOutputEnabled() ? &glyphs : nullptr,
+                              lastCharId);
+    }
+    if (previous)
+        SetMapMode(dc_, previous);
     return used;
 }
 
