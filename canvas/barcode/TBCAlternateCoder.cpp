@@ -19,6 +19,23 @@ int BCIndexIn(const char* table, unsigned char c) {
     return p ? static_cast<int>(p - table) : -1;
 }
 
+TStr BCAddStartCheckStop(const TBCCharTable& table, const char* text, int mode, bool* ok) {
+    std::string s(1, table.start);
+    int sum = 0;
+    for (const char* p = text; *p; ++p) {
+        int v = BCIndexIn(table.chars, static_cast<unsigned char>(*p));
+        if (v < 0 || v >= table.dataCount)
+            *ok = false;
+        else
+            sum += v;
+        s += *p;
+    }
+    if (!(mode & bcmNoCheck))
+        s += table.chars[table.check(sum)];
+    s += table.stop;
+    return TStr(s.c_str());
+}
+
 bool TBCAlternateCoder::Encode(const char* text, bool raw, int mode) {
     if (raw)
         return EncodeRaw(text, mode);

@@ -30,3 +30,16 @@ TStr BCElementLetters(const char* elements);
 // The position of c in a table of characters (its value in the symbologies that number their
 // characters that way), or -1; never matches the table's terminator.
 int BCIndexIn(const char* table, unsigned char c);
+
+// A symbology whose characters are numbered by their place in a table, with a start, a stop and a check
+// character computed from the sum of the data values (Codabar, Code 39).
+struct TBCCharTable {
+    const char* chars;     // every character with a pattern, data characters first (value = index)
+    int dataCount;         // how many of them may stand in the data
+    char start;            // added before the data
+    char stop;             // added last
+    int (*check)(int sum); // the check value from the sum of the data values
+};
+// start + text + the check character (not with bcmNoCheck) + stop; *ok false when a character of text
+// is no data character of the table.
+TStr BCAddStartCheckStop(const TBCCharTable& table, const char* text, int mode, bool* ok);

@@ -1,7 +1,6 @@
 #include "canvas/barcode/TBCCodabar.h"
 
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -25,21 +24,11 @@ TStr TBCCodabar::CharPattern(unsigned char c) {
 }
 
 TStr TBCCodabar::AddControlChars(const char* text, int mode, bool* ok) {
-    std::string s = "a";
-    int sum = BCIndexIn(Chars, 'a') + BCIndexIn(Chars, 'b');
-    for (const char* p = text; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        int v = BCIndexIn(Chars, c);
-        if (v < 0 || IsStartStop(c))
-            *ok = false;
-        else
-            sum += v;
-        s += *p;
-    }
-    if (!(mode & bcmNoCheck))
-        s += Chars[(16 - sum % 16) % 16];
-    s += 'b';
-    return TStr(s.c_str());
+    // The check makes the sum of all values, the start "a" (16) and stop "b" (17) included, a multiple
+    // of 16; the letters a to d (16 to 19) are no data.
+    static const TBCCharTable table{Chars, 16, 'a', 'b',
+                                    [](int sum) { return (16 - (sum + 16 + 17) % 16) % 16; }};
+    return BCAddStartCheckStop(table, text, mode, ok);
 }
 
 TStr TBCCodabar::CharText(const char* text, int position, int mode) {

@@ -1,7 +1,5 @@
 #include "canvas/barcode/TBCCode39.h"
 
-#include <string>
-
 namespace {
 
 // The characters in value order (0..42), then "*", with their published patterns (5 bars, 4 spaces;
@@ -25,20 +23,9 @@ TStr TBCCode39::CharPattern(unsigned char c) {
 }
 
 TStr TBCCode39::AddControlChars(const char* text, int mode, bool* ok) {
-    std::string s = "*";
-    int sum = 0;
-    for (const char* p = text; *p; ++p) {
-        int v = BCIndexIn(Chars, static_cast<unsigned char>(*p));
-        if (v < 0 || v == StartStop)
-            *ok = false;
-        else
-            sum += v;
-        s += *p;
-    }
-    if (!(mode & bcmNoCheck))
-        s += Chars[sum % 43];
-    s += '*';
-    return TStr(s.c_str());
+    // The values mod 43; "*" (after the 43 data characters) is no data.
+    static const TBCCharTable table{Chars, StartStop, '*', '*', [](int sum) { return sum % 43; }};
+    return BCAddStartCheckStop(table, text, mode, ok);
 }
 
 TStr TBCCode39::CharText(const char* text, int position, int mode) {
