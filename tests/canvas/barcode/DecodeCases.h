@@ -31,10 +31,9 @@ inline const TDecodeCase kDecodeCases[] = {
     {bctCode128, "Order 4711-2026", 0, "CODE-128:Order 4711-2026"},
     {bctCode128, "Order 42", 0x08, "CODE-128:Order 42"},
     {bctCode128, "A\tC", 0, "CODE-128:A\tC"},
-    {bctCode128,
-     "A\x80"
-     "B",
-     0, "CODE-128:A<NUL>B"}, // 0x80 stands for NUL
+    {bctCode128, "A\200B", 0, "CODE-128:A<NUL>B"},           // 0x80 (octal 200) stands for NUL
+    {bctCode128, "\ra\rB", 0, "CODE-128:\ra\rB"},            // start A, a shifted to B, CR, B in set A
+    {bctCode128, "x\200y12345", 0, "CODE-128:x<NUL>y12345"}, // B, CODE A, CODE B, CODE C, CODE B
     {bctInterleaved25, "123", 0, "I2/5:1236"},
     {bctInterleaved25, "12", 0, "I2/5:0123"},
     {bctInterleaved25, "987654", 0x02, "I2/5:987654"},
