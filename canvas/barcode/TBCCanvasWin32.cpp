@@ -66,10 +66,12 @@ void TBCCanvasWin32::Prepare(TBCSettings* settings) {
     ScopedMapMode mode(dc_, MM_HIMETRIC);
     // 10 mm in device units, both ways.
     POINT p{1000, -1000};
-    LPtoDP(dc_, &p, 1);
+    bool converted = LPtoDP(dc_, &p, 1) && p.x > 0 && p.y > 0;
     double px = p.x / 1000.0;
     double py = p.y / 1000.0;
-    switch (settings->rotation) {
+    // A context that cannot convert (or a mapping that flips an axis) gets no pixel scales: the symbol
+    // is drawn in hundredths of a millimetre like any other angle.
+    switch (converted ? settings->rotation : -1) {
     case 0:
     case 1800:
         settings->xScale = px;

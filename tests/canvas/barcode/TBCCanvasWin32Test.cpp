@@ -171,6 +171,22 @@ TEST(TBCCanvasWin32, FontIsSizedByItsWidestCharacterAndDroppedForNoSize) {
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 0);
 }
 
+TEST(TBCCanvasWin32, ANullContextDrawsNothingAndFailsNothing) {
+    TBCCanvasWin32 bc(nullptr);
+    TBCSettings s;
+    bc.Prepare(&s);
+    EXPECT_DOUBLE_EQ(s.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(s.yScale, 1.0);
+    EXPECT_EQ(bc.DrawingMode(), MM_HIMETRIC);
+    // Nothing measures on it: no font, text height 0.
+    EXPECT_EQ(bc.SetFont(300, 0, false), 0);
+    EXPECT_EQ(bc.SetFont(300, 0, true), 0);
+    const TBCPoint quad[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    bc.FillQuad(quad, true);
+    bc.WriteCenteredChar(0, 0, 10, 'A');
+    bc.TextOut(0, 0, "A");
+}
+
 class GdiDecodes : public testing::TestWithParam<TDecodeCase> {};
 
 TEST_P(GdiDecodes, AtZeroAndNinetyDegrees) {
