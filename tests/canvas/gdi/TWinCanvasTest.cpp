@@ -220,4 +220,31 @@ TEST(TWinCanvas, HintsAreDrawnAtTheirPositions) {
     EXPECT_GT(right, 0);
 }
 
+TEST(TWinCanvas, BarcodesAreDrawnThroughTheGdiBarcodeCanvas) {
+    for (int mode : {MM_HIMETRIC, MM_TEXT}) {
+        Page page(300, 200, mode);
+        // Code 39, module 30 (0.3 mm), height 1000, no human-readable text.
+        const TRect used =
+            page.canvas->WriteBarCode(TVector(500, 500), 1, "ORVEX", 0x04, 30, 2.5, 1000, 0, 0, 0);
+        EXPECT_GT(used.p2.x - used.p1.x, 1000) << mode;
+        EXPECT_GT(page.memory.Count(Black), 500) << mode;
+        EXPECT_EQ(GetMapMode(page.memory.dc()), mode); // the mode is put back
+    }
+}
+
+TEST(TWinCanvas, MissingImagesAndOleObjectsMeasureAsMinusOne) {
+    Page page(300, 100, MM_HIMETRIC);
+    TWinCanvas& c = *page.canvas;
+    const TVector image = c.GetBitmapSize("no-such-image.png");
+    EXPECT_EQ(image.x, -1);
+    EXPECT_EQ(image.y, -1);
+    const TVector ole = c.GetOLESize("no-such-document.pdf");
+    EXPECT_EQ(ole.x, -1);
+    EXPECT_EQ(ole.y, -1);
+    // An OLE object nobody can open shows its failure text where it would have been.
+    c.SetFont(0, "Liberation Sans", 300, 0);
+    c.PaintOLE("no-such-document.pdf", TRect(100, 100, 5000, 2000), TVector(0, 0), 1.0, 1.0);
+    EXPECT_LT(page.memory.Count(White), 300 * 100 - 20);
+}
+
 } // namespace
