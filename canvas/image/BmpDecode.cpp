@@ -11,10 +11,6 @@ namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kMinInfoSize = 40;
 
-struct VFileCloser {
-    void operator()(VFile* h) const { VFile::Close(h); }
-};
-
 const char* CompressionText(uint32_t compression) {
     switch (compression) {
     case 1:
@@ -37,11 +33,9 @@ const char* CompressionText(uint32_t compression) {
 bool BmpDecode(const char* path, TAttachmentProvider* provider, bool sizeOnly, unsigned int* width,
                unsigned int* height, int* channels, std::vector<uint8_t>* pixels, std::ostream& errors) {
     pixels->clear();
-    std::unique_ptr<VFile, VFileCloser> file(VFile::Open(path, "rb", provider));
-    if (!file) {
-        WriteOpenError(errors, path);
+    VFilePtr file = OpenImageFile(path, provider, errors);
+    if (!file)
         return false;
-    }
     uint8_t header[kFileHeaderSize + kMinInfoSize];
     if (VFile::Read(header, 1, sizeof header, file.get()) != sizeof header || header[0] != 'B' ||
         header[1] != 'M' || LeU32(header + 14) < uint32_t(kMinInfoSize)) {

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kMaxCodes = 4096; // 12-bit codes
 
-struct VFileCloser {
-    void operator()(VFile* h) const { VFile::Close(h); }
-};
-
 // One byte, or -1 at the end of the file.
 int GetByte(VFile* f) {
     uint8_t b;
@@ -193,11 +189,9 @@ bool DecodeLzw(VFile* f, int minCodeSize, const Colour* colours, PixelSink& sink
 bool GifDecode(const char* path, TAttachmentProvider* provider, bool sizeOnly, unsigned int* width,
                unsigned int* height, int* channels, std::vector<uint8_t>* pixels, std::ostream& errors) {
     pixels->clear();
-    std::unique_ptr<VFile, VFileCloser> file(VFile::Open(path, "rb", provider));
-    if (!file) {
-        WriteOpenError(errors, path);
+    VFilePtr file = OpenImageFile(path, provider, errors);
+    if (!file)
         return false;
-    }
     VFile* f = file.get();
     uint8_t header[13]; // signature, then the logical screen descriptor
     if (VFile::Read(header, 1, 6, f) != 6 ||

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/TExecutionLog.h"
+#include "core/VFile.h"
 
 namespace {
 uint64_t pixelLimit = kMaxImagePixels;
@@ -22,11 +23,22 @@ void WriteOpenError(std::ostream& errors, const char* path) {
     errors << "Error opening '" << path << "': " << strerror(error);
 }
 
-void LogImageLibraryMessage(const char* library, const char* text) noexcept {
+void LogImageLibraryMessage(const char* source, const char* text) noexcept {
     try {
         if (ExecutionLog && ExecutionLog->IsOpen())
-            ExecutionLog->Write((std::string(library) + " error: " + text).c_str());
+            ExecutionLog->Write((std::string(source) + ": " + text).c_str());
     } catch (...) {
         // Out of memory while logging: the message is lost, the caller carries on.
     }
+}
+
+void VFileCloser::operator()(VFile* file) const {
+    VFile::Close(file);
+}
+
+VFilePtr OpenImageFile(const char* path, TAttachmentProvider* provider, std::ostream& errors) {
+    VFilePtr file(VFile::Open(path, "rb", provider));
+    if (!file)
+        WriteOpenError(errors, path);
+    return file;
 }

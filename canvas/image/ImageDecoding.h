@@ -10,17 +10,20 @@
 //   in *pixels, rows from the top, and *channels 4. On failure it returns false with its text written to
 //   errors (possibly none) and *pixels empty. sizeOnly asks only for the size (GIF stops after the logical
 //   screen). Nothing throws.
-// - LogImageLibraryMessage puts a message of an image library (libpng's and libjpeg's error texts) into
-//   the error log when one is open, and nowhere else: the picture's own failure shows in its error box.
+// - LogImageLibraryMessage puts "<source>: <text>", a message of an image library or of the JPEG writer,
+//   into the error log when one is open, and nowhere else: the picture's own failure shows in its error box.
 //   It never throws, so the libraries' callbacks may call it.
-// - WriteOpenError writes "Error opening '<path>': <the C library's text for errno>".
+// - WriteOpenError writes "Error opening '<path>': <the C library's text for errno>"; OpenImageFile
+//   writes it when the file cannot be opened.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 class TAttachmentProvider;
+struct VFile;
 
 constexpr uint64_t kMaxImagePixels = uint64_t(1) << 27;
 
@@ -28,10 +31,18 @@ using RawImageDecoder = bool (*)(const char* path, TAttachmentProvider* provider
                                  unsigned int* width, unsigned int* height, int* channels,
                                  std::vector<uint8_t>* pixels, std::ostream& errors);
 
-void LogImageLibraryMessage(const char* library, const char* text) noexcept;
+void LogImageLibraryMessage(const char* source, const char* text) noexcept;
 
 // errno is read first, so nothing the stream does can change the reason written.
 void WriteOpenError(std::ostream& errors, const char* path);
+
+struct VFileCloser {
+    void operator()(VFile* file) const;
+};
+using VFilePtr = std::unique_ptr<VFile, VFileCloser>;
+
+// path opened for reading through VFile with provider; null, with the opening text written, on failure.
+VFilePtr OpenImageFile(const char* path, TAttachmentProvider* provider, std::ostream& errors);
 
 // The limit in force: kMaxImagePixels, unless a fuzz target lowered it to keep each of its runs small
 // (the checks against it stay the same). 0 restores kMaxImagePixels; one thread.

@@ -35,7 +35,7 @@ int ClampToInt(uint64_t v) {
 }
 
 [[noreturn]] void PngErrorHandler(png_structp png, png_const_charp message) {
-    LogImageLibraryMessage("libpng", message);
+    LogImageLibraryMessage("libpng error", message);
     png_longjmp(png, 1);
 }
 
@@ -121,23 +121,18 @@ bool DecodePng(PngRead* r) {
 
 bool PngLoadImage(const char* path, TAttachmentProvider* provider, PngImage* image, std::ostream& errors) {
     image->Reset();
-    VFile* file = VFile::Open(path, "rb", provider);
-    if (!file) {
-        WriteOpenError(errors, path);
+    VFilePtr file = OpenImageFile(path, provider, errors);
+    if (!file)
         return false;
-    }
     png_byte signature[8];
-    if (VFile::Read(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        VFile::Close(file);
+    if (VFile::Read(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
         return false;
-    }
     PngRead r = {};
-    r.file = file;
+    r.file = file.get();
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorHandler, PngWarningHandler);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     bool ok = r.info && DecodePng(&r);
     png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
-    VFile::Close(file);
     if (!ok)
         return false;
     image->data.reset(r.image);

@@ -1,6 +1,8 @@
 // Drawing of every image kind and the error box, through the platform's GDI layer.
 #include "canvas/image/TBitMap.h"
 
+#include <cstdio>
+
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/TBitMapPNG.h"
 #include "canvas/image/TBitMapRaw.h"
@@ -31,26 +33,36 @@ void StretchSection(HDC dc, const TRect& rect, const DIBSection& section, int so
 } // namespace
 
 void TBitMap::DrawErrorBox(HDC dc, const TRect& rect, const char* defaultText) {
+    // A 3 mm font: on a pixel context, 3 mm in pixels, scaled in floating point so that a low resolution
+    // does not round the scale to nothing; elsewhere the logical units are taken as hundredths of a mm.
+    double scale = 1;
+    if (GetMapMode(dc) == MM_TEXT) {
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        if (dpi > 0)
+            scale = dpi / 2540.0;
+    }
     if (errorText_.IsNull())
         errorText_ = defaultText;
+    LOGFONTA logFont = {};
+    logFont.lfHeight = LONG(scale * 300);
+    std::snprintf(logFont.lfFaceName, sizeof logFont.lfFaceName, "%s", "Arial");
+    HFONT font = CreateFontIndirectA(&logFont);
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
     Rectangle(dc, rect.p1.x, rect.p1.y, rect.p2.x, rect.p2.y);
+    RECT box = {rect.p1.x, rect.p1.y, rect.p2.x, rect.p2.y};
+    DrawTextA(dc, errorText_.c_str(), -1, &box, DT_WORDBREAK | DT_NOCLIP);
+    if (previous)
+        SelectObject(dc, previous);
+    if (font)
+        DeleteObject(font);
 }
 
-int TBitMapTIFF::Draw(HDC dc, const TRect& rect) {
+int TBitMapSection::Draw(HDC dc, const TRect& rect) {
     if (!IsValid()) {
         DrawErrorBox(dc, rect, DefaultErrorText().c_str());
         return -1;
     }
-    StretchSection(dc, rect, *section_, section_->Width(), false);
-    return 0;
-}
-
-int TBitMapJPEG::Draw(HDC dc, const TRect& rect) {
-    if (!IsValid()) {
-        DrawErrorBox(dc, rect, DefaultErrorText().c_str());
-        return -1;
-    }
-    StretchSection(dc, rect, *section_, pixelWidth_, false);
+    StretchSection(dc, rect, *section_, DrawWidth(), false);
     return 0;
 }
 

@@ -76,10 +76,12 @@ TIFF* TiffOpenVFile(const char* path, const char* mode, TAttachmentProvider* pro
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kTiffMaxSingleAlloc);
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
-    // On failure TIFFClientOpenExt has called the close procedure already.
     TIFF* tif = TIFFClientOpenExt(path, mode, file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
                                   MapProc, UnmapProc, options);
     TIFFOpenOptionsFree(options);
+    // A failed open does not call the close procedure: the handle is still ours.
+    if (!tif)
+        VFile::Close(file);
     return tif;
 }
 

@@ -10,6 +10,7 @@
 #include "canvas/image/TiffDib.h"
 #include "core/TAttachmentList.h"
 #include "core/TCrc32.h"
+#include "core/TExecutionLog.h"
 #include "tests/canvas/image/ImageMagick.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/TempFolder.h"
@@ -452,6 +453,60 @@ TEST_F(LibraryDecode, AttachmentsAreReadBeforeDiskFiles) {
     std::ostringstream errors;
     ASSERT_TRUE(PngLoadImage(dir.File("same.png").c_str(), &list, &png, errors));
     EXPECT_EQ(png.width, 6);
+}
+
+} // namespace
+
+namespace {
+
+// Found by fuzz_tif: a TIFF whose first directory cannot be read fails in TIFFClientOpen, which does not
+// call the close procedure, so the VFile handle leaked (LeakSanitizer) until the opener closed it itself.
+TEST(TiffOpenVFile, AFailedOpenClosesItsHandle) {
+    TempFolder dir;
+    LeRecord r;
+    r.text("II").u16(42).u32(0x50); // a little-endian header whose directory lies past the end
+    dir.Write("nodir.tif", r.bytes);
+    EXPECT_EQ(TiffOpenVFile(dir.File("nodir.tif").c_str(), "rbm", nullptr), nullptr);
+    TAttachmentList list;
+    list.Add("nodir.tif", r.bytes.data(), int32_t(r.bytes.size()));
+    DIBSection section;
+    EXPECT_EQ(TiffReadPageToDib(nullptr, "nodir.tif", &list, &section, 0), 0);
+    EXPECT_EQ(section.Bits(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// An error log of the test's own in place of the process's, restored at scope end.
+class ScopedErrorLog {
+public:
+    explicit ScopedErrorLog(const std::string& file) : previous_(ExecutionLog) {
+        log_.Open(file.c_str());
+        ExecutionLog = &log_;
+    }
+    ~ScopedErrorLog() { ExecutionLog = previous_; }
+
+private:
+    TExecutionLog log_;
+    TExecutionLog* previous_;
+};
+
+TEST(ImageLibraryMessages, GoToTheErrorLog) {
+    TempFolder dir;
+    {
+        ScopedErrorLog log(dir.File("errors.log"));
+        DIBSection ok;
+        ASSERT_TRUE(ok.Create(nullptr, 2, 2, 24, 0));
+        EXPECT_FALSE(JpegWriteFromDib(dir.File("no/such.jpg").c_str(), &ok, 75));
+        dir.Write("bad.png", PngHeaderOnly(4, 4));
+        PngImage image;
+        std::ostringstream errors;
+        EXPECT_FALSE(PngLoadImage(dir.File("bad.png").c_str(), nullptr, &image, errors));
+    }
+    const std::string text = ReadWholeFile(dir.File("errors.log"));
+    EXPECT_NE(text.find("JPEG writer: can't open " + dir.File("no/such.jpg")), std::string::npos) << text;
+    EXPECT_NE(text.find("libpng error: "), std::string::npos) << text;
 }
 
 } // namespace

@@ -107,12 +107,22 @@ TEST(TBitMapDraw, PngTransparencyIsDrawnOverWhite) {
 TEST(TBitMapDraw, AnInvalidImageDrawsItsErrorBox) {
     TempFolder dir;
     std::unique_ptr<TBitMap> image(TBitMap::Create(dir.File("missing.tif").c_str(), nullptr, nullptr));
-    Target target(40, 20);
-    EXPECT_EQ(image->Draw(target.Dc(), TRect(2, 2, 38, 18)), -1);
-    EXPECT_EQ(target.Rgb(2, 10), (std::vector<int>{0, 0, 0})); // the frame, with the default black pen
-    EXPECT_EQ(target.Rgb(20, 2), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(target.Rgb(0, 0), (std::vector<int>{255, 255, 255}));
+    Target target(200, 100);
+    EXPECT_EQ(image->Draw(target.Dc(), TRect(2, 2, 198, 98)), -1);
     EXPECT_EQ(std::string(image->ErrorText().c_str()), "TIFF IMAGE ERROR");
+    // The frame, with the default black pen, where the text's background does not reach.
+    EXPECT_EQ(target.Rgb(197, 50), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(target.Rgb(100, 97), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(target.Rgb(0, 0), (std::vector<int>{255, 255, 255}));
+    // The text: a 3 mm font at 96 dpi is 11 pixels high, so dark pixels in the first line and none below
+    // the second.
+    int dark = 0, below = 0;
+    for (int y = 3; y < 90; ++y)
+        for (int x = 3; x < 196; ++x)
+            if (target.Rgb(x, y)[0] < 128)
+                ++(y < 14 ? dark : y > 30 ? below : dark);
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(below, 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "canvas/image/TBitMapTIFF.h"
 #include "core/TAttachmentList.h"
 #include "tests/canvas/image/ImageMagick.h"
+#include "tests/canvas/image/RawDecodeSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -201,6 +202,20 @@ TEST(TBitMap, SaveAsJpegIsReadBackByImageMagick) {
                 total += std::abs(int(back.rgba[i]) - int(reference.rgba[i]));
         EXPECT_LT(double(total) / (40 * 20 * 3), 8.0) << name;
     }
+}
+
+// Found by fuzz_tif: a valid picture taller than JPEG's 65500 pixels cannot be written; the write fails
+// and leaves no file.
+TEST(TBitMap, SaveAsJpegOfAPictureBeyondJpegsSizeFails) {
+    TempFolder dir;
+    GifSpec s;
+    s.screenHeight = 65535; // one pixel of image data on a 1 x 65535 screen
+    s.data = LzwLiterals(2, {1}, 0);
+    dir.Write("tall.gif", MakeGif(s));
+    auto image = Make(dir.File("tall.gif"));
+    ASSERT_TRUE(image->IsValid());
+    EXPECT_FALSE(image->SaveAsJpeg(dir.File("tall.jpg").c_str(), 75, 150));
+    EXPECT_FALSE(FileExists(dir.File("tall.jpg")));
 }
 
 TEST(TBitMapCache, NamesDifferingInCaseShareOneEntryAndFailuresAreCached) {

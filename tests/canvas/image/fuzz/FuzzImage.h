@@ -67,5 +67,7 @@ inline void FuzzImageKind(const char* name, const uint8_t* data, size_t size) {
         return;
     }
     FUZZ_CHECK(width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= kFuzzPixelLimit);
-    FUZZ_CHECK(image->SaveAsJpeg(FuzzScratchPath().c_str(), 75, 150));
+    // JPEG holds at most 65500 pixels a side; within that every valid picture can be written.
+    const bool written = image->SaveAsJpeg(FuzzScratchPath().c_str(), 75, 150);
+    FUZZ_CHECK(written || width > 65500 || height > 65500);
 }
