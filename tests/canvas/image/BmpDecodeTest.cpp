@@ -23,10 +23,7 @@ TEST(BmpDecode, DecodesWhatImageMagickWritesToTheSamePixels) {
         {"grey8.bmp", {"-colorspace", "Gray", "-type", "Grayscale", "-compress", "None"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {dir.File("src.png")};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(std::string("BMP3:") + dir.File(c.name));
-        ASSERT_TRUE(Convert(args)) << c.name;
+        ASSERT_TRUE(ConvertFile(dir.File("src.png"), c.options, "BMP3:" + dir.File(c.name))) << c.name;
         EXPECT_TRUE(SameAsMagick(RunDecoder(BmpDecode, dir.File(c.name)), dir.File(c.name))) << c.name;
     }
 }

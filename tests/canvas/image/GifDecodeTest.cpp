@@ -19,10 +19,7 @@ TEST(GifDecode, DecodesWhatImageMagickWritesToTheSamePixels) {
         {"transparent.gif", {"-fuzz", "20%", "-transparent", "white"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {dir.File("src.png")};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back(dir.File(c.name));
-        ASSERT_TRUE(Convert(args)) << c.name;
+        ASSERT_TRUE(ConvertFile(dir.File("src.png"), c.options, dir.File(c.name))) << c.name;
         EXPECT_TRUE(SameAsMagick(RunDecoder(GifDecode, dir.File(c.name)), dir.File(c.name))) << c.name;
     }
 }

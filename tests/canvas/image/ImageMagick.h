@@ -2,9 +2,9 @@
 // decodes them itself for the pixels they must give.
 //
 // Contract: header-only. Convert runs `convert` with the arguments (each quoted for the shell) and
-// returns whether it succeeded. MagickRgba decodes the first frame of a file into 8-bit R, G, B, A rows
-// from the top (`convert FILE[0] -depth 8 rgba:-`) with its size; false when convert fails or the byte
-// count does not match the size.
+// returns whether it succeeded; ConvertFile writes one file from another with options between. MagickRgba
+// decodes the first frame of a file into 8-bit R, G, B, A rows from the top (`convert FILE[0] -depth 8
+// rgba:-`) with its size; false when convert fails or the byte count does not match the size.
 #pragma once
 
 #include <cstdio>
@@ -25,6 +25,15 @@ inline bool Convert(const std::vector<std::string>& args) {
         command += " " + ShellQuote(a);
     std::string ignored;
     return RunCapture(command + " 2>/dev/null", &ignored);
+}
+
+// convert FROM OPTIONS... TO: one file written from another.
+inline bool ConvertFile(const std::string& from, const std::vector<std::string>& options,
+                        const std::string& to) {
+    std::vector<std::string> args = {from};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(to);
+    return Convert(args);
 }
 
 struct MagickPixels {

@@ -70,11 +70,8 @@ protected:
     std::string Src() const { return dir.File("src.png"); }
     std::string Alpha() const { return dir.File("alpha.png"); }
 
-    bool Write(const std::string& from, std::vector<std::string> options, const std::string& to) {
-        std::vector<std::string> args = {from};
-        args.insert(args.end(), options.begin(), options.end());
-        args.push_back(to);
-        return Convert(args);
+    bool Write(const std::string& from, const std::vector<std::string>& options, const std::string& to) {
+        return ConvertFile(from, options, to);
     }
 
     TempFolder dir;
