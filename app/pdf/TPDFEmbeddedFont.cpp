@@ -100,8 +100,10 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, 
         const uint32_t crc = TCrc32::Of(lowered.c_str());
         for (const TKeyedEntry& held : entries_)
             if (held.entry.NameCRC32 == crc) {
-                Store(key, held.entry);
-                return held.entry;
+                // A copy: storing grows the list, which moves the entry held refers to.
+                const TPDFEmbeddedFontEntry shared = held.entry;
+                Store(key, shared);
+                return shared;
             }
         const bool embed = FontsToEmbed.Contains(FontEmbedKey(face));
         if (!embed && installed.PDFAlternativeFont.Length() > 0) {
