@@ -6,14 +6,18 @@
 #include <climits>
 #include <cstring>
 #include <ostream>
+#include <string>
 
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFDTFormat.h"
 #include "app/pdf/TPDFException.h"
 #include "canvas/TCanvas.h"
+#include "canvas/TFontCache.h"
+#include "canvas/text/TSystemFontTable.h"
 #include "core/GdiDumps.h"
 #include "core/TCrc32.h"
 #include "core/TraceState.h"
+#include "platform/GdiFontFace.h"
 
 namespace {
 
@@ -48,10 +52,27 @@ int PDFStyleFromCanvasStyle(int canvasStyle) {
     return ((canvasStyle & 2) ? 1 : 0) + ((canvasStyle & 1) ? 2 : 0);
 }
 
-bool FindSystemFace(const char* /*face*/, int /*pdfStyle*/, std::ostream* /*messages*/,
-                    TPDFInstalledFace& /*found*/) {
-    // The installed-font table is not part of the build yet: no face counts as installed.
-    return false;
+bool FindSystemFace(const char* face, int pdfStyle, std::ostream* messages, TPDFInstalledFace& found) {
+    TSystemFontTable& table = TSystemFontTable::Instance();
+    table.Load(messages);
+    const TSystemFontEntry* entry = table.Find(face, pdfStyle);
+    // The Windows core faces are installed here as their metric-compatible families (Arial as Liberation
+    // Sans, ...); they keep the base-14 stand-in of the name the report gave.
+    if (!entry) {
+        const std::string family = FontconfigFamily(face);
+        if (family != face)
+            entry = table.Find(family.c_str(), pdfStyle);
+    }
+    if (!entry)
+        return false;
+    found.FullPath = entry->FullPath;
+    found.PDFAlternativeFont = entry->PDFAlternativeFont.Length() > 0
+                                   ? entry->PDFAlternativeFont
+                                   : TSystemFontEntry(face, "", pdfStyle).PDFAlternativeFont;
+    found.LogFont = entry->LogFont;
+    found.WinPositiveRatio = entry->WinPositiveRatio;
+    found.WinDescentOnAscentRatio = entry->WinDescentOnAscentRatio;
+    return true;
 }
 
 TPDFEmbeddedFont::TPDFEmbeddedFont() = default;
@@ -162,8 +183,8 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, 
     return entry;
 }
 
-TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(HDC dc, const char* face, int height, int canvasStyle,
-                                            std::ostream* messages, bool noKerning) {
+TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const char* face, int height,
+                                            int canvasStyle, std::ostream* messages, bool noKerning) {
     face = face ? face : "";
     const TPDFEmbeddedFontEntry entry = Resolve(face, PDFStyleFromCanvasStyle(canvasStyle), messages);
     LOGFONTA logFont = entry.LogFont;
@@ -184,11 +205,16 @@ TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(HDC dc, const char* face, int height
         return at->format.get();
     }
     HFONT gdiFont = nullptr;
+    if (fontCache && entry.LogFont.lfFaceName[0] != '\0')
+        gdiFont =
+            fontCache->GetFontHandle(dc, -height, 0, entry.LogFont.lfEscapement, entry.LogFont.lfOrientation,
+                                     entry.LogFont.lfItalic != 0, entry.LogFont.lfUnderline != 0,
+                                     entry.LogFont.lfWeight, entry.LogFont.lfFaceName);
     const int styleFlags =
         ((canvasStyle & 4) ? 4 : 0) + ((canvasStyle & 1) ? 2 : 0) + ((canvasStyle & 2) ? 1 : 0);
     auto format = std::make_unique<TPDFDTFormat>(entry.Font, styleFlags, face);
     const int previousMode = dc ? SetMapMode(dc, MM_HIMETRIC) : 0;
-    format->Initialize(dc, gdiFont, height, messages, noKerning);
+    format->Initialize(dc, gdiFont, height, messages, noKerning, PdfLog);
     if (dc && previousMode)
         SetMapMode(dc, previousMode);
     TPDFDTFormat* made = format.get();

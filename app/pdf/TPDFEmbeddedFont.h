@@ -29,6 +29,7 @@
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
+class TFontCache;
 class TPDFDTFormat;
 
 struct TPDFEmbeddedFontEntry {
@@ -71,8 +72,9 @@ public:
     // Where faces are looked up: FindSystemFace unless replaced (tests give their own files).
     void SetFaceFinder(TPDFFaceFinder finder) { finder_ = std::move(finder); }
     TPDFEmbeddedFontEntry Resolve(const char* face, int pdfStyle, std::ostream* messages);
-    TPDFDTFormat* GetDTFormat(HDC dc, const char* face, int height, int canvasStyle, std::ostream* messages,
-                              bool noKerning);
+    // The GDI font behind the format comes from fontCache (may be null: none) when the face is installed.
+    TPDFDTFormat* GetDTFormat(TFontCache* fontCache, HDC dc, const char* face, int height, int canvasStyle,
+                              std::ostream* messages, bool noKerning);
 
     int EntryCount() const { return static_cast<int>(entries_.size()); }
     int FormatCount() const { return static_cast<int>(formats_.size()); }

@@ -61,6 +61,7 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     setup_ = &printer.Setup();
     screenDC_ = printer.ScreenDC();
     rtfTexts_ = &printer.RtfTexts();
+    gdiFonts_ = &printer.GdiFonts();
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
     pageTop_ = TraceHPDF_Page_GetHeight(page_);
     pageHeight_ = static_cast<int>(pageTop_);
@@ -127,7 +128,8 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
         TraceHPDF_Page_EndPath(page_);
     }
 
-    TPDFDTFormat* shared = fonts_->GetDTFormat(screenDC_, face_.c_str(), height, style_, messages_, true);
+    TPDFDTFormat* shared =
+        fonts_->GetDTFormat(gdiFonts_, screenDC_, face_.c_str(), height, style_, messages_, true);
     const int alignment = (constraints & cnsAlignLeftFit)  ? TDTFormat::AlignLeft
                           : (constraints & cnsAlignRight)  ? TDTFormat::AlignRight
                           : (constraints & cnsAlignCenter) ? TDTFormat::AlignCenter

@@ -28,6 +28,7 @@ class TPDFEmbeddedFont;
 class TPDFImageCache;
 class TPDFPrinter;
 class TR2DTTextCache;
+class TFontCache;
 struct TDTLine;
 struct TPDFPrinterSetup;
 
@@ -97,6 +98,7 @@ private:
     double pageTop_ = 0; // points, not truncated
     HDC screenDC_ = nullptr;
     TR2DTTextCache* rtfTexts_ = nullptr;
+    TFontCache* gdiFonts_ = nullptr;
 
     TStr face_;
     int style_ = 0;      // fst... bits

@@ -40,7 +40,8 @@ TPDFPrinter::TPDFPrinter() : screenDC_(GetDC(nullptr)), rtfTexts_(Win32RtfFactor
 TPDFPrinter::~TPDFPrinter() {
     if (document_)
         TraceHPDF_Free(document_);
-    // The RTF texts' fonts were made on the screen context: they go before it.
+    // The GDI fonts and the RTF texts' fonts were made on the screen context: they go before it.
+    gdiFonts_.Clear();
     rtfTexts_.Clear();
     if (screenDC_)
         ReleaseDC(nullptr, screenDC_);

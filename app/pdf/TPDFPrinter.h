@@ -21,6 +21,7 @@
 #include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinterSetup.h"
+#include "canvas/TFontCache.h"
 #include "canvas/text/TR2DTTextCache.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
@@ -45,6 +46,7 @@ public:
     TPDFEmbeddedFont& Fonts() { return fonts_; }
     TPDFImageCache& Images() { return images_; }
     TR2DTTextCache& RtfTexts() { return rtfTexts_; }
+    TFontCache& GdiFonts() { return gdiFonts_; }
 
     // "pdf:" document " page:" page " PrinterSetup:" setup " PDFFileName:" name
     void Print(std::ostream& out) const;
@@ -58,6 +60,7 @@ private:
     TStr fileName_;
     TPDFEmbeddedFont fonts_;
     TPDFImageCache images_;
+    TFontCache gdiFonts_; // the GDI fonts behind the PDF formats
     HDC screenDC_ = nullptr;
     TR2DTTextCache rtfTexts_; // parsed with GDI formats on the screen context
 };

@@ -37,7 +37,8 @@ TEST(PDFStyle, FromCanvasStyleWord) {
 
 TEST_F(PdfFonts, FormatMetricsComeFromTheLibharuFont) {
     // Helvetica: ascent 718, descent -207 thousandths.
-    TPDFDTFormat* format = fonts.GetDTFormat(printer.ScreenDC(), "Helvetica", 423, 0, nullptr, true);
+    TPDFDTFormat* format =
+        fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "Helvetica", 423, 0, nullptr, true);
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->Ascent(), 304);
     EXPECT_EQ(format->Descent(), 88);
@@ -45,17 +46,20 @@ TEST_F(PdfFonts, FormatMetricsComeFromTheLibharuFont) {
     EXPECT_EQ(format->CharWidth('M'), 352);  // 833 thousandths
     EXPECT_EQ(format->CharWidth(0x80), 235); // the euro sign, 556 thousandths, measured by its code point
     EXPECT_STREQ(format->ClassName(), "TPDFDTFormat");
-    EXPECT_EQ(fonts.GetDTFormat(printer.ScreenDC(), "helvetica", 423, 0, nullptr, true), format);
+    EXPECT_EQ(fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "helvetica", 423, 0, nullptr, true),
+              format);
     EXPECT_EQ(fonts.FormatCount(), 1);
-    EXPECT_NE(fonts.GetDTFormat(printer.ScreenDC(), "Helvetica", 424, 0, nullptr, true), format);
+    EXPECT_NE(fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "Helvetica", 424, 0, nullptr, true),
+              format);
 }
 
 TEST_F(PdfFonts, CloneSharesTheFontAndKeepsItsOwnSettings) {
-    TPDFDTFormat* format = fonts.GetDTFormat(printer.ScreenDC(), "Helvetica", 500, 0, nullptr, true);
+    TPDFDTFormat* format =
+        fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "Helvetica", 500, 0, nullptr, true);
     std::unique_ptr<TPDFDTFormat> copy(static_cast<TPDFDTFormat*>(format->Clone()));
     copy->SetAlignment(TDTFormat::AlignRight);
     copy->SetStyleFlags(copy->StyleFlags() | TDTFormat::StyleUnderline);
-    EXPECT_EQ(copy->Font(), format->Font());
+    EXPECT_EQ(copy->PdfFont(), format->PdfFont());
     EXPECT_EQ(copy->CharWidth('a'), format->CharWidth('a'));
     EXPECT_EQ(format->Alignment(), TDTFormat::AlignLeft);
     EXPECT_EQ(format->StyleFlags(), 0);
@@ -207,4 +211,19 @@ TEST_F(PdfFaces, FileLibharuRefusesFallsBackToHelveticaAndTheRunGoesOn) {
         << text;
     EXPECT_NE(text.find(" Replaced with default (Helvetica-Oblique)\n"), std::string::npos) << text;
     EXPECT_EQ(Fonts(), "Helvetica no\nHelvetica-Oblique no\n");
+}
+
+// The installed-font table of the system: Arial is Liberation Sans here (fonts-liberation2).
+TEST_F(PdfPageFixture, InstalledArialIsHelveticaUnlessEmbedded) {
+    ScopedFontsToEmbed embedGuard;
+    canvas.SetFont(0, "Arial", 423, 0);
+    canvas.WriteText(TRect(1000, 1000, 9000, 2000), "plain", 0, nullptr);
+    canvas.SetFont(fstBold | fstEmbed, "Arial", 423, 0);
+    canvas.WriteText(TRect(1000, 3000, 9000, 4000), "embedded", 0, nullptr);
+    EXPECT_EQ(messages.str(), "");
+    printer.Finish(nullptr, false);
+    const std::string fonts = RunTool("pdffonts " + ShellQuote(file)).output;
+    EXPECT_NE(fonts.find("Helvetica "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("+LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_EQ(RunTool("pdftotext " + ShellQuote(file) + " - | tr -s '\\n\\f' ' '").output, "plain embedded ");
 }

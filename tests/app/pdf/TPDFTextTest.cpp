@@ -255,5 +255,8 @@ TEST_F(PdfText, RtfIsDrawnLineByLineAndContinuesWhereItStopped) {
     ASSERT_EQ(words.size(), 6u);
     EXPECT_NEAR(words[0].xMin, 2000 * k, 1.0);
     EXPECT_NEAR(words[3].xMin, 2000 * k, 1.0);
-    EXPECT_GT(words[3].yMin, 6000 * k);
+    // The continuation starts at the top of its own rectangle (the RTF glyphs hang from the line's top by
+    // the PDF font's baseline rule, so their tops may reach a little above it).
+    EXPECT_NEAR(words[3].yMin, 6000 * k, 3.0);
+    EXPECT_NEAR(words[0].yMin, 3000 * k, 3.0);
 }
