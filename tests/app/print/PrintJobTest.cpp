@@ -113,6 +113,28 @@ TEST_F(PrintJobs, CommandLineOverridesReachTheDevmodeAndThePage) {
     EXPECT_NE(dump.str().find("\n  Orientation.......: 2\n"), std::string::npos) << dump.str();
 }
 
+TEST_F(PrintJobs, TheDefaultPrinterComesWithoutADialogAndTheErrorLogFollowsTheSelection) {
+    TKIVPrinterInfo info;
+    info.SelectPrinterDialog(nullptr, true);
+    EXPECT_EQ(info.PrinterName(), Printer);
+    ASSERT_NE(info.Devmode().Devmode(), nullptr);
+    EXPECT_GT(info.PageWidth(), 0);
+    EXPECT_EQ(info.PageWidth() % 100, 0);
+
+    TempFolder folder;
+    const std::string log = folder.File("errors.log");
+    ASSERT_EQ(
+        Orvex("/silent /errorlog " + ShellQuote(log) + " /pt " + ShellQuote(Ledger) + " " + Printer).status,
+        0);
+    const std::string text = ReadWholeFile(log);
+    for (const char* line : {"Entered 'TKIVPrinterInfo::SelectPrinter'",
+                             "Starting execution of 'OpenPrinter' for printer 'orvex-test'",
+                             "Terminated execution of 'OpenPrinter' for printer 'orvex-test' Result=1",
+                             "Done 'DocumentProperties' (length = 156)", "Executing 'CalcPagesFromPrinter'",
+                             "Exiting 'TKIVPrinterInfo::SelectPrinter'"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST_F(PrintJobs, CancelledOrAbortedJobsLeaveNoCompletedJob) {
     const int completed = CompletedJobs();
     const size_t files = scheduler_->JobFiles().size();
