@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +126,19 @@ TEST(TWinCanvas, ConstraintsChooseOneLineOrBlockOutput) {
     EXPECT_EQ(open.p2.y, BadValue);
     // The block was drawn: black pixels inside it, none below the clipped bottom.
     EXPECT_LT(page.memory.Count(White), 400 * 400);
+}
+
+TEST(TWinCanvas, RotatedTextUsesTheBoxAroundTheTurnedRectangle) {
+    Page page(8, 8, MM_HIMETRIC);
+    TWinCanvas& c = *page.canvas;
+    c.SetFont(0, "Liberation Sans", 400, 0);
+    const TRect flat = c.WriteText(TRect(5000, 5000, 20000, 8000), "Rotated text", 0x10, nullptr);
+    c.SetFont(0, "Liberation Sans", 400, 900);
+    const TRect turned = c.WriteText(TRect(5000, 5000, 20000, 8000), "Rotated text", 0x10, nullptr);
+    const int flatWidth = flat.p2.x - flat.p1.x, flatHeight = flat.p2.y - flat.p1.y;
+    // A quarter turn swaps the box's sides.
+    EXPECT_NEAR(std::abs(turned.p2.y - turned.p1.y), flatWidth, 2);
+    EXPECT_NEAR(std::abs(turned.p2.x - turned.p1.x), flatHeight, 2);
 }
 
 TEST(TWinCanvas, FillTypesGiveSolidFillsAndSixDistinctHatches) {
