@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/TemporaryFolder.h"
 #include "engine/TNodeStreamer.h"
 #include "qdl/TCallFrame.h"
 #include "qdl/TCode.h"
@@ -15,22 +16,11 @@
 #include "tools/TExReportSource.h"
 #include "tools/TReportAuthor.h"
 
-namespace {
-
-std::string TempRoot() {
-    for (const char* var : {"TMPDIR", "TEMP", "TMP"})
-        if (const char* v = std::getenv(var); v && *v)
-            return v;
-    return "/tmp";
-}
-
-} // namespace
-
 TTestReport::TTestReport(const std::string& text, const std::string& attachmentDir) {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd))
         previousDir_ = cwd;
-    std::string tmpl = TempRoot() + "/orvex-report-XXXXXX";
+    std::string tmpl = TemporaryFolder() + "/orvex-report-XXXXXX";
     if (!mkdtemp(tmpl.data()))
         throw TExReportSource("test report", 0, "cannot make a temporary folder");
     folder_ = tmpl;

@@ -6,19 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-std::string TempFolder() {
-    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
-        if (const char* value = std::getenv(name); value && *value)
-            return value;
-    return "/tmp";
-}
-
-} // namespace
+#include "core/TemporaryFolder.h"
 
 TPDFTempFile::TPDFTempFile(const char* suffix) {
-    std::string pattern = TempFolder() + "/ORVEXPDF" + std::to_string(getpid()) + "-XXXXXX" + suffix;
+    std::string pattern = TemporaryFolder() + "/ORVEXPDF" + std::to_string(getpid()) + "-XXXXXX" + suffix;
     const int fd = mkstemps(pattern.data(), static_cast<int>(std::strlen(suffix)));
     if (fd < 0)
         return;
