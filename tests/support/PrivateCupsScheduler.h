@@ -14,14 +14,18 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +106,11 @@ public:
                             "/state\nErrorLog " + root + "/log/error_log\nAccessLog " + root +
                             "/log/access_log\nPageLog " + root + "/log/page_log\nServerBin " + root +
                             "/bin\nDataDir /usr/share/cups\nPrintcap " + root + "/printcap\n";
+        // A scheduler of an ordinary user runs its jobs as that user (root's runs them as lp).
+        if (getuid() != 0)
+            if (const passwd* user = getpwuid(getuid()))
+                if (const group* g = getgrgid(getgid()))
+                    files += std::string("User ") + user->pw_name + "\nGroup " + g->gr_name + "\n";
         folder_.Write("conf/cups-files.conf", files);
         const std::string conf = root + "/conf/cupsd.conf", filesConf = root + "/conf/cups-files.conf";
         const std::string log = root + "/log/stdout";
