@@ -38,6 +38,33 @@ TEST(SampleReports, TextReportsGiveValidPdfWithTheirTextAndFonts) {
         std::string::npos);
 }
 
+// The ledger sample with its title font asking to be embedded (style bold + embed instead of bold): the
+// face's file is embedded, both styles of it, since embedding is asked for by face.
+TEST(SampleReports, FaceTheReportEmbedsIsEmbedded) {
+    TempFolder folder;
+    std::string text = ReadWholeFile(std::string(ORVEX_EXAMPLES_SOURCE_DIR) + "/ledger.qdt");
+    const std::string bold = "      PushImmediate 2\n      PushImmediate \"Arial\"\n";
+    const size_t at = text.find(bold);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, bold.size(), "      PushImmediate 10\n      PushImmediate \"Arial\"\n");
+    folder.Write("embed.qdt", text);
+    const std::string qdf = folder.File("embed.qdf"), pdf = folder.File("embed.pdf");
+    ASSERT_EQ(RunTool(ShellQuote(ORVEX_QDFMAKE) + " " + ShellQuote(folder.File("embed.qdt")) + " -o " +
+                      ShellQuote(qdf) + " >/dev/null")
+                  .status,
+              0);
+    ASSERT_EQ(RunTool(ShellQuote(ORVEX_PROGRAM) + " /silent /pdf " + ShellQuote(qdf) + " " + ShellQuote(pdf) +
+                      " >/dev/null 2>&1")
+                  .status,
+              0);
+    EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(pdf) + " >/dev/null").status, 0);
+    const std::string fonts = RunTool("pdffonts " + ShellQuote(pdf)).output;
+    EXPECT_NE(fonts.find("+LiberationSans-Bold,Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("+LiberationSans "), std::string::npos) << fonts;
+    EXPECT_NE(RunTool("pdftotext " + ShellQuote(pdf) + " -").output.find("Quarterly ledger"),
+              std::string::npos);
+}
+
 TEST(SampleReports, EmbeddedImageIsListedWithItsSize) {
     TempFolder folder;
     const std::string pdf = SamplePdf(folder, "image");
