@@ -57,6 +57,10 @@ void SetCanvasTracePrinterDumper(PrinterSettingsDumper dumper) {
     printerDumper = dumper;
 }
 
+PrinterSettingsDumper CanvasTracePrinterDumper() {
+    return printerDumper;
+}
+
 void WriteCanvasTraceHeader() {
     if (!CanvasLog)
         return;

@@ -46,3 +46,5 @@ void RunOrDeferTraceSwitch(void (*traceSwitch)());
 // goes; the pagination loop, below the view, thereby reaches it without knowing it.
 using PrinterSettingsDumper = void (*)(std::ostream& os);
 void SetCanvasTracePrinterDumper(PrinterSettingsDumper dumper);
+// The installed dumper, or nullptr.
+PrinterSettingsDumper CanvasTracePrinterDumper();

@@ -6,6 +6,7 @@
 
 #include "core/TraceState.h"
 #include "tests/core/GroupingLocale.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -63,12 +64,11 @@ TEST(TraceFiles, CloseTraceFilesClosesWhateverIsOpen) {
     ScopedCurrentDir here(dir.Path());
     TogglePlaceLog();
     TogglePdfLog();
-    QdlTraceOn = 1;
+    ScopedValue<int> trace(QdlTraceOn, 1);
     CloseTraceFiles();
     EXPECT_EQ(PlaceLog, nullptr);
     EXPECT_EQ(CanvasLog, nullptr);
     EXPECT_EQ(PdfLog, nullptr);
-    QdlTraceOn = 0;
 }
 
 // A trace file is formatted in the C locale even when the user's locale groups thousands.

@@ -5,6 +5,7 @@
 #include "core/TTextHints.h"
 #include "tests/canvas/CanvasTestUtil.h"
 #include "tests/canvas/TLoggingCanvas.h"
+#include "tests/support/ScopedState.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,8 @@ TEST(TCanvasActive, ResetStartsAgainFromOneState) {
 }
 
 TEST(TCanvasActive, DeletingThroughTheInterfaceRunsTheDevicesDestructor) {
-    static int destroyed = 0;
+    static int destroyed;
+    destroyed = 0; // counted afresh on every run of the test (--gtest_repeat)
     struct TCounted : TLoggingCanvas {
         ~TCounted() override { ++destroyed; }
     };
@@ -398,6 +400,7 @@ TEST(TCanvasActive, OccupationRoundsSymmetricallyAroundZero) {
 // --------------------------------------------------------------------------------------------------
 
 TEST(TCanvasActive, EmbeddedFacesAreKeptOnceByTheirLowerCaseName) {
+    ScopedProcessState keep; // FontsToEmbed
     FontsToEmbed.Clear();
     TLoggingCanvas c;
     c.SetFont(fstEmbed, "Arial", 400, 0);
@@ -408,7 +411,6 @@ TEST(TCanvasActive, EmbeddedFacesAreKeptOnceByTheirLowerCaseName) {
     c.SetFont(fstEmbed, nullptr, -1, 0); // a null face counts as ""
     EXPECT_TRUE(FontsToEmbed.Contains(TCrc32::Of("")));
     EXPECT_EQ(FontsToEmbed.Count(), 2);
-    FontsToEmbed.Clear();
 }
 
 TEST(TCanvasActive, SetFontAndGetFontGoToTheDevice) {

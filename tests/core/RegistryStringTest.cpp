@@ -6,7 +6,7 @@
 
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
-#include "tests/platform/ScopedConfigHome.h"
+#include "tests/support/ScopedConfigHome.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/RegistryProvider.h"
 #include "platform/WinError.h"
-#include "tests/platform/ScopedConfigHome.h"
+#include "tests/support/ScopedConfigHome.h"
 
 namespace {
 

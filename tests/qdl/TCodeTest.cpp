@@ -13,6 +13,7 @@
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TSystemCode.h"
 #include "qdl/TVarBase.h"
+#include "tests/support/ScopedState.h"
 
 using namespace qdltest;
 
@@ -36,14 +37,8 @@ protected:
 // Switches the instruction trace on into a string for one test.
 struct TraceCapture {
     std::ostringstream out;
-    TraceCapture() {
-        PlaceLog = &out;
-        QdlTraceOn = 1;
-    }
-    ~TraceCapture() {
-        PlaceLog = nullptr;
-        QdlTraceOn = 0;
-    }
+    ScopedValue<std::ostream*> log{PlaceLog, &out};
+    ScopedValue<int> trace{QdlTraceOn, 1};
 };
 
 } // namespace

@@ -1,0 +1,144 @@
+#include "core/ProcessState.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "core/TExecutionLog.h"
+#include "core/TraceState.h"
+#include "platform/WinUser.h"
+
+void TProcessState::Add(std::string name, ShowFn show, CaptureFn capture, SettlesFn settles) {
+    pieces_.push_back({std::move(name), std::move(show), std::move(capture), std::move(settles)});
+}
+
+TProcessState::Capture TProcessState::Take() const {
+    Capture c;
+    for (const Piece& p : pieces_) {
+        c.shown.push_back(p.show());
+        c.restore.push_back(p.capture ? p.capture() : RestoreFn());
+    }
+    return c;
+}
+
+std::vector<TProcessState::Change> TProcessState::Changed(const Capture& before) const {
+    std::vector<Change> changes;
+    for (size_t i = 0; i < pieces_.size() && i < before.shown.size(); ++i) {
+        const Piece& p = pieces_[i];
+        std::string now = p.show();
+        if (now == before.shown[i] || (p.settles && p.settles(before.shown[i], now)))
+            continue;
+        changes.push_back({p.name, before.shown[i], now});
+    }
+    return changes;
+}
+
+void TProcessState::Restore(const Capture& before) const {
+    for (const RestoreFn& restore : before.restore)
+        if (restore)
+            restore();
+}
+
+std::string TProcessState::ShowAddress(const void* p) {
+    if (!p)
+        return "null";
+    std::ostringstream os;
+    os << p;
+    return os.str();
+}
+
+namespace {
+
+// ---- platform
+
+// The handler is read by swapping it out and back in: the setter is the only access there is.
+MessageBoxHandler CurrentMessageBoxHandler() {
+    MessageBoxHandler current = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler(current);
+    return current;
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("(unknown)");
+}
+
+std::optional<std::string> Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void SetEnv(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+std::string ShowEnv(const char* name) {
+    std::optional<std::string> v = Env(name);
+    return std::string(name) + (v ? "=" + *v : " unset");
+}
+
+// ---- core
+
+std::string ShowExecutionLog() {
+    if (!ExecutionLog)
+        return "null";
+    return TProcessState::ShowAddress(ExecutionLog) + (ExecutionLog->IsSilent() ? " silent" : " shown") +
+           (ExecutionLog->IsOpen() ? " open" : " closed");
+}
+
+} // namespace
+
+void AddCoreProcessState(TProcessState& state) {
+    state.Add(
+        "message-box handler",
+        [] { return TProcessState::ShowAddress(reinterpret_cast<const void*>(CurrentMessageBoxHandler())); },
+        [] {
+            MessageBoxHandler saved = CurrentMessageBoxHandler();
+            return TProcessState::RestoreFn([saved] { SetMessageBoxHandler(saved); });
+        });
+    state.Add("current directory", CurrentDirectory, [] {
+        std::string saved = CurrentDirectory();
+        return TProcessState::RestoreFn([saved] {
+            if (chdir(saved.c_str()) != 0) {
+                // A folder that is gone cannot be entered again; Changed reports it.
+            }
+        });
+    });
+    state.Add(
+        "registry location", [] { return ShowEnv("XDG_CONFIG_HOME") + ", " + ShowEnv("HOME"); },
+        [] {
+            std::optional<std::string> config = Env("XDG_CONFIG_HOME"), home = Env("HOME");
+            return TProcessState::RestoreFn([config, home] {
+                SetEnv("XDG_CONFIG_HOME", config);
+                SetEnv("HOME", home);
+            });
+        });
+
+    state.AddPointer("PlaceLog", PlaceLog);
+    state.AddPointer("CanvasLog", CanvasLog);
+    state.AddPointer("PdfLog", PdfLog);
+    state.AddVariable("QdlTraceOn", QdlTraceOn);
+    state.AddVariable("LogCommandOn", LogCommandOn);
+    state.Add(
+        "canvas trace printer dumper",
+        [] { return TProcessState::ShowAddress(reinterpret_cast<const void*>(CanvasTracePrinterDumper())); },
+        [] {
+            PrinterSettingsDumper saved = CanvasTracePrinterDumper();
+            return TProcessState::RestoreFn([saved] { SetCanvasTracePrinterDumper(saved); });
+        });
+    state.Add("execution log", ShowExecutionLog, [] {
+        TExecutionLog* saved = ExecutionLog;
+        bool silent = saved && saved->IsSilent();
+        return TProcessState::RestoreFn([saved, silent] {
+            ExecutionLog = saved;
+            if (saved)
+                saved->SetSilent(silent);
+        });
+    });
+}

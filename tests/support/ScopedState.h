@@ -1,0 +1,52 @@
+// Scope guards for the process-wide state of core/ProcessState.h: a test that changes a piece uses one,
+// so the piece is back when the test ends, also when an assertion leaves the test early. Every test
+// binary fails a test that leaves a piece changed (ProcessStateListener).
+//
+//   ScopedProcessState keep;                      every piece of the binary's list, put back at the end
+//   ScopedValue<int> trace(QdlTraceOn, 1);        one variable (switches, trace streams, ExecutionLog)
+//   ScopedMessageBoxHandler boxes(Recorder);      the message-box handler
+//   ScopedCurrentDir here(folder);                the current directory (tests/support/TempFolder.h)
+//   ScopedConfigHome config;                      the registry location (tests/support/ScopedConfigHome.h)
+#pragma once
+
+#include <utility>
+
+#include "core/ProcessState.h"
+#include "platform/WinUser.h"
+#include "tests/support/ProcessStateListener.h"
+
+class ScopedProcessState {
+public:
+    ScopedProcessState() : capture_(TestProcessState().Take()) {}
+    ~ScopedProcessState() { TestProcessState().Restore(capture_); }
+    ScopedProcessState(const ScopedProcessState&) = delete;
+    ScopedProcessState& operator=(const ScopedProcessState&) = delete;
+
+private:
+    TProcessState::Capture capture_;
+};
+
+template <class T> class ScopedValue {
+public:
+    ScopedValue(T& variable, T value) : variable_(variable), saved_(variable) {
+        variable_ = std::move(value);
+    }
+    ~ScopedValue() { variable_ = saved_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& variable_;
+    T saved_;
+};
+
+class ScopedMessageBoxHandler {
+public:
+    explicit ScopedMessageBoxHandler(MessageBoxHandler handler) : saved_(SetMessageBoxHandler(handler)) {}
+    ~ScopedMessageBoxHandler() { SetMessageBoxHandler(saved_); }
+    ScopedMessageBoxHandler(const ScopedMessageBoxHandler&) = delete;
+    ScopedMessageBoxHandler& operator=(const ScopedMessageBoxHandler&) = delete;
+
+private:
+    MessageBoxHandler saved_;
+};

@@ -1,0 +1,27 @@
+// The main of every test binary: GoogleTest with the process-state check (ProcessStateListener) over
+// the pieces of the libraries the binary links. Which libraries those are is set by the
+// orvex_test_main_<level> target the binary links (tests/support/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include "core/ProcessState.h"
+#include "tests/support/ProcessStateListener.h"
+#ifdef ORVEX_TEST_STATE_QDL
+#include "qdl/QdlProcessState.h"
+#endif
+#ifdef ORVEX_TEST_STATE_CANVAS
+#include "canvas/CanvasProcessState.h"
+#endif
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    TProcessState& state = TestProcessState();
+    AddCoreProcessState(state);
+#ifdef ORVEX_TEST_STATE_QDL
+    AddQdlProcessState(state);
+#endif
+#ifdef ORVEX_TEST_STATE_CANVAS
+    AddCanvasProcessState(state);
+#endif
+    testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener(state));
+    return RUN_ALL_TESTS();
+}
