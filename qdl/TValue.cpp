@@ -25,11 +25,9 @@ int32_t NumericToInt32(double x) {
 }
 
 TStr FormatNumber(double x) {
-    if (std::isnan(x))
-        return TStr("NaN");
-    if (std::isinf(x))
-        return TStr(x > 0 ? "Inf" : "-Inf");
-    // Magnitudes a single-precision float cannot hold as a normal number print as 0.
+    // Magnitudes a single-precision float cannot hold as a normal number print as 0: the infinities
+    // too. NaN fails both comparisons and goes on: it counts 10 decimals and prints as the C library
+    // prints it ("nan", "-nan"), as stored reports have always shown it.
     const double a = std::fabs(x);
     if (x != 0 && (a > 3.4028234663852886e38 || a < 1.1754943508222875e-38))
         x = 0;

@@ -37,8 +37,9 @@ class TSimpleOStream;
 int32_t NumericToInt32(double x);
 
 // The print form of Numeric values: up to 10 decimals, trailing zeros dropped, magnitudes outside the
-// normal single-precision range printed as 0; "0" for -0.0 (and any text that would read "-0"), "NaN" for
-// NaN, "Inf" and "-Inf" for the infinities. Always '.' as decimal point, whatever the locale.
+// normal single-precision range (the infinities too) printed as 0; "0" for -0.0 (and any text that would
+// read "-0"); NaN in the C library's "%.10f" form ("nan", "-nan" with the sign bit). Always '.' as
+// decimal point, whatever the locale.
 void FormatNumber(std::ostream& os, double x);
 // The same text as a TStr.
 TStr FormatNumber(double x);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -94,12 +95,28 @@ TEST(FormatNumberTest, PrintForms) {
         {4e38, "0"}, // above the largest float
         {-0.0, "0"},
         {-1e-13, "0"}, // rounds to 10 decimals of zero: no "-0"
-        {kNaN, "NaN"},
-        {kInf, "Inf"},
-        {-kInf, "-Inf"},
+        {kInf, "0"},   // above the largest float, like 4e38
+        {-kInf, "0"},  // likewise
+        {std::numeric_limits<double>::max(), "0"},
+        {-std::numeric_limits<double>::denorm_min(), "0"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(FormatNumber(c.x).c_str(), c.text) << c.x;
+}
+
+// NaN is no magnitude outside the float range: it counts ten decimals and prints in the C library's
+// "%.10f" form, which has no '.' to strip after.
+TEST(FormatNumberTest, NaNPrintsAsTheCLibraryPrintsItWithTenDecimals) {
+    for (double nan : {kNaN, -kNaN}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.10f", nan);
+        EXPECT_STREQ(FormatNumber(nan).c_str(), expected);
+    }
+    EXPECT_STREQ(FormatNumber(kNaN).c_str(), "nan");
+    EXPECT_STREQ(FormatNumber(-kNaN).c_str(), "-nan");
+    std::ostringstream os;
+    TValue(kNaN).Print(os);
+    EXPECT_EQ(os.str(), "nan");
 }
 
 TEST(TValueTest, KindsChecksAndCastErrors) {
