@@ -47,7 +47,8 @@ TCallFrame::~TCallFrame() {
 void TCallFrame::Begin() {
     parameterCount_ = method_->locals.ParamCount();
     resultSlot_ = nullptr;
-    if (const auto* ret = dynamic_cast<const TVarReturn*>(method_->locals.At(0))) {
+    const TVarBase* first = method_->locals.At(0);
+    if (const TVarReturn* ret = first ? first->AsReturn() : nullptr) {
         auto slot = std::make_unique<TValueHandle>();
         slot->MakeOwned();
         slot->Value()->SetType(ret->type); // NoType (and AnyType) leave the value empty

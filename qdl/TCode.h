@@ -28,6 +28,7 @@
 #include "qdl/TOwnedList.h"
 #include "qdl/TVarTable.h"
 
+class TCode;
 class TEnvironment;
 
 class TCodeBase : public TNamedObj, public TRttisObject {
@@ -47,6 +48,8 @@ public:
     virtual void Load(TSimpleIStream& in);
     virtual void Execute(TEnvironment& caller) = 0;
     virtual void Print(std::ostream& os) const;
+    // This method when it is a TCode (or derived), else null: asked on every call, so no dynamic_cast.
+    virtual const TCode* AsCode() const { return nullptr; }
 };
 
 class TCode : public TCodeBase {
@@ -70,6 +73,7 @@ public:
     void Load(TSimpleIStream& in) override;
     void Execute(TEnvironment& caller) override;
     void Print(std::ostream& os) const override;
+    const TCode* AsCode() const final { return this; }
 
     // How many TCode::Execute calls are running now (process-wide).
     static int32_t CallDepth();

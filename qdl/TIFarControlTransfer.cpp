@@ -42,7 +42,7 @@ void TIFarControlTransfer::Load(TSimpleIStream& in) {
 
 void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
     const int32_t k = argumentCount;
-    if (const auto* code = dynamic_cast<const TCode*>(&callee)) {
+    if (const TCode* code = callee.AsCode()) {
         const int32_t parameters = code->locals.ParamCount();
         if (k != parameters)
             ThrowQdlArgumentCount(code->Name(), parameters, k);

@@ -36,6 +36,8 @@
 #include "qdl/TValue.h"
 
 class TEnvironment;
+class TVarReturn;
+class TVarValued;
 
 class TVarBase : public TNamedObj, public TRttisObject {
 public:
@@ -54,6 +56,13 @@ public:
     virtual void Init(TEnvironment& env, Locality locality) {}
     virtual void Bind(TEnvironment& env, Locality locality) {}
     virtual void Print(std::ostream& os) const;
+    // What the tables and the call path ask of every variable on every call and every push; virtual
+    // answers, so those paths need no dynamic_cast. AsValued: this variable when it is a TVarValued (or
+    // derived), else null. AsReturn likewise for TVarReturn. IsPlainParameter: a TVarParameter that is
+    // neither the return variable nor the argument count.
+    virtual TVarValued* AsValued() { return nullptr; }
+    virtual const TVarReturn* AsReturn() const { return nullptr; }
+    virtual bool IsPlainParameter() const { return false; }
 };
 
 class TVarValued : public TVarBase {
@@ -79,6 +88,7 @@ public:
     virtual TValueHandle* GetValueHandle(TEnvironment& env, Locality locality);
     // Whether this variable occupies a stack slot (and so must have an index inside its table's frame).
     virtual bool TakesIndex() const { return true; }
+    TVarValued* AsValued() final { return this; }
 };
 
 class TVarVariable : public TVarValued {
@@ -116,6 +126,7 @@ public:
     void Load(TSimpleIStream& in) override;
     void Init(TEnvironment& env, Locality locality) override {}
     void Print(std::ostream& os) const override;
+    bool IsPlainParameter() const override { return true; }
 };
 
 class TVarReturn : public TVarParameter {
@@ -129,6 +140,8 @@ public:
     void AssignIndex(int32_t& counter) override;
     void Init(TEnvironment& env, Locality locality) override;
     bool TakesIndex() const override { return type != BasicType::NoType; }
+    const TVarReturn* AsReturn() const final { return this; }
+    bool IsPlainParameter() const final { return false; }
 };
 
 class TVarNOfParm : public TVarParameter {
@@ -139,6 +152,7 @@ public:
     static const TRttisClass& RttisEntry();
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }
     TVarBase* Clone() const override { return new TVarNOfParm(*this); }
+    bool IsPlainParameter() const final { return false; }
 };
 
 class TVarConstant : public TVarVariable {

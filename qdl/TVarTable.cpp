@@ -13,11 +13,6 @@
 
 namespace {
 
-bool IsPlainParameter(const TVarBase* v) {
-    return dynamic_cast<const TVarParameter*>(v) && !dynamic_cast<const TVarReturn*>(v) &&
-           !dynamic_cast<const TVarNOfParm*>(v);
-}
-
 // A tagged variable record is at least its class id and its head (4 + 2 + 8 bytes).
 constexpr uint32_t kMinVariableBytes = 14;
 
@@ -47,7 +42,8 @@ TVarTable& TVarTable::operator=(const TVarTable& other) {
 }
 
 TVarValued* TVarTable::ValuedAt(int32_t i) const {
-    return dynamic_cast<TVarValued*>(At(i));
+    TVarBase* v = At(i);
+    return v ? v->AsValued() : nullptr;
 }
 
 TVarBase* TVarTable::Find(const char* name) const {
@@ -65,7 +61,7 @@ int32_t TVarTable::FindIndex(const char* name) const {
 int32_t TVarTable::ParamCount() const {
     int32_t n = 0;
     for (TVarBase* v : items_)
-        if (IsPlainParameter(v))
+        if (v->IsPlainParameter())
             ++n;
     return n;
 }
@@ -74,7 +70,7 @@ TVarParameter* TVarTable::Param(int32_t k) const {
     if (k < 0)
         return nullptr;
     for (TVarBase* v : items_)
-        if (IsPlainParameter(v) && k-- == 0)
+        if (v->IsPlainParameter() && k-- == 0)
             return static_cast<TVarParameter*>(v);
     return nullptr;
 }
@@ -166,7 +162,8 @@ void TLocalVarTable::Load(TSimpleIStream& in) {
 }
 
 bool TLocalVarTable::ReturnsValue() const {
-    const auto* ret = dynamic_cast<const TVarReturn*>(At(0));
+    const TVarBase* first = At(0);
+    const TVarReturn* ret = first ? first->AsReturn() : nullptr;
     return ret && ret->type != BasicType::NoType;
 }
 
