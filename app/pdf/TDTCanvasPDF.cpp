@@ -50,7 +50,13 @@ void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
         *log << "RTF - SelectFont DTFormat=" << format->ClassName() << " FaceName=[" << format->FaceName()
              << "] PDFStyle=" << pdfStyle << " Underline=" << underlineOn_
              << " PDFFont=" << static_cast<const void*>(entry.Font) << " RealSize=" << height << std::endl;
-    TraceHPDF_Page_SetFontAndSize(owner_->Page(), entry.Font, static_cast<HPDF_REAL>(size));
+    // Font and size are graphics state, kept across text objects and restored by GRestore (libharu keeps
+    // its copy the same way): most texts of a page use the font already set, and repeating it only
+    // lengthens the content stream.
+    HPDF_Page page = owner_->Page();
+    const HPDF_REAL pdfSize = static_cast<HPDF_REAL>(size);
+    if (HPDF_Page_GetCurrentFont(page) != entry.Font || HPDF_Page_GetCurrentFontSize(page) != pdfSize)
+        TraceHPDF_Page_SetFontAndSize(page, entry.Font, pdfSize);
     // Glyphs are placed by the top of their cell and drawn at their baseline.
     const int d = static_cast<int>(scale_ * height - height * entry.WinDescentOnAscentRatio);
     int ox = 0, oy = 0;

@@ -96,18 +96,30 @@ void TPDFEmbeddedFont::SetDocument(HPDF_Doc document) {
     document_ = document;
     entries_.clear();
     formats_.clear();
+    lastEntry_ = TLastEntry();
+    lastFormat_ = TLastFormat();
 }
 
 TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, std::ostream* messages) {
     face = face ? face : "";
     pdfStyle &= 3;
-    TStr key;
-    key.Stream() << face << ":" << pdfStyle;
+    if (lastEntry_.valid && lastEntry_.pdfStyle == pdfStyle &&
+        std::strcmp(lastEntry_.face.c_str(), face) == 0)
+        return lastEntry_.entry;
+    // "<face>:<style>", lower-cased; no stream: this runs for every text of a page.
+    const char style[3] = {':', static_cast<char>('0' + pdfStyle), '\0'};
+    TStr key(face);
+    key += style;
     key.ToLower();
     auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
                                [](const TKeyedEntry& e, const TStr& k) { return KeyLess(e.key, k); });
-    if (at != entries_.end() && at->key == key)
+    if (at != entries_.end() && at->key == key) {
+        lastEntry_.valid = true;
+        lastEntry_.face = TStr(face);
+        lastEntry_.pdfStyle = pdfStyle;
+        lastEntry_.entry = at->entry;
         return at->entry;
+    }
 
     const char* fallback = FallbackNames[pdfStyle];
     TStr fontName = fallback;
@@ -194,23 +206,41 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, 
 TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const char* face, int height,
                                             int canvasStyle, std::ostream* messages, bool noKerning) {
     face = face ? face : "";
-    const TPDFEmbeddedFontEntry entry = Resolve(face, PDFStyleFromCanvasStyle(canvasStyle), messages);
-    LOGFONTA logFont = entry.LogFont;
-    logFont.lfHeight = -height;
-    const uint32_t key = TCrc32::Of(&logFont, sizeof logFont);
+    const int pdfStyle = PDFStyleFromCanvasStyle(canvasStyle);
+    const TPDFEmbeddedFontEntry entry = Resolve(face, pdfStyle, messages);
     if (std::ostream* log = PdfLog)
         *log << "EMBEDDED FONT - TPDFEmbeddedFont::GetDTFormat (UserFontName=[" << face
              << "] HimetricHeigth=" << height << " WinCanvasStyle=" << canvasStyle
              << " NoKerning=" << noKerning << std::endl;
-    auto at = std::lower_bound(formats_.begin(), formats_.end(), key,
-                               [](const TKeyedFormat& f, uint32_t k) { return f.key < k; });
-    if (at != formats_.end() && at->key == key) {
+    // The format's key is the entry's LOGFONT at this height, and the entry follows from face and style:
+    // the same three give the same format.
+    TPDFDTFormat* held = nullptr;
+    if (lastFormat_.format && lastFormat_.height == height && lastFormat_.pdfStyle == pdfStyle &&
+        std::strcmp(lastFormat_.face.c_str(), face) == 0)
+        held = lastFormat_.format;
+    LOGFONTA logFont = entry.LogFont;
+    logFont.lfHeight = -height;
+    uint32_t key = 0;
+    auto at = formats_.end();
+    if (!held) {
+        key = TCrc32::Of(&logFont, sizeof logFont);
+        at = std::lower_bound(formats_.begin(), formats_.end(), key,
+                              [](const TKeyedFormat& f, uint32_t k) { return f.key < k; });
+        if (at != formats_.end() && at->key == key) {
+            held = at->format.get();
+            lastFormat_.format = held;
+            lastFormat_.face = TStr(face);
+            lastFormat_.height = height;
+            lastFormat_.pdfStyle = pdfStyle;
+        }
+    }
+    if (held) {
         if (std::ostream* log = PdfLog) {
             *log << "EMBEDDED FONT - TPDFEmbeddedFont::GetDTFormat RETURNING CACHED ENTRY:";
-            at->format->Dump(*log);
+            held->Dump(*log);
             *log << std::flush;
         }
-        return at->format.get();
+        return held;
     }
     HFONT gdiFont = nullptr;
     if (fontCache && entry.LogFont.lfFaceName[0] != '\0')

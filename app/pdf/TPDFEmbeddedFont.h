@@ -93,6 +93,20 @@ private:
 
     std::vector<TKeyedEntry> entries_;  // sorted by key, byte-wise
     std::vector<TKeyedFormat> formats_; // sorted by key
+    // The last answers, asked again for nearly every text of a page: an entry or format once stored never
+    // changes until SetDocument clears the tables (and these).
+    struct TLastEntry {
+        bool valid = false;
+        TStr face;
+        int pdfStyle = 0;
+        TPDFEmbeddedFontEntry entry;
+    } lastEntry_;
+    struct TLastFormat {
+        TPDFDTFormat* format = nullptr;
+        TStr face;
+        int height = 0;
+        int pdfStyle = 0;
+    } lastFormat_;
     HPDF_Doc document_ = nullptr;
     TPDFFaceFinder finder_ = FindSystemFace;
 };
