@@ -2,7 +2,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder, and runs the fuzz targets.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test test-plain test-asan test-fuzz check-format clean
+.PHONY: all deps build demo test test-plain test-asan test-fuzz check-format clean
 
 all: build
 
@@ -12,6 +12,10 @@ deps:
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR=ON
 	cmake --build build -j $(JOBS)
+
+# The main job on the sample report the build makes.
+demo: build
+	build/app/orvex /pdf build/examples/ledger.qdf ledger.pdf
 
 test-plain: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)

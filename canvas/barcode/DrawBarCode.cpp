@@ -6,6 +6,7 @@
 #include "canvas/barcode/TBCCode39.h"
 #include "canvas/barcode/TBCDataMatrix.h"
 #include "canvas/barcode/TBCInterleaved25.h"
+#include "core/SaturatingInt.h"
 
 #include <string>
 
@@ -42,7 +43,7 @@ void BarCodeSettingsFromOptions(TBCBarBase& coder, int options, int moduleWidth,
                                 int interSpace, int rotation, int fontHeight) {
     TBCSettings& s = coder.settings;
     s.narrow = moduleWidth;
-    s.wide = BCScale(moduleWidth, ratio);
+    s.wide = TruncateToInt(static_cast<double>(moduleWidth) * ratio);
     s.barHeight = barHeight;
     s.interSpace = interSpace;
     s.rotation = rotation;

@@ -3,31 +3,13 @@
 #include "core/RotatePoint.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-
-int32_t BCSaturate(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-int32_t BCScale(int64_t v, double scale) {
-    double r = std::trunc(static_cast<double>(v) * scale);
-    if (std::isnan(r))
-        return 0;
-    if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
 
 namespace {
 
 TBCPoint Rotated(int64_t x, int64_t y, int32_t angle) {
     int32_t rx = 0;
     int32_t ry = 0;
-    RotatePoint(BCSaturate(x), BCSaturate(y), angle, &rx, &ry);
+    RotatePoint(SaturateToInt(x), SaturateToInt(y), angle, &rx, &ry);
     return TBCPoint{rx, ry};
 }
 
@@ -52,7 +34,7 @@ Box RotatedBox(int64_t x0, int64_t y0, int64_t w, int64_t h, int32_t angle) {
 
 TBCPoint TBCBarBase::Place(int64_t x, int64_t y) const {
     TBCPoint p = Rotated(x, y, settings.rotation);
-    return TBCPoint{BCSaturate(p.x + offsetX_), BCSaturate(p.y + offsetY_)};
+    return TBCPoint{SaturateToInt(p.x + offsetX_), SaturateToInt(p.y + offsetY_)};
 }
 
 void TBCBarBase::SetOffsetFor(int64_t x, int64_t y, int64_t w, int64_t h, int64_t targetX, int64_t targetY) {
@@ -63,8 +45,8 @@ void TBCBarBase::SetOffsetFor(int64_t x, int64_t y, int64_t w, int64_t h, int64_
 
 void TBCBarBase::RotatedSize(int64_t w, int64_t h, int* width, int* height) const {
     Box b = RotatedBox(0, 0, w, h, settings.rotation);
-    *width = BCSaturate(b.maxX - b.minX);
-    *height = BCSaturate(b.maxY - b.minY);
+    *width = SaturateToInt(b.maxX - b.minX);
+    *height = SaturateToInt(b.maxY - b.minY);
 }
 
 void TBCBarBase::DrawBar(TBCCanvas* canvas, int64_t x, int64_t y, int64_t w, int64_t h, bool filled) const {

@@ -11,6 +11,7 @@
 
 #include "canvas/barcode/TBCCanvas.h"
 #include "canvas/barcode/TBCSettings.h"
+#include "core/SaturatingInt.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -55,8 +56,3 @@ private:
     int64_t offsetX_ = 0;
     int64_t offsetY_ = 0;
 };
-
-// Saturating helpers for the coders' arithmetic.
-int32_t BCSaturate(int64_t v);
-// v * scale truncated toward zero, saturated (NaN gives 0).
-int32_t BCScale(int64_t v, double scale);

@@ -33,7 +33,7 @@ int64_t TBCBarSet::LetterWidth(char letter, bool scaled) {
         return 0;
     }
     w = std::max<int64_t>(w, 0);
-    return scaled ? std::max<int32_t>(BCScale(w, settings.xScale), 0) : w;
+    return scaled ? std::max<int32_t>(TruncateToInt(static_cast<double>(w) * settings.xScale), 0) : w;
 }
 
 int64_t TBCBarSet::GroupWidth(const TBCBarGroup& group, bool scaled) {
@@ -61,7 +61,7 @@ int TBCBarSet::SetTextFont(TBCCanvas* canvas) {
     // Nothing to write: no font, and the bars keep the whole height whatever fontHeight asks for.
     if (textLength == 0)
         return 0;
-    int32_t size = BCScale(settings.fontHeight, settings.yScale);
+    int32_t size = TruncateToInt(static_cast<double>(settings.fontHeight) * settings.yScale);
     if (size > 0)
         return canvas->SetFont(size, settings.rotation, true);
     int64_t chosen = 0;
@@ -78,7 +78,7 @@ int TBCBarSet::SetTextFont(TBCCanvas* canvas) {
     } else {
         chosen = TotalWidth(true) / textLength;
     }
-    return canvas->SetFont(BCSaturate(chosen), settings.rotation, false);
+    return canvas->SetFont(SaturateToInt(chosen), settings.rotation, false);
 }
 
 void TBCBarSet::WriteGroupChars(TBCCanvas* canvas, const TBCBarGroup& group, int64_t startX, int64_t textY) {
@@ -89,21 +89,21 @@ void TBCBarSet::WriteGroupChars(TBCCanvas* canvas, const TBCBarGroup& group, int
     const char* text = group.text.c_str();
     for (int k = 0; k < n; ++k) {
         TBCPoint p = Place(startX + k * cell, textY);
-        canvas->WriteCenteredChar(p.x, p.y, BCSaturate(cell), static_cast<unsigned char>(text[k]));
+        canvas->WriteCenteredChar(p.x, p.y, SaturateToInt(cell), static_cast<unsigned char>(text[k]));
     }
 }
 
 void TBCBarSet::Draw(TBCCanvas* canvas, int x, int y) {
     canvas->Prepare(&settings);
     int textHeight = settings.showText ? SetTextFont(canvas) : 0;
-    int64_t fullHeight = BCScale(settings.barHeight, settings.yScale);
+    int64_t fullHeight = TruncateToInt(static_cast<double>(settings.barHeight) * settings.yScale);
     // A text as tall as the whole symbol would leave no bars at all: the bars win and the text is left
     // out (the font chosen from the bar widths grows with few characters).
     if (textHeight >= fullHeight)
         textHeight = 0;
     int64_t barPart = fullHeight - textHeight;
-    int64_t x0 = BCScale(x, settings.xScale);
-    int64_t y0 = BCScale(y, settings.yScale);
+    int64_t x0 = TruncateToInt(static_cast<double>(x) * settings.xScale);
+    int64_t y0 = TruncateToInt(static_cast<double>(y) * settings.yScale);
     SetOffsetFor(x0, y0, TotalWidth(true), fullHeight, x0, y0);
 
     if (textHeight > 0 && !settings.textPerChar) {

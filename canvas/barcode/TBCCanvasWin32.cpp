@@ -3,6 +3,7 @@
 #include "canvas/barcode/TBCBarBase.h"
 #include "canvas/barcode/TBCSettings.h"
 #include "core/RotatePoint.h"
+#include "core/SaturatingInt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +60,7 @@ void TBCCanvasWin32::DropFont() {
 }
 
 int TBCCanvasWin32::DeviceY(int64_t y) const {
-    return BCSaturate(drawMode_ == MM_HIMETRIC ? -y : y);
+    return SaturateToInt(drawMode_ == MM_HIMETRIC ? -y : y);
 }
 
 void TBCCanvasWin32::Prepare(TBCSettings* settings) {
@@ -152,7 +153,7 @@ void TBCCanvasWin32::WriteCenteredChar(int x, int y, int cellWidth, int characte
     int32_t dy = 0;
     RotatePoint(-(w - cellWidth) / 2, 0, textRotation_, &dx, &dy);
     char text[1] = {static_cast<char>(character)};
-    TextOutA(dc_, BCSaturate(int64_t{x} + dx), DeviceY(int64_t{y} + dy), text, 1);
+    TextOutA(dc_, SaturateToInt(int64_t{x} + dx), DeviceY(int64_t{y} + dy), text, 1);
 }
 
 void TBCCanvasWin32::TextOut(int x, int y, const char* text) {

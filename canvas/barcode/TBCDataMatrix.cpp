@@ -53,11 +53,11 @@ void TBCDataMatrix::GetSize(int* width, int* height) {
 
 void TBCDataMatrix::Draw(TBCCanvas* canvas, int x, int y) {
     canvas->Prepare(&settings);
-    int64_t m = BCScale(settings.wide > 0 ? settings.wide : 0, settings.xScale);
+    int64_t m = TruncateToInt(static_cast<double>(settings.wide > 0 ? settings.wide : 0) * settings.xScale);
     if (m < 0)
         m = 0;
-    int64_t x0 = BCScale(x, settings.xScale);
-    int64_t y0 = BCScale(y, settings.yScale);
+    int64_t x0 = TruncateToInt(static_cast<double>(x) * settings.xScale);
+    int64_t y0 = TruncateToInt(static_cast<double>(y) * settings.yScale);
     // The modules are drawn from (0, 0); the offset alone moves the symbol to its position.
     SetOffsetFor(0, 0, columns_ * m, rows_ * m, x0, y0);
     for (int r = 0; r < rows_; ++r)

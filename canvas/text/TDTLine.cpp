@@ -1,6 +1,6 @@
 #include "canvas/text/TDTLine.h"
 
-#include "canvas/text/SaturatingInt.h"
+#include "core/SaturatingInt.h"
 
 void TDTLine::Reset() {
     *this = TDTLine();

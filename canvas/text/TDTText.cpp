@@ -1,9 +1,9 @@
 #include "canvas/text/TDTText.h"
 
-#include "canvas/text/SaturatingInt.h"
 #include "canvas/text/TDTCanvas.h"
 #include "canvas/text/TDTFormat.h"
 #include "core/EscapeChar.h"
+#include "core/SaturatingInt.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // The installed-font side of TDTFormatWin32: the TrueType advances of a face in style 0.
 #include "canvas/text/TDTFormatWin32.h"
 
-#include "canvas/text/SaturatingInt.h"
 #include "canvas/text/TSystemFontTable.h"
+#include "core/SaturatingInt.h"
 
 bool TDTFormatWin32::ScaleTrueTypeWidths(int32_t unitsPerEm, const int32_t* advances, int height,
                                          int* widths) {

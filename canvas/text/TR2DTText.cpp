@@ -1,9 +1,9 @@
 #include "canvas/text/TR2DTText.h"
 
-#include "canvas/text/SaturatingInt.h"
 #include "canvas/text/TDTFormat.h"
 #include "canvas/text/TDTText.h"
 #include "canvas/text/TRTFInterpreterParser.h"
+#include "core/SaturatingInt.h"
 #include "core/TCrc32.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "canvas/text/TR2DTTextWin32.h"
 
+#include "canvas/TFontCache.h"
 #include "canvas/text/TDTFormatWin32.h"
 #include "core/TCrc32.h"
 #include "core/Win32ErrorText.h"
@@ -60,17 +61,22 @@ void TR2DTTextWin32Font::Load(const char* fileName) {
             ResetAll();
         },
         [this](std::ostream& errors) -> TDTFormat* {
-            LOGFONTA request{};
-            request.lfHeight = 700;
-            request.lfWeight = FW_NORMAL;
-            std::strcpy(request.lfFaceName, "Arial");
-            errorFont_ = CreateFontIndirectA(&request);
             // An entry made without a device measures its message on the screen, so it still shows.
             HDC screen = deviceDC_ ? nullptr : GetDC(nullptr);
             if (screen)
                 SetMapMode(screen, MM_HIMETRIC);
+            HDC dc = screen ? screen : deviceDC_;
+            HFONT font = nullptr;
+            if (fontCache_) {
+                font = fontCache_->GetFont(dc, 700, 0, 0, 0, false, false, 0, "Arial");
+            } else {
+                LOGFONTA request{};
+                request.lfHeight = 700;
+                std::strcpy(request.lfFaceName, "Arial");
+                font = errorFont_ = CreateFontIndirectA(&request);
+            }
             auto* format = new TDTFormatWin32();
-            format->Initialize(screen ? screen : deviceDC_, errorFont_, 606, &errors, false, nullptr);
+            format->Initialize(dc, font, 606, &errors, false, nullptr);
             if (screen)
                 ReleaseDC(nullptr, screen);
             return format;
@@ -130,6 +136,6 @@ void TR2DTTextWin32Font::EndConvert() {
     SetDC(nullptr);
 }
 
-TR2DTTextCache::Factory Win32RtfFactory(HDC dc) {
-    return [dc]() -> TR2DTTextFile* { return new TR2DTTextWin32Font(dc); };
+TR2DTTextCache::Factory Win32RtfFactory(HDC dc, TFontCache* fonts) {
+    return [dc, fonts]() -> TR2DTTextFile* { return new TR2DTTextWin32Font(dc, fonts); };
 }

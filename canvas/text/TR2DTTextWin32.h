@@ -9,9 +9,10 @@
 //   the conversion and put back afterwards. It owns the GDI fonts of its font map (found by the CRC-32
 //   of the font key, then by the key's bytes) until it is reset or destroyed, because its formats draw
 //   with them for the whole life of the text. A file that cannot be read shows its messages in "Arial"
-//   (a 700-unit font measured at height 606 on the device context the entry was made for), in a font
-//   the entry owns as well.
-// - Win32RtfFactory(dc) makes the entries of a device's TR2DTTextCache.
+//   (a 700-unit font measured at height 606 on the device context the entry was made for): the font
+//   comes from the device's font cache when one is given (the cache must outlive the entry), otherwise
+//   the entry makes and owns it.
+// - Win32RtfFactory(dc, fonts) makes the entries of a device's TR2DTTextCache.
 #pragma once
 
 #include "canvas/text/THashedKeyMap.h"
@@ -24,6 +25,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+class TFontCache;
 
 class TR2DTTextWin32 : public TR2DTText {
 public:
@@ -45,7 +48,9 @@ private:
 class TR2DTTextWin32Font : public TR2DTTextWin32, public TR2DTTextFile {
 public:
     // dc: the device context the error text is measured on (the device's), not owned.
-    explicit TR2DTTextWin32Font(HDC dc = nullptr) : deviceDC_(dc) {}
+    // fonts: the device's font cache for the error text's font, or null; not owned.
+    explicit TR2DTTextWin32Font(HDC dc = nullptr, TFontCache* fonts = nullptr)
+        : deviceDC_(dc), fontCache_(fonts) {}
     ~TR2DTTextWin32Font() override;
     TR2DTTextWin32Font(const TR2DTTextWin32Font&) = delete;
     TR2DTTextWin32Font& operator=(const TR2DTTextWin32Font&) = delete;
@@ -61,11 +66,12 @@ private:
     void ResetAll();
 
     HDC deviceDC_;
+    TFontCache* fontCache_;
     HDC screen_ = nullptr;
     int savedMapMode_ = 0;
     THashedKeyMap<HFONT> fonts_; // font key -> owned font
-    HFONT errorFont_ = nullptr;
+    HFONT errorFont_ = nullptr;  // owned only when there is no font cache
     std::string scratchKey_;
 };
 
-TR2DTTextCache::Factory Win32RtfFactory(HDC dc);
+TR2DTTextCache::Factory Win32RtfFactory(HDC dc, TFontCache* fonts = nullptr);

@@ -1,7 +1,9 @@
 // The GDI formats and the GDI RTF entries, measured on the headless screen context in MM_HIMETRIC.
 #include "canvas/text/TR2DTTextWin32.h"
 
+#include "canvas/TFontCache.h"
 #include "canvas/text/TDTFormatWin32.h"
+#include "canvas/text/TSystemFontTable.h"
 #include "platform/WinUser.h"
 #include "tests/canvas/text/RtfTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -67,6 +69,21 @@ TEST(TDTFormatWin32, InitializeFromTheDeviceContext) {
     ASSERT_TRUE(heavy.Initialize(screen.dc, bold.font, 423, &errors, false, nullptr));
     EXPECT_EQ(heavy.StyleFlags(), TDTFormat::StyleBold);
     EXPECT_GT(heavy.CharWidth('a'), format.CharWidth('a') - 1);
+}
+
+TEST(TDTFormatWin32, AnInstalledFaceTakesItsTrueTypeWidths) {
+    HimetricScreen screen;
+    ScopedFont arial("Arial", -423);
+    TDTFormatWin32 format;
+    ASSERT_TRUE(format.Initialize(screen.dc, arial.font, 423, nullptr, false, nullptr));
+    TSystemFontTable& table = TSystemFontTable::Instance();
+    table.Load(nullptr);
+    const TSystemFontEntry* entry = table.Find(format.FaceName(), 0);
+    ASSERT_NE(entry, nullptr) << format.FaceName();
+    int expected[TDTFormatWin32::CodeCount];
+    ASSERT_TRUE(TDTFormatWin32::ScaleTrueTypeWidths(entry->UnitsPerEm, entry->Advances, 423, expected));
+    for (int i = 0; i < TDTFormatWin32::CodeCount; ++i)
+        EXPECT_EQ(format.Widths()[i], expected[i]) << i + 32;
 }
 
 TEST(TDTFormatWin32, CopiesKeepTheMetricsButNotTheTabs) {
@@ -172,6 +189,15 @@ TEST(TR2DTTextWin32Font, AMissingFileShowsItsMessageInArial) {
     for (int i = 0; i < text.CellCount(); ++i)
         shown += char(text.CellAt(i).character);
     EXPECT_EQ(shown, "Error: not a RTF file");
+
+    // With the device's font cache the message's font is the cache's, made once.
+    TFontCache fonts;
+    TR2DTTextCache shared(Win32RtfFactory(device.dc, &fonts));
+    auto* first = static_cast<TDTFormatWin32*>(shared.Get("/nonexistent/a.rtf")->DTText().Format(0));
+    auto* second = static_cast<TDTFormatWin32*>(shared.Get("/nonexistent/b.rtf")->DTText().Format(0));
+    EXPECT_EQ(fonts.Count(), 1);
+    EXPECT_EQ(first->Font(), second->Font());
+    EXPECT_EQ(first->Font(), fonts.GetFont(device.dc, 700, 0, 0, 0, false, false, 0, "arial"));
 
     TR2DTTextWin32Font deviceless; // measured on the screen instead: the message still has a size
     deviceless.Load("/nonexistent/report.rtf");

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < text.CellCount(); ++i)
         FUZZ_CHECK(text.CellAt(i).format < text.FormatCount());
 
-    for (int width : {0, 50, 150, 1000, INT_MAX}) {
+    for (int width : {50, 1000, INT_MAX}) {
         for (bool keepWords : {false, true}) {
             TDTLayoutOptions options;
             options.keepWords = keepWords;

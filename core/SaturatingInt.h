@@ -1,5 +1,5 @@
-// Conversions to int that saturate at the int range instead of overflowing, for the layout's pen
-// positions and the unit conversions of sizes read from files (NaN gives 0).
+// Conversions to int that saturate at the int range instead of overflowing, for lengths that come from
+// report code or files: the layout's pen positions, unit conversions, barcode geometry (NaN gives 0).
 #pragma once
 
 #include <climits>

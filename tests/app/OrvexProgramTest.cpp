@@ -1,0 +1,119 @@
+// The orvex program end to end: sample reports built by the build become PDF files that outside tools
+// accept, and every failure of a batch run gives its message, exit code 1 and no PDF.
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
+
+namespace {
+
+const std::string kProgram = ORVEX_PROGRAM;
+const std::string kExamples = ORVEX_EXAMPLES_DIR;
+
+std::string Example(const char* name) {
+    return kExamples + "/" + name + ".qdf";
+}
+
+// Runs orvex with the arguments (already quoted), standard error folded into the output.
+TToolResult Orvex(const std::string& args) {
+    return RunTool(ShellQuote(kProgram) + " " + args + " 2>&1 </dev/null");
+}
+
+int PdfPages(const std::string& pdf) {
+    TToolResult info = RunTool("pdfinfo " + ShellQuote(pdf) + " 2>/dev/null");
+    size_t at = info.output.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.output.substr(at + 6));
+}
+
+bool QpdfAccepts(const std::string& pdf) {
+    return RunTool("qpdf --check " + ShellQuote(pdf) + " >/dev/null 2>&1").status == 0;
+}
+
+class OrvexProgram : public testing::Test {
+protected:
+    TempFolder dir_;
+};
+
+TEST_F(OrvexProgram, SampleReportsBecomePdfFiles) {
+    struct Case {
+        const char* report;
+        int pages;
+    } cases[] = {{"hello", 1}, {"pages", 2}, {"ledger", 3}, {"shapes", 1}};
+    for (const Case& c : cases) {
+        const std::string out = dir_.File(std::string(c.report) + ".pdf");
+        TToolResult run = Orvex("/pdf " + ShellQuote(Example(c.report)) + " " + ShellQuote(out));
+        EXPECT_EQ(run.status, 0) << c.report << ": " << run.output;
+        EXPECT_TRUE(QpdfAccepts(out)) << c.report;
+        EXPECT_EQ(PdfPages(out), c.pages) << c.report;
+    }
+}
+
+TEST_F(OrvexProgram, DefaultPdfNameAndRelativeNamesFollowTheStartFolder) {
+    dir_.Write("hello.qdf", ReadWholeFile(Example("hello")));
+    TToolResult run =
+        RunTool("cd " + ShellQuote(dir_.Path()) + " && " + ShellQuote(kProgram) + " -pdf hello.qdf 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(QpdfAccepts(dir_.File("hello.pdf")));
+
+    run = RunTool("mkdir -p " + ShellQuote(dir_.File("out")) + " && cd " + ShellQuote(dir_.Path()) + " && " +
+                  ShellQuote(kProgram) + " /pdf " + ShellQuote(Example("pages")) + " out/p.pdf 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(PdfPages(dir_.File("out/p.pdf")), 2);
+}
+
+TEST_F(OrvexProgram, ListFileMakesOnePdfOfAllItsReports) {
+    dir_.Write("more.txt", Example("hello") + "\n\n");
+    dir_.Write("all.txt", Example("pages") + "\r\n@" + dir_.File("more.txt") + "\n");
+    const std::string out = dir_.File("all.pdf");
+    TToolResult run = Orvex("/pdf " + ShellQuote("@" + dir_.File("all.txt")) + " " + ShellQuote(out));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(PdfPages(out), 2 + 1);
+}
+
+TEST_F(OrvexProgram, FailuresGiveTheirMessageExitOneAndNoPdf) {
+    dir_.Write("damaged.qdf", std::string(300, 'x'));
+    struct Case {
+        std::string args;
+        const char* message;
+        std::string pdf;
+    } cases[] = {
+        {"/pdf " + ShellQuote(dir_.File("missing.qdf")) + " " + ShellQuote(dir_.File("m.pdf")), "missing.qdf",
+         dir_.File("m.pdf")},
+        {"/pdf " + ShellQuote(dir_.File("damaged.qdf")) + " " + ShellQuote(dir_.File("d.pdf")), "NOT CREATED",
+         dir_.File("d.pdf")},
+        {"/pdf " + ShellQuote(Example("hello")) + " " + ShellQuote(dir_.File("no/such/folder/h.pdf")),
+         "NOT CREATED", dir_.File("no/such/folder/h.pdf")},
+        {"/pdf " + ShellQuote("@" + dir_.File("nolist.txt")) + " " + ShellQuote(dir_.File("l.pdf")),
+         "opening file", dir_.File("l.pdf")},
+    };
+    for (const Case& c : cases) {
+        TToolResult run = Orvex(c.args);
+        EXPECT_EQ(run.status, 1) << c.args << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << ": " << run.output;
+        EXPECT_FALSE(FileExists(c.pdf)) << c.args;
+    }
+}
+
+TEST_F(OrvexProgram, SilentShowsNothingAndWritesTheErrorLog) {
+    const std::string log = dir_.File("run.log");
+    TToolResult run = Orvex("/pdf " + ShellQuote(dir_.File("missing.qdf")) + " " +
+                            ShellQuote(dir_.File("x.pdf")) + " /errorlog " + ShellQuote(log) + " /silent");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find("EXECUTION STARTED 2.0.0.49"), std::string::npos) << text;
+    EXPECT_NE(text.find("VERSION 2.0.0.49 [Start:"), std::string::npos) << text;
+    EXPECT_NE(text.find("missing.qdf"), std::string::npos) << text;
+    EXPECT_NE(text.find("EXECUTION TERMINATED"), std::string::npos) << text;
+}
+
+TEST_F(OrvexProgram, RejectedCommandLineShowsTheUsageAndExitsOne) {
+    TToolResult run = Orvex("/pdf a.qdf -nosuchoption");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Invalid command '-nosuchoption'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Usage: ORVEX <parameters>"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "app/TOVXDocument.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/print/TKIVPrinterInfo.h"
+#include "core/TExecutionLog.h"
+#include "core/TStrStream.h"
+#include "platform/WinUser.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kExamples = ORVEX_EXAMPLES_DIR;
+
+std::vector<std::string> boxes;
+int RecordBox(HWND, LPCSTR text, LPCSTR, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+}
+
+class DocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        boxes.clear();
+        previousBox_ = SetMessageBoxHandler(RecordBox);
+        previousLog_ = ExecutionLog;
+        ExecutionLog = &log_;
+    }
+    void TearDown() override {
+        ExecutionLog = previousLog_;
+        SetMessageBoxHandler(previousBox_);
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (const TStr& f : doc_.Files())
+            out.push_back(f.c_str());
+        return out;
+    }
+    bool Dispose(TStr& messages, bool force, bool& laidOut, TPrintedPagesCallback* callback = nullptr) {
+        TStrStream out(&messages);
+        return doc_.Dispose(&out, 21000, 29700, laidOut, printer_, false, callback, force);
+    }
+
+    TempFolder dir_;
+    ScopedCurrentDir cwd_{dir_.Path()};
+    TOVXDocument doc_;
+    TKIVPrinterInfo printer_;
+    TExecutionLog log_;
+    TExecutionLog* previousLog_ = nullptr;
+    MessageBoxHandler previousBox_ = nullptr;
+};
+
+TEST_F(DocumentTest, ListsAddTheirNamesInPlace) {
+    dir_.Write("more.txt", "b.qdf\n\n@inner.txt\n");
+    dir_.Write("inner.txt", "c.qdf");
+    dir_.Write("all.txt", "a.qdf\r\n@more.txt\nd.qdf\n\n");
+    doc_.AddFile("@all.txt");
+    EXPECT_EQ(Files(), (std::vector<std::string>{dir_.File("a.qdf"), dir_.File("b.qdf"), dir_.File("c.qdf"),
+                                                 dir_.File("d.qdf")}));
+    EXPECT_EQ(doc_.Title(), "all.txt");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DocumentTest, ALongLineEndsTheListAndTheNamesBeforeItStay) {
+    dir_.Write("long.txt", "a.qdf\n" + std::string(254, 'x') + "\nb.qdf\n");
+    doc_.AddFile("@long.txt");
+    EXPECT_EQ(Files(), (std::vector<std::string>{dir_.File("a.qdf")}));
+
+    TOVXDocument exact;
+    dir_.Write("exact.txt", std::string(253, 'y') + "\nb.qdf\n");
+    exact.AddFile("@exact.txt");
+    EXPECT_EQ(exact.Files().size(), 2u);
+}
+
+TEST_F(DocumentTest, ListsThatCannotBeReadAreReported) {
+    dir_.Write("self.txt", "a.qdf\n@self.txt\nb.qdf\n");
+    doc_.AddFile("@self.txt");
+    EXPECT_EQ(Files(), (std::vector<std::string>{dir_.File("a.qdf"), dir_.File("b.qdf")}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error: list file 'self.txt' names itself");
+
+    boxes.clear();
+    doc_.AddFile("@missing.txt");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Error No such file or directory opening file missing.txt");
+}
+
+TEST_F(DocumentTest, TitleIsTheFirstNameAsGiven) {
+    EXPECT_EQ(doc_.Title(), "ORVEX");
+    doc_.AddFile("r1.qdf");
+    doc_.AddFile("r2.qdf");
+    EXPECT_EQ(doc_.Title(), "r1.qdf");
+    doc_.Close();
+    EXPECT_EQ(doc_.Title(), "ORVEX");
+    EXPECT_TRUE(doc_.Files().empty());
+}
+
+TEST_F(DocumentTest, LaysOutOnceForTheSameSizeAndMode) {
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    TStr messages("");
+    bool laidOut = false;
+    ASSERT_TRUE(Dispose(messages, false, laidOut)) << messages.c_str();
+    EXPECT_TRUE(laidOut);
+    EXPECT_EQ(doc_.Pages().Count(), 2);
+    ASSERT_TRUE(Dispose(messages, false, laidOut));
+    EXPECT_FALSE(laidOut);
+    EXPECT_EQ(doc_.Pages().Count(), 2);
+    ASSERT_TRUE(Dispose(messages, true, laidOut));
+    EXPECT_TRUE(laidOut);
+}
+
+TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    dir_.Write("bad.qdf", std::string(256, '\xff'));
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    doc_.AddFile("bad.qdf");
+    doc_.AddFile((kExamples + "/hello.qdf").c_str());
+    TStr messages("");
+    bool laidOut = false;
+    EXPECT_FALSE(Dispose(messages, true, laidOut));
+    EXPECT_NE(std::string(messages.c_str()).find("EXCEPTION"), std::string::npos) << messages.c_str();
+    EXPECT_EQ(doc_.Pages().Count(), 0);
+    EXPECT_TRUE(doc_.Files().empty());
+}
+
+TEST_F(DocumentTest, WithoutAMeasuringDeviceTheLayoutFails) {
+    doc_.AddFile((kExamples + "/hello.qdf").c_str());
+    TStr messages("");
+    bool laidOut = false;
+    EXPECT_FALSE(Dispose(messages, true, laidOut));
+    EXPECT_NE(std::string(messages.c_str()).find("no printer is selected"), std::string::npos);
+}
+
+struct AbortAtOnce : TPrintedPagesCallback {
+    bool IsAborted() override { return true; }
+};
+
+TEST_F(DocumentTest, AnAbortWritesAbortedAndClears) {
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    doc_.AddFile((kExamples + "/hello.qdf").c_str());
+    TStr messages("");
+    bool laidOut = false;
+    EXPECT_FALSE(Dispose(messages, true, laidOut, new AbortAtOnce));
+    EXPECT_EQ(messages, "ABORTED");
+    EXPECT_TRUE(doc_.Files().empty());
+}
+
+TEST_F(DocumentTest, ExportMakeTreeWritesTheLastFilesTree) {
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    doc_.AddFile((kExamples + "/hello.qdf").c_str());
+    doc_.ExportMakeTree(dir_.File("tree.txt").c_str());
+    const std::string script = ReadWholeFile(dir_.File("tree.txt"));
+    EXPECT_NE(script.find("START"), std::string::npos) << script;
+    EXPECT_TRUE(boxes.empty());
+
+    TOVXDocument missing;
+    missing.AddFile("nowhere.qdf");
+    missing.ExportMakeTree(dir_.File("tree2.txt").c_str());
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+} // namespace
