@@ -29,6 +29,25 @@ bool Load(const std::string& bytes, std::string* error) {
     return LoadQdfBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
+// The texts a damaged report may fail with: the loaders' own messages, each under the text its
+// exception prints first, with something said after it.
+bool IsLoaderErrorText(const std::string& error) {
+    static const char* const kForms[] = {
+        "malformed QDF: ",                                          // class model and node records
+        "RTTIS: ",                                                  // tagged records
+        "EXCEPTION: Attachment",                                    // attachment directory and data
+        "EXCEPTION: File is not a valid QDF (maybe wrong version)", // the header
+        "Out of memory while loading ",                             // sizes the allocator cannot meet
+        "FILE ERROR: ",                                             // the container itself
+    };
+    for (const char* form : kForms) {
+        const std::string f(form);
+        if (error.compare(0, f.size(), f) == 0 && error.size() > f.size() - (f.back() == ' ' ? 0 : 1))
+            return true;
+    }
+    return false;
+}
+
 TEST(QdfFuzzRegression, TheMadeFileLoads) {
     std::string error;
     EXPECT_TRUE(Load(MadeReport(), &error)) << error;
@@ -39,19 +58,25 @@ TEST(QdfFuzzRegression, EveryCutOfAFileFailsCleanly) {
     for (size_t n = 0; n < f.size(); ++n) {
         std::string error;
         if (!Load(f.substr(0, n), &error)) {
-            EXPECT_FALSE(error.empty()) << "cut at " << n;
+            EXPECT_TRUE(IsLoaderErrorText(error)) << "cut at " << n << ": " << error;
         }
     }
 }
 
 TEST(QdfFuzzRegression, EveryFlippedByteOfTheFirstBlocksFailsCleanly) {
     const std::string f = MadeReport();
+    int failed = 0;
     for (size_t at = 0; at < f.size() && at < 3 * 128; ++at) {
         std::string damaged = f;
         damaged[at] = static_cast<char>(damaged[at] ^ 0xFF);
         std::string error;
-        Load(damaged, &error);
+        if (Load(damaged, &error))
+            continue;
+        ++failed;
+        EXPECT_TRUE(IsLoaderErrorText(error)) << "flipped byte " << at << ": " << error;
     }
+    // The header, the class table and the root record lie in these blocks: many flips must be caught.
+    EXPECT_GT(failed, 16);
 }
 
 // qdfdump reads damaged files too: each one either fails with the loaders' error, or dumps to a text
