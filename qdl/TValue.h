@@ -27,6 +27,7 @@
 #include "core/TRect.h"
 #include "core/TStr.h"
 #include "core/TVector.h"
+#include "qdl/QdlPool.h"
 #include "qdl/TEnum.h"
 
 class TSimpleIStream;
@@ -66,6 +67,7 @@ public:
 
     TValueType() = default;
     explicit TValueType(const T& v) : value(v) {}
+    QDL_POOLED_NEW(TValueType)
 
     int Save(TSimpleOStream& out) const override;
     int Load(TSimpleIStream& in) override;
@@ -110,6 +112,7 @@ public:
 
     TValue(const TValue& other);
     TValue(TValue&& other) noexcept;
+    QDL_POOLED_NEW(TValue)
     TValue& operator=(const TValue& other);
     TValue& operator=(TValue&& other) noexcept;
     virtual ~TValue();
@@ -178,6 +181,7 @@ public:
     TValueHandle(const TValueHandle& other);
     TValueHandle& operator=(const TValueHandle& other);
     virtual ~TValueHandle();
+    QDL_POOLED_NEW(TValueHandle)
 
     // Owned: nothing; otherwise drops what it held and owns a new empty value.
     void MakeOwned();
