@@ -1,8 +1,11 @@
 #include "qdl/TIOperator.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "qdl/QdlOperands.h"
 #include "qdl/TEnvironment.h"
@@ -144,19 +147,28 @@ TValueHandle* TINumAssign::Operate(TValueHandle& l, TValueHandle& r) {
 // ----------------------------------------------------------------------------------------------------
 
 TValueHandle* TIStrAdd::Operate(TValueHandle& l, TValueHandle& r) {
-    TStr text;
     const TStr& a = Str(l);
     const TStr& b = Str(r);
-    text.Reserve(a.Length() + b.Length() + 1); // allocated: the sum of two null strings is ""
-    text.Append(a.c_str());
-    text.Append(b.c_str());
-    return QdlOwned(new TValue(text));
+    const int la = a.Length();
+    const int lb = b.Length();
+    if (int64_t(la) + lb > INT32_MAX - 512)
+        throw std::bad_alloc();
+    // Built in the result's own payload: one pass over each operand. Capacity la + lb + 1, allocated even
+    // for two null strings (their sum is "").
+    TStr text;
+    char* out = text.GetBuffer(la + lb);
+    std::memcpy(out, a.c_str(), static_cast<size_t>(la));
+    std::memcpy(out + la, b.c_str(), static_cast<size_t>(lb));
+    out[la + lb] = 0;
+    auto value = std::make_unique<TValue>();
+    value->SetString(std::move(text));
+    return QdlOwned(value.release());
 }
 
 TValueHandle* TIStrAssign::Operate(TValueHandle& l, TValueHandle& r) {
     TStr content;
     content = Str(r); // assignment keeps a null text null
-    l.Value()->SetString(content);
+    l.Value()->SetString(std::move(content));
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "core/TSimpleStream.h"
 #include "core/ThrowMessage.h"
@@ -220,6 +221,13 @@ void TValue::SetString(const char* text) {
 void TValue::SetString(const TStr& text) {
     auto* p = new TValueString();
     p->value = text;
+    delete payload_;
+    payload_ = p;
+}
+
+void TValue::SetString(TStr&& text) {
+    auto* p = new TValueString();
+    p->value = std::move(text);
     delete payload_;
     payload_ = p;
 }

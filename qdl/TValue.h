@@ -132,6 +132,8 @@ public:
     void SetNumeric(double x);
     void SetString(const char* text);
     void SetString(const TStr& text);
+    // Takes text's buffer as it is (null-ness and capacity included); text is left the null string.
+    void SetString(TStr&& text);
 
     // Returns when Kind() == kind, else throws TExCastError("expected <kind> but got a <held kind>").
     void CheckType(BasicType kind) const;
