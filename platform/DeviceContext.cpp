@@ -119,7 +119,7 @@ cairo_surface_t* DeviceContext::AcquireSurface(bool* flipped, int* width, int* h
 
 void DeviceContext::ReleaseSurface(bool) {}
 
-cairo_surface_t* DeviceContext::AcquireSourceSurface(bool* flipped, int* width, int* height) {
+cairo_surface_t* DeviceContext::AcquireSourceSurface(bool* flipped, int* width, int* height, bool) {
     return AcquireSurface(flipped, width, height);
 }
 

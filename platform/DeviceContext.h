@@ -83,8 +83,10 @@ public:
     cairo_t* BeginDrawing();
     void EndDrawing(bool drew = true);
 
-    // The device's pixels as a blit source; null when the device has none. flipped as in GdiBitmap::View.
-    virtual cairo_surface_t* AcquireSourceSurface(bool* flipped, int* width, int* height);
+    // The device's pixels as a blit source; null when the device has none. flipped as in GdiBitmap::View;
+    // withAlpha asks for the per-pixel alpha of a 32-bit bitmap (AlphaBlend).
+    virtual cairo_surface_t* AcquireSourceSurface(bool* flipped, int* width, int* height,
+                                                  bool withAlpha = false);
     virtual void ReleaseSourceSurface();
 
 protected:

@@ -35,10 +35,12 @@ GdiBitmap::GdiBitmap(int width, int height, int bitCount, bool topDown, size_t s
 GdiBitmap::~GdiBitmap() {
     if (surface_)
         cairo_surface_destroy(surface_);
+    if (alpha_)
+        cairo_surface_destroy(alpha_);
     std::free(bits_);
 }
 
-GdiBitmap::View GdiBitmap::Acquire() {
+GdiBitmap::View GdiBitmap::Acquire(bool withAlpha) {
     if (acquired_++ == 0) {
         if (!surface_) {
             if (bitCount_ == 32) {
@@ -55,6 +57,13 @@ GdiBitmap::View GdiBitmap::Acquire() {
         // The program may have written the pixels since the last drawing.
         cairo_surface_mark_dirty(surface_);
         drew_ = false;
+    }
+    if (withAlpha && bitCount_ == 32) {
+        if (!alpha_)
+            alpha_ = cairo_image_surface_create_for_data(bits_, CAIRO_FORMAT_ARGB32, width_, height_,
+                                                         int(stride_));
+        cairo_surface_mark_dirty(alpha_);
+        return {alpha_, !topDown_};
     }
     return {surface_, bitCount_ == 32 && !topDown_};
 }

@@ -46,7 +46,9 @@ public:
         cairo_surface_t* surface; // rows in memory order
         bool flipped;             // true when the surface's first row is the bottom row shown
     };
-    View Acquire();
+    // withAlpha: a 32-bit bitmap's fourth byte as premultiplied alpha (ARGB32 over the same memory), for
+    // AlphaBlend's sources; otherwise the fourth byte is ignored. A 24-bit bitmap is always opaque.
+    View Acquire(bool withAlpha = false);
     void Release(bool drew);
 
     DeviceContext* selectedInto = nullptr;
@@ -61,6 +63,7 @@ private:
     size_t stride_;
     BYTE* bits_;
     cairo_surface_t* surface_ = nullptr; // over bits_ (32 bits) or the shadow copy (24 bits)
+    cairo_surface_t* alpha_ = nullptr;   // ARGB32 over bits_ (32 bits only)
     std::vector<BYTE> shadow_;
     int acquired_ = 0;
     bool drew_ = false;

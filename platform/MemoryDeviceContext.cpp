@@ -23,11 +23,15 @@ GdiBitmap* MemoryDeviceContext::Bitmap() const {
 }
 
 cairo_surface_t* MemoryDeviceContext::AcquireSurface(bool* flipped, int* width, int* height) {
+    return AcquireBitmap(flipped, width, height, false);
+}
+
+cairo_surface_t* MemoryDeviceContext::AcquireBitmap(bool* flipped, int* width, int* height, bool withAlpha) {
     GdiBitmap* bitmap = Bitmap();
     if (!bitmap)
         return DeviceContext::AcquireSurface(flipped, width, height);
     acquired_.push_back(state_.bitmap.object); // the drawing may not outlive the bitmap
-    GdiBitmap::View view = bitmap->Acquire();
+    GdiBitmap::View view = bitmap->Acquire(withAlpha);
     *flipped = view.flipped;
     *width = bitmap->Width();
     *height = bitmap->Height();
@@ -41,8 +45,9 @@ void MemoryDeviceContext::ReleaseSurface(bool drew) {
     acquired_.pop_back();
 }
 
-cairo_surface_t* MemoryDeviceContext::AcquireSourceSurface(bool* flipped, int* width, int* height) {
-    return AcquireSurface(flipped, width, height);
+cairo_surface_t* MemoryDeviceContext::AcquireSourceSurface(bool* flipped, int* width, int* height,
+                                                           bool withAlpha) {
+    return AcquireBitmap(flipped, width, height, withAlpha);
 }
 
 void MemoryDeviceContext::ReleaseSourceSurface() {

@@ -20,7 +20,7 @@ public:
     bool IsMemory() const override { return true; }
     bool AcceptsBitmaps() const override { return true; }
 
-    cairo_surface_t* AcquireSourceSurface(bool* flipped, int* width, int* height) override;
+    cairo_surface_t* AcquireSourceSurface(bool* flipped, int* width, int* height, bool withAlpha) override;
     void ReleaseSourceSurface() override;
 
 protected:
@@ -28,6 +28,7 @@ protected:
     void ReleaseSurface(bool drew) override;
 
 private:
+    cairo_surface_t* AcquireBitmap(bool* flipped, int* width, int* height, bool withAlpha);
     GdiBitmap* Bitmap() const;
 
     std::array<int, 128> caps_{};

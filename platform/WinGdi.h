@@ -497,6 +497,20 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 
+// AlphaBlend: dest = source x constant + dest x (1 - source alpha x constant), the source's pixels
+// premultiplied (blue, green, red scaled by alpha) as Windows expects; without AC_SRC_ALPHA the source is
+// opaque. Negative extents are refused.
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+
 // Fonts and text (platform/WinGdiText.cpp).
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 // Reports the installed faces matching font->lfFaceName (every face when it is empty), one call per

@@ -56,8 +56,15 @@ BOOL FillWithoutSource(DeviceContext& dc, RECT r, DWORD rop) {
 
 // Copies a source rectangle onto a destination rectangle, both in their own logical units, scaling and
 // mirroring by the signs and ratios of their device extents.
+// How a blit puts the source down: opaque, or blended by a constant alpha and the source's own alpha.
+struct Blend {
+    bool blend = false;
+    bool perPixel = false;
+    double constant = 1;
+};
+
 BOOL Blit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-          int sourceWidth, int sourceHeight, DWORD rop, bool stretch) {
+          int sourceWidth, int sourceHeight, DWORD rop, bool stretch, Blend how = {}) {
     auto to = CheckedDC(dest);
     if (!to)
         return FALSE;
@@ -82,7 +89,7 @@ BOOL Blit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX
 
     bool flipped = false;
     int sourceW = 0, sourceH = 0;
-    cairo_surface_t* pixels = from->AcquireSourceSurface(&flipped, &sourceW, &sourceH);
+    cairo_surface_t* pixels = from->AcquireSourceSurface(&flipped, &sourceW, &sourceH, how.perPixel);
     if (!pixels)
         return FALSE;
     // A context copying onto itself reads from a snapshot, so no pixel is read after it was written.
@@ -119,7 +126,11 @@ BOOL Blit(HDC dest, int x, int y, int width, int height, HDC source, int sourceX
             cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
             cairo_clip(cr);
             cairo_set_source(cr, pattern);
-            cairo_paint(cr);
+            if (how.blend)
+                cairo_paint_with_alpha(cr,
+                                       how.constant); // Cairo's OVER on premultiplied pixels is AlphaBlend's
+            else
+                cairo_paint(cr);
             cairo_pattern_destroy(pattern);
         }
     }
@@ -197,4 +208,15 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
     return Blit(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop, true);
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend) {
+    if (blend.BlendOp != AC_SRC_OVER || width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Blend how{true, (blend.AlphaFormat & AC_SRC_ALPHA) != 0, blend.SourceConstantAlpha / 255.0};
+    return Blit(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY, true,
+                how);
 }

@@ -115,72 +115,71 @@ BOOL GdiFlush() {
     return TRUE;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
+namespace {
+
+// One attribute of the drawing state: set (returning the old value) or read, failure for a bad context.
+template <class T> T SetAttribute(HDC dc, T GdiState::*field, T value, T failure) {
     auto context = CheckedDC(dc);
-    if (!context)
-        return CLR_INVALID;
-    return std::exchange(context->State().textColor, color & 0xFFFFFF);
+    return context ? std::exchange(context->State().*field, value) : failure;
+}
+
+template <class T> T Attribute(HDC dc, T GdiState::*field, T failure) {
+    auto context = CheckedDC(dc);
+    return context ? context->State().*field : failure;
+}
+
+// A mode outside [low, high] fails with ERROR_INVALID_PARAMETER before the context is looked at.
+bool ModeInRange(int mode, int low, int high) {
+    if (mode >= low && mode <= high)
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+} // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    return SetAttribute(dc, &GdiState::textColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC dc) {
-    auto context = CheckedDC(dc);
-    return context ? context->State().textColor : CLR_INVALID;
+    return Attribute(dc, &GdiState::textColor, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-    auto context = CheckedDC(dc);
-    if (!context)
-        return CLR_INVALID;
-    return std::exchange(context->State().bkColor, color & 0xFFFFFF);
+    return SetAttribute(dc, &GdiState::bkColor, color & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC dc) {
-    auto context = CheckedDC(dc);
-    return context ? context->State().bkColor : CLR_INVALID;
+    return Attribute(dc, &GdiState::bkColor, CLR_INVALID);
 }
 
 int SetBkMode(HDC dc, int mode) {
-    auto context = CheckedDC(dc);
-    if (!context)
+    if (mode != TRANSPARENT && !ModeInRange(mode, OPAQUE, OPAQUE))
         return 0;
-    if (mode != TRANSPARENT && mode != OPAQUE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return std::exchange(context->State().bkMode, mode);
+    return SetAttribute(dc, &GdiState::bkMode, mode, 0);
 }
 
 int GetBkMode(HDC dc) {
-    auto context = CheckedDC(dc);
-    return context ? context->State().bkMode : 0;
+    return Attribute(dc, &GdiState::bkMode, 0);
 }
 
 UINT SetTextAlign(HDC dc, UINT align) {
-    auto context = CheckedDC(dc);
-    if (!context)
-        return GDI_ERROR;
-    return std::exchange(context->State().textAlign, align & (TA_UPDATECP | TA_CENTER | TA_BASELINE));
+    return SetAttribute(dc, &GdiState::textAlign, align & (TA_UPDATECP | TA_CENTER | TA_BASELINE), GDI_ERROR);
 }
 
 UINT GetTextAlign(HDC dc) {
-    auto context = CheckedDC(dc);
-    return context ? context->State().textAlign : GDI_ERROR;
+    return Attribute(dc, &GdiState::textAlign, GDI_ERROR);
 }
 
 int SetStretchBltMode(HDC dc, int mode) {
-    auto context = CheckedDC(dc);
-    if (!context)
+    if (!ModeInRange(mode, BLACKONWHITE, HALFTONE))
         return 0;
-    if (mode < BLACKONWHITE || mode > HALFTONE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return std::exchange(context->State().stretchMode, mode);
+    return SetAttribute(dc, &GdiState::stretchMode, mode, 0);
 }
 
 int GetStretchBltMode(HDC dc) {
-    auto context = CheckedDC(dc);
-    return context ? context->State().stretchMode : 0;
+    return Attribute(dc, &GdiState::stretchMode, 0);
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {

@@ -36,16 +36,19 @@ Mounts& TheMounts() {
     return *mounts;
 }
 
+// The provider mounted at a stored key path (see StoredPath), or null.
+std::shared_ptr<RegistryKeyProvider> FindMount(const std::string& path) {
+    Mounts& m = TheMounts();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    for (const auto& [mounted, provider] : m.keys)
+        if (AsciiCaseCompare(mounted.c_str(), path.c_str()) == 0)
+            return provider;
+    return nullptr;
+}
+
 // A mounted key as an opened handle, with the snapshot of its values; null when the path has no mount.
 RegistryKey* OpenMounted(const std::string& path, REGSAM access) {
-    std::shared_ptr<RegistryKeyProvider> provider;
-    {
-        Mounts& m = TheMounts();
-        std::lock_guard<std::mutex> lock(m.mutex);
-        for (const auto& [mounted, p] : m.keys)
-            if (AsciiCaseCompare(mounted.c_str(), path.c_str()) == 0)
-                provider = p;
-    }
+    std::shared_ptr<RegistryKeyProvider> provider = FindMount(path);
     if (!provider)
         return nullptr;
     auto* key = new RegistryKey(path, access);
@@ -335,13 +338,7 @@ std::shared_ptr<RegistryKeyProvider> MountRegistryKey(const std::string& fullPat
 }
 
 std::shared_ptr<RegistryKeyProvider> MountedRegistryKey(const std::string& fullPath) {
-    std::string path = StoredPath(fullPath);
-    Mounts& m = TheMounts();
-    std::lock_guard<std::mutex> lock(m.mutex);
-    for (const auto& [mounted, provider] : m.keys)
-        if (AsciiCaseCompare(mounted.c_str(), path.c_str()) == 0)
-            return provider;
-    return nullptr;
+    return FindMount(StoredPath(fullPath));
 }
 
 RegistryValue StringRegistryValue(const std::string& name, const std::string& text) {

@@ -164,4 +164,33 @@ TEST(BitBlt, CopiesOntoItselfFromASnapshot) {
     EXPECT_EQ(wide.Pixel(0, 0), RGB(0, 0, 0));
 }
 
+TEST(AlphaBlend, BlendsPremultipliedPixelsWithTheConstantAlpha) {
+    MemoryCanvas source(1, 1);
+    BYTE* p = source.bits();
+    p[0] = 0; // blue, green, red premultiplied by the alpha of one half: a half-transparent red
+    p[1] = 0;
+    p[2] = 128;
+    p[3] = 128;
+    struct Case {
+        BYTE constant, format;
+        COLORREF expected;
+    } cases[] = {
+        {255, AC_SRC_ALPHA, RGB(255, 127, 127)}, // red over white, half covering
+        {0, AC_SRC_ALPHA, RGB(255, 255, 255)},   // fully transparent: unchanged
+        {128, 0, RGB(191, 127, 127)},            // no per-pixel alpha: the source is opaque dark red
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas target(2, 1);
+        ASSERT_TRUE(AlphaBlend(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 1, 1,
+                               {AC_SRC_OVER, 0, c.constant, c.format}));
+        COLORREF got = target.Pixel(0, 0);
+        EXPECT_NEAR(GetRValue(got), GetRValue(c.expected), 1) << int(c.constant);
+        EXPECT_NEAR(GetGValue(got), GetGValue(c.expected), 1) << int(c.constant);
+        EXPECT_NEAR(GetBValue(got), GetBValue(c.expected), 1) << int(c.constant);
+        EXPECT_EQ(target.Pixel(1, 0), RGB(255, 255, 255));
+    }
+    EXPECT_FALSE(
+        AlphaBlend(source.dc(), 0, 0, -1, 1, source.dc(), 0, 0, 1, 1, {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -13,6 +12,7 @@
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
 #include "tests/platform/GdiTestSupport.h"
+#include "tests/support/FontFiles.h"
 
 namespace {
 
@@ -55,17 +55,8 @@ struct FreeTypeFace {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     explicit FreeTypeFace(const char* family) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcChar8* file = nullptr;
-        FcPatternGetString(match, FC_FILE, 0, &file);
         FT_Init_FreeType(&library);
-        FT_New_Face(library, reinterpret_cast<char*>(file), 0, &face);
-        FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
+        FT_New_Face(library, FontconfigFile(family).c_str(), 0, &face);
     }
     ~FreeTypeFace() {
         FT_Done_Face(face);

@@ -1,6 +1,5 @@
 #include "canvas/text/TSystemFontTable.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "platform/RegistryProvider.h"
 #include "platform/WinRegistry.h"
 #include "tests/canvas/text/FontFileBuilder.h"
+#include "tests/support/FontFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -46,21 +46,6 @@ private:
     std::shared_ptr<Fixed> version_, fonts_;
     std::shared_ptr<RegistryKeyProvider> previousVersion_, previousFonts_;
 };
-
-std::string FontFile(const char* family, const char* style) {
-    std::string query = std::string(family) + ":style=" + style;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* file = nullptr;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    std::string path = file ? reinterpret_cast<char*>(file) : "";
-    FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 std::string Bytes(const std::vector<uint8_t>& v) {
     return std::string(v.begin(), v.end());
@@ -144,7 +129,7 @@ TEST(TSystemFontTable, TakesTrueTypeValuesAndReadsTheirFiles) {
     folder.Write("cut.ttf", Bytes(cut));
     list.Add("Cut (TrueType)", truncated);
     // A real face, so that Find can load its metrics.
-    list.Add("Liberation Sans Bold (TrueType)", FontFile("Liberation Sans", "Bold"));
+    list.Add("Liberation Sans Bold (TrueType)", FontconfigFile("Liberation Sans:style=Bold"));
 
     std::ostringstream messages;
     TSystemFontTable& table = TSystemFontTable::Instance();
