@@ -9,6 +9,7 @@
 
 #include "core/TExecutionLog.h"
 #include "core/TraceState.h"
+#include "platform/RegistryProvider.h"
 #include "platform/WinUser.h"
 
 void TProcessState::Add(std::string name, ShowFn show, CaptureFn capture, SettlesFn settles) {
@@ -120,6 +121,25 @@ void AddCoreProcessState(TProcessState& state) {
             });
         });
 
+    // The read-only keys mounted in the registry (platform/RegistryProvider.h): the installed fonts'
+    // list, and the lists tests mount in its place.
+    state.Add(
+        "registry mounts",
+        [] {
+            std::string shown;
+            for (const auto& [path, provider] : CurrentRegistryMounts())
+                shown += path + "=" + TProcessState::ShowAddress(provider.get()) + ";";
+            return shown;
+        },
+        [] {
+            RegistryMounts saved = CurrentRegistryMounts();
+            return TProcessState::RestoreFn([saved] { RestoreRegistryMounts(saved); });
+        },
+        // Mounting the system's own font list on first use is a cache being filled, not a leak.
+        [](const std::string& before, const std::string& after) {
+            return after.size() > before.size() && after.compare(0, before.size(), before) == 0 &&
+                   after.find("CurrentVersion") != std::string::npos;
+        });
     state.AddPointer("PlaceLog", PlaceLog);
     state.AddPointer("CanvasLog", CanvasLog);
     state.AddPointer("PdfLog", PdfLog);

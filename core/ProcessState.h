@@ -6,6 +6,8 @@
 //   platform  "message-box handler"      SetMessageBoxHandler (platform/WinUser.h)
 //             "current directory"        getcwd / chdir (the node streamer moves into a report's folder)
 //             "registry location"        $XDG_CONFIG_HOME and $HOME, which RegistryFilePath reads
+//             "registry mounts"          MountRegistryKey (platform/RegistryProvider.h); the fonts' list
+//                                        mounted on first use settles (a cache)
 //   core      "PlaceLog", "CanvasLog", "PdfLog", "QdlTraceOn", "LogCommandOn",
 //             "canvas trace printer dumper"                 (core/TraceState.h)
 //             "execution log"            ExecutionLog and its silence (core/TExecutionLog.h)
@@ -14,6 +16,10 @@
 //   qdl       "abort hook", "call depth", "system tables"    -> AddQdlProcessState (qdl/QdlProcessState.h)
 //   canvas    "FontsToEmbed"                                 -> AddCanvasProcessState
 //                                                               (canvas/CanvasProcessState.h)
+//   canvas/text, platform gdi  "GDI handles" (live handles, checked only), "installed-font table"
+//             (built once: a cache), "font faces" (opened once: a cache, not listed)
+//                                                            -> AddTextProcessState
+//                                                               (canvas/text/TextProcessState.h)
 //
 // Contract:
 // - A piece has a name, a Show function (the value as text: two values are the same when their texts

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -31,5 +32,9 @@ public:
 std::shared_ptr<RegistryKeyProvider> MountRegistryKey(const std::string& path,
                                                       std::shared_ptr<RegistryKeyProvider> provider);
 std::shared_ptr<RegistryKeyProvider> MountedRegistryKey(const std::string& path);
+// Every mount, in mounting order (stored paths), and putting such a list back: the process-state record.
+using RegistryMounts = std::vector<std::pair<std::string, std::shared_ptr<RegistryKeyProvider>>>;
+RegistryMounts CurrentRegistryMounts();
+void RestoreRegistryMounts(RegistryMounts mounts);
 // A REG_SZ value: the text and its terminator.
 RegistryValue StringRegistryValue(const std::string& name, const std::string& text);

@@ -341,6 +341,18 @@ std::shared_ptr<RegistryKeyProvider> MountedRegistryKey(const std::string& fullP
     return FindMount(StoredPath(fullPath));
 }
 
+RegistryMounts CurrentRegistryMounts() {
+    Mounts& m = TheMounts();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    return m.keys;
+}
+
+void RestoreRegistryMounts(RegistryMounts mounts) {
+    Mounts& m = TheMounts();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.keys = std::move(mounts);
+}
+
 RegistryValue StringRegistryValue(const std::string& name, const std::string& text) {
     RegistryValue value{name, REG_SZ, std::vector<BYTE>(text.begin(), text.end())};
     value.data.push_back(0);

@@ -11,6 +11,9 @@
 #ifdef ORVEX_TEST_STATE_CANVAS
 #include "canvas/CanvasProcessState.h"
 #endif
+#ifdef ORVEX_TEST_STATE_TEXT
+#include "canvas/text/TextProcessState.h"
+#endif
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ORVEX_TEST_STATE_CANVAS
     AddCanvasProcessState(state);
+#endif
+#ifdef ORVEX_TEST_STATE_TEXT
+    AddTextProcessState(state);
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener(state));
     return RUN_ALL_TESTS();
