@@ -9,6 +9,7 @@
 #include "app/TOVXCommandLine.h"
 #include "app/TOVXView.h"
 #include "app/print/TKIVDevmode.h"
+#include "canvas/ole/TOleObjectCache.h"
 #include "core/PerfCounter.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
@@ -91,6 +92,8 @@ int RunOrvex(int argc, const char* const* argv) {
     int exitCode = 0;
     LogLine("Exec 'AfxOleInit'");
     LogLine("Exec 'OleInitialize'");
+    // GDI devices open the documents that reports name through this system's document libraries.
+    const TWinOleCacheFactory previousOle = InstallOleObjectCache();
     if (CommandLine.LogCommand)
         LogCommandOn = 1;
     TOVXView* view = nullptr;
@@ -108,6 +111,7 @@ int RunOrvex(int argc, const char* const* argv) {
         exitCode = 1;
     }
     delete view;
+    SetWinOleCacheFactory(previousOle);
     TOVXCommandLine::SetPrinterDevmodeReader(previousReader);
     ExecutionLog->WriteTerminated();
     return exitCode;

@@ -1,9 +1,9 @@
 #include "app/pdf/TPDFImageCache.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -12,7 +12,10 @@
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFException.h"
 #include "app/pdf/TPDFTempFile.h"
+#include "canvas/image/DIBSection.h"
+#include "canvas/image/JpegDib.h"
 #include "canvas/image/TBitMap.h"
+#include "canvas/ole/TOleObject.h"
 #include "core/ReportPath.h"
 #include "core/TAttachmentList.h"
 #include "core/TStrStream.h"
@@ -29,21 +32,13 @@ bool KeyLess(const TStr& a, const TStr& b) {
     return std::strcmp(a.c_str(), b.c_str()) < 0;
 }
 
-// What loading an OLE object gives while no OLE server exists here: the reason a failed creation reports.
-TStr OleFailureReason(const char* fileName) {
-    struct stat st;
-    const TStr path = ResolveReportPath(fileName);
-    if (stat(path.c_str(), &st) != 0)
-        return "File not found";
-    return "unknown error; sc=-2147221164"; // REGDB_E_CLASSNOTREG: no handler for the document's kind
-}
-
 } // namespace
 
 void TPDFImageCache::SetDocument(HPDF_Doc document, HDC screenDC) {
     document_ = document;
     screenDC_ = screenDC;
     entries_.clear();
+    oleReported_.clear();
 }
 
 const TPDFImageCache::TEntry* TPDFImageCache::Find(const TStr& key) const {
@@ -119,20 +114,66 @@ HPDF_Image TPDFImageCache::Load(const char* fileName, TAttachmentList* attachmen
 
 HPDF_Image TPDFImageCache::GetOLEImage(const char* fileName, int width, int height, int dpi,
                                        std::ostream* messages) {
+    const char* name = fileName ? fileName : "";
+    // Keyed by the file the name resolves to: one rendering per file, size and resolution, whatever case
+    // the report spells the name in, and two files whose names differ only in case stay apart.
+    const TStr path = ResolveReportPath(name);
     TStr key;
-    key.Stream() << "OLE:" << width << ":" << height << ":" << dpi << ":" << (fileName ? fileName : "");
-    key.ToLower();
+    key.Stream() << "ole:" << width << ":" << height << ":" << dpi << ":" << path.c_str();
     if (const TEntry* hit = Find(key))
         return hit->image;
     // A failed OLE load is retried once after a pause (the document's server may still be starting); a
-    // failure is not cached, so the next page tries again.
-    TStr reason = OleFailureReason(fileName);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    reason = OleFailureReason(fileName);
-    if (messages)
-        *messages << "PDF Error loading OLE '" << (fileName ? fileName : "") << "' (" << reason.c_str() << ")"
-                  << std::endl;
-    return nullptr;
+    // failure is not cached, so the next page tries again, but its message is written once per document.
+    TStr reason;
+    TOleObject* object = ole_.Get(name, reason);
+    if (!object) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        object = ole_.Get(name, reason);
+    }
+    HPDF_Image image = object ? RenderOle(*object, dpi, reason) : nullptr;
+    if (!image) {
+        if (messages && oleReported_.insert(path.c_str()).second)
+            *messages << "PDF Error loading OLE '" << name << "' (" << reason.c_str() << ")" << std::endl;
+        return nullptr;
+    }
+    TEntry entry;
+    entry.key = key;
+    entry.image = image;
+    object->GetExtent(entry.width, entry.height);
+    Store(std::move(entry));
+    return image;
+}
+
+HPDF_Image TPDFImageCache::RenderOle(const TOleObject& object, int dpi, TStr& reason) {
+    int extentX = -1, extentY = -1;
+    object.GetExtent(extentX, extentY);
+    const double w = std::trunc(dpi * double(extentX) / 2540.0 + 0.5);
+    const double h = std::trunc(dpi * double(extentY) / 2540.0 + 0.5);
+    // The section refuses sizes beyond the image limit, which bounds what a damaged document can ask for.
+    DIBSection section;
+    if (dpi <= 0 || w < 1 || h < 1 || w > double(INT32_MAX) || h > double(INT32_MAX) ||
+        !section.Create(screenDC_, int(w), int(h), 24, dpi)) {
+        reason = "Out of memory";
+        return nullptr;
+    }
+    std::memset(section.Bits(), 255, section.RowBytes() * size_t(section.Height()));
+    HDC memory = CreateCompatibleDC(screenDC_);
+    if (!memory) {
+        reason = "Out of memory";
+        return nullptr;
+    }
+    HGDIOBJ old = SelectObject(memory, section.Bitmap());
+    object.DrawAtDpi(memory, dpi);
+    GdiFlush();
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    TPDFTempFile jpeg(".jpg");
+    if (jpeg.Path().empty() || !JpegWriteFromDib(jpeg.Path().c_str(), &section, 75)) {
+        reason = "The medium is full";
+        return nullptr;
+    }
+    // A libharu error here is not caught: it ends the page and the run reports it.
+    return TraceHPDF_LoadJpegImageFromFile(document_, jpeg.Path().c_str(), nullptr);
 }
 
 TVector TPDFImageCache::GetBitmapSize(const char* fileName, TAttachmentList* attachments) {
@@ -142,6 +183,6 @@ TVector TPDFImageCache::GetBitmapSize(const char* fileName, TAttachmentList* att
     return TVector(width, height);
 }
 
-TVector TPDFImageCache::GetOLESize(const char* /*fileName*/) {
-    return TVector(-1, -1);
+TVector TPDFImageCache::GetOLESize(const char* fileName) {
+    return ole_.GetSize(fileName);
 }

@@ -11,6 +11,7 @@
 #include "core/TAttachmentList.h"
 #include "core/TKeyTable.h"
 #include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/canvas/ole/OleTestDocuments.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -145,11 +146,45 @@ TEST_F(PdfImages, MissingAndBrokenFilesGiveOneMessageAndAGreyBox) {
     EXPECT_EQ(ImageList(), "");
 }
 
-TEST_F(PdfImages, OlePicturesFailWithTheOleReasonAndAreTriedAgain) {
-    canvas.PaintOLE("chart.xls", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
-    canvas.PaintOLE("chart.xls", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
-    EXPECT_EQ(messages.str(), "PDF Error loading OLE 'chart.xls' (File not found)\n"
-                              "PDF Error loading OLE 'chart.xls' (File not found)\n");
-    EXPECT_EQ(canvas.GetOLESize("chart.xls"), TVector(-1, -1));
+TEST_F(PdfImages, OlePicturesFailWithTheOleReasonOnceAndAreTriedAgain) {
+    canvas.PaintOLE("chart.svg", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    canvas.PaintOLE("chart.svg", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    canvas.PaintOLE("letter.doc", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    ASSERT_TRUE(WriteText(folder.File("letter.doc"), "Dear reader,\n"));
+    canvas.PaintOLE("letter.doc", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    EXPECT_EQ(messages.str(), "PDF Error loading OLE 'chart.svg' (File not found)\n"
+                              "PDF Error loading OLE 'letter.doc' (File not found)\n");
+    EXPECT_EQ(canvas.GetOLESize("chart.svg"), TVector(-1, -1));
     EXPECT_EQ(printer.Images().Count(), 0);
+    // Not remembered: once the drawing exists, the next page renders it.
+    ASSERT_TRUE(WriteBlueSvg(folder.File("chart.svg"), 50, 25));
+    canvas.PaintOLE("chart.svg", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    EXPECT_EQ(printer.Images().Count(), 1);
+}
+
+// 5080 x 2540 at HIDPIforOle 15000 is 300 x 150 pixels; the same file at another size is a second
+// rendering, the same size under another spelling of the name is not.
+TEST_F(PdfImages, OlePicturesAreRenderedAtTheSetupResolution) {
+    ASSERT_TRUE(WriteRedPdf(folder.File("red.pdf"), 144, 72));
+    ASSERT_TRUE(WriteBlueSvg(folder.File("blue.svg"), 50, 25));
+    EXPECT_EQ(canvas.GetOLESize("red.pdf"), TVector(5080, 2540));
+    canvas.PaintOLE("red.pdf", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    canvas.PaintOLE("RED.pdf", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    canvas.PaintOLE("red.pdf", TRect(1000, 5000, 3540, 6270), TVector(0, 0), 1.0, 1.0);
+    canvas.PaintOLE("blue.svg", TRect(1000, 8000, 6000, 10500), TVector(0, 0), 1.0, 1.0);
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(printer.Images().Count(), 3);
+    // page, width, height, encoding: one line per use; the rendering keeps its pixel size, the page
+    // places it.
+    EXPECT_EQ(ImageList(), "1 300 150 jpeg\n1 300 150 jpeg\n1 300 150 jpeg\n1 295 148 jpeg\n");
+    // Placed at its own extent, the first rendering shows at the asked 150 dpi.
+    EXPECT_EQ(RunTool("pdfimages -list '" + file + "' | sed -n 3p | awk '{print $13, $14}'").output,
+              "150 150\n");
+}
+
+TEST_F(PdfImages, DamagedOleDocumentsFailWithTheirReason) {
+    ASSERT_TRUE(WriteDamagedPdf(folder.File("damaged.pdf")));
+    canvas.PaintOLE("damaged.pdf", TRect(1000, 1000, 6080, 3540), TVector(0, 0), 1.0, 1.0);
+    EXPECT_EQ(messages.str(), "PDF Error loading OLE 'damaged.pdf' (unknown error; sc=-2147467259)\n");
+    EXPECT_EQ(ImageList(), "");
 }
