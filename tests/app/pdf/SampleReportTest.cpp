@@ -73,3 +73,25 @@ TEST(SampleReports, EmbeddedImageIsListedWithItsSize) {
         RunTool("pdfimages -list " + ShellQuote(pdf) + " | tail -n +3 | awk '{print $1, $4, $5}'").output,
         "1 4 4\n");
 }
+
+// The documents sample paints a PDF document and an SVG drawing from beside the report: each becomes a
+// JPEG rendered at the setup's 150 dpi (50.8 x 25.4 mm and 50 x 25 mm) showing its own colours.
+TEST(SampleReports, DocumentsAreRenderedAtTheOleResolution) {
+    TempFolder folder;
+    const std::string pdf = SamplePdf(folder, "documents");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(RunTool("pdfimages -list " + ShellQuote(pdf) +
+                      " | tail -n +3 | awk '{print $1, $4, $5, $9, $13, $14}'")
+                  .output,
+              "1 300 150 jpeg 150 150\n1 295 148 jpeg 150 150\n");
+    ASSERT_EQ(RunTool("pdfimages -j " + ShellQuote(pdf) + " " + ShellQuote(folder.File("doc"))).status, 0);
+    // The chart's red ground and the white square on it; the drawing's blue ground.
+    EXPECT_EQ(RunTool("convert " + ShellQuote(folder.File("doc-000.jpg")) +
+                      " -format '%[fx:p{2,2}.r>0.7&&p{2,2}.g<0.3] %[fx:p{40,75}.g>0.9]\\n' info:")
+                  .output,
+              "1 1\n");
+    EXPECT_EQ(RunTool("convert " + ShellQuote(folder.File("doc-001.jpg")) +
+                      " -format '%[fx:p{2,2}.b>0.7&&p{2,2}.r<0.3]\\n' info:")
+                  .output,
+              "1\n");
+}
