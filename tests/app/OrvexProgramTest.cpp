@@ -96,6 +96,42 @@ TEST_F(OrvexProgram, FailuresGiveTheirMessageExitOneAndNoPdf) {
     }
 }
 
+// A report whose page asks for more on every placement and is never done: the layout stalls.
+const char* const kNeverDone = R"(class Page
+  method PrePrintNode
+    result : Rect
+    param Size : Point
+    param flags : Flag byref
+    nparm
+    code
+      PushLocal RETURN.VALUE
+      PushImmediate undefined
+      PushImmediate "again"
+      SystemCall CanvasWriteText
+      GenericAssign
+      PushLocal flags
+      PushImmediate 2
+      SystemCall FlagSet
+      Return
+  end
+end
+node Page
+end
+)";
+
+TEST_F(OrvexProgram, AReportThatNeverFinishesFailsWithNoPdf) {
+    dir_.Write("never.qdt", kNeverDone);
+    ASSERT_EQ(RunTool(ShellQuote(ORVEX_QDFMAKE) + " " + ShellQuote(dir_.File("never.qdt")) + " -o " +
+                      ShellQuote(dir_.File("never.qdf")))
+                  .status,
+              0);
+    TToolResult run =
+        Orvex("/pdf " + ShellQuote(dir_.File("never.qdf")) + " " + ShellQuote(dir_.File("n.pdf")));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("because stalled"), std::string::npos) << run.output;
+    EXPECT_FALSE(FileExists(dir_.File("n.pdf")));
+}
+
 TEST_F(OrvexProgram, SilentShowsNothingAndWritesTheErrorLog) {
     const std::string log = dir_.File("run.log");
     TToolResult run = Orvex("/pdf " + ShellQuote(dir_.File("missing.qdf")) + " " +
