@@ -1,13 +1,12 @@
 #include "core/VFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
 
 #include "core/ReportPath.h"
 #include "core/TAttachmentList.h"
+#include "platform/RegularFile.h"
 
 bool VFile::ModeWrites(const char* mode) {
     return mode && std::strpbrk(mode, "wa+") != nullptr;
@@ -35,24 +34,16 @@ VFile* OpenHandle(const char* name, const char* mode, TAttachmentProvider* provi
     }
 
     TStr path = ResolveReportPath(name);
-    const bool creates = std::strpbrk(mode, "wa") != nullptr;
-    int64_t size = 0;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return nullptr;
-        }
-        if (!std::strchr(mode, 'w'))
-            size = st.st_size; // 'w' truncates
-    } else if (!creates) {
-        return nullptr; // errno from stat
-    }
-    // "rbm" is the TIFF reader's "read, no memory mapping".
+    // "rbm" is the TIFF reader's "read, no memory mapping". The one non-blocking open refuses a folder,
+    // a FIFO or a device at once (errno EISDIR or kNotRegularFile); the size is the file's at opening,
+    // and 0 for 'w', which truncates.
     const char* cmode = std::strcmp(mode, "rbm") == 0 ? "rb" : mode;
-    FILE* f = std::fopen(path.c_str(), cmode);
+    int64_t size = 0;
+    FILE* f = OpenRegularStream(path.c_str(), cmode, &size);
     if (!f)
         return nullptr;
+    if (std::strchr(mode, 'w'))
+        size = 0;
     VFile* h = new (std::nothrow) VFile;
     if (!h) {
         std::fclose(f);

@@ -5,7 +5,9 @@
 // - Open asks the attachment provider first when the mode only reads (no 'w', 'a' or '+'); a hit gives a
 //   memory handle over the attachment's bytes, which stay owned by the attachment list: the caller keeps
 //   the list alive while the handle is open. Otherwise the name goes through ResolveReportPath and is
-//   opened on disk; reading modes need an existing regular file. Open returns null on failure, with
+//   opened on disk through the one non-blocking open (platform/RegularFile.h): reading modes need an
+//   existing file, and in every mode a folder, FIFO or device is refused at once (a FIFO without a
+//   writer would otherwise block the open for good). Open returns null on failure, with
 //   errno telling why (ENOMEM too: no function here throws); callers word their own messages.
 // - Every handle from Open is given back with Close (null is accepted everywhere and does nothing).
 // - Memory handles are read-only: Write on them writes nothing.

@@ -1,11 +1,11 @@
 #include "core/blockstream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/RegularFile.h"
 
 namespace {
 // Offsets are computed in 64 bits: a block number read from a file can be anything.
@@ -40,23 +40,20 @@ int blockstream::Open(const char* path, bool readMode) {
     if (!path)
         return EINVAL;
     if (readMode) {
-        struct stat st;
-        if (stat(path, &st) != 0)
-            return errno;
-        // The C library opens a folder for reading without complaint; only reading it fails, later.
-        if (S_ISDIR(st.st_mode))
-            return EISDIR;
-        FILE* f = std::fopen(path, "rb");
+        // A report name may be a FIFO or a device: the one non-blocking open refuses all but regular
+        // files (EISDIR for a folder) without ever waiting for a writer.
+        int64_t size = 0;
+        FILE* f = OpenRegularStream(path, "rb", &size);
         if (!f)
             return errno;
         file_ = f;
-        fileSize_ = st.st_size;
+        fileSize_ = size;
         const int64_t whole = fileSize_ / BlockSize;
         blockCount_ = whole > INT32_MAX ? INT32_MAX : static_cast<int32_t>(whole);
         fileBlocks_ = (fileSize_ + BlockSize - 1) / BlockSize;
     } else {
         std::remove(path); // a missing file is not an error here; the open below reports real failures
-        FILE* f = std::fopen(path, "w+b");
+        FILE* f = OpenRegularStream(path, "w+b");
         if (!f)
             return errno;
         file_ = f;

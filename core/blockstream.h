@@ -46,7 +46,8 @@ public:
     blockstream(const blockstream&) = delete;
     blockstream& operator=(const blockstream&) = delete;
 
-    // 0, or the errno value of the failed status query or open (EISDIR for a folder in read mode).
+    // 0, or the errno value of the failed open: EISDIR for a folder, kNotRegularFile (platform/
+    // RegularFile.h) for a FIFO, device or socket, which are refused without waiting for a partner.
     int Open(const char* path, bool readMode);
     // The close result; 0 when nothing was open.
     int Close();

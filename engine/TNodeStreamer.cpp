@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
-#include <stdexcept>
 
 #include "canvas/RegisterCanvasClasses.h"
 #include "core/FileNames.h"
@@ -17,28 +15,12 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClassTable.h"
 
-namespace {
-
-// A damaged file can name sizes that the allocator cannot meet; that is a load error of this file,
-// reported like the others ("Out of memory" and what), not the end of the process.
-template <class Load> auto ReportExhaustion(const TStr& what, Load load) -> decltype(load()) {
-    try {
-        return load();
-    } catch (const std::bad_alloc&) {
-        throw TExOutOfMemory(what.c_str());
-    } catch (const std::length_error&) {
-        throw TExOutOfMemory(what.c_str());
-    }
-}
-
-} // namespace
-
 TNodeStreamer::TNodeStreamer(const char* path) {
     if (!path)
         path = "";
     TStr what(" while loading ");
     what += path;
-    ReportExhaustion(what, [&] { Open(path); });
+    ReportExhaustion(what.c_str(), [&] { Open(path); });
 }
 
 TNodeStreamer::~TNodeStreamer() = default;
@@ -51,9 +33,8 @@ void TNodeStreamer::Open(const char* path) {
         int err = errno;
         throw TExFileError(err, "opening file", path);
     }
-    // The C library here opens a folder for reading without complaint; the container cannot read one.
-    if (S_ISDIR(st.st_mode))
-        throw TExFileError(EISDIR, "NodeStreamer error opening blockstream", nullptr);
+    // The block file refuses a folder (EISDIR), a FIFO or a device (kNotRegularFile) without waiting
+    // for a writer: the container can read neither.
     if (int err = file_.Open(path, true); err != 0)
         throw TExFileError(err, "NodeStreamer error opening blockstream", nullptr);
 
@@ -93,7 +74,7 @@ void TNodeStreamer::ReadHeader(int64_t fileSize) {
 }
 
 TNode* TNodeStreamer::LoadRoot() {
-    return ReportExhaustion(TStr(" while loading the root node"), [&] {
+    return ReportExhaustion(" while loading the root node", [&] {
         return new TNode(nullptr, classTable_.get(), &file_, static_cast<uint32_t>(rootSegment_));
     });
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/KernelObject.h"
+#include "platform/RegularFile.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -41,22 +42,6 @@ void SetLastErrorOfOpen(int err, const char* name) {
         SetLastErrorFromErrno(err);
 }
 
-// Opening a FIFO without a partner blocks in open(2) until one comes, which would hang a batch run on a
-// report that names one; opened non-blocking, a FIFO read without a writer ends at once, one written
-// without a reader fails (ERROR_DEV_NOT_EXIST). Reads and writes block as usual afterwards.
-int OpenRetrying(const char* name, int flags) {
-    int fd;
-    do {
-        fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        int status = fcntl(fd, F_GETFL);
-        if (status != -1)
-            fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    }
-    return fd;
-}
-
 } // namespace
 
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
@@ -68,31 +53,33 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD
     bool writes = access & GENERIC_WRITE;
     int flags = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
 
+    // Opened non-blocking (OpenNonBlocking): a FIFO read without a writer ends at once, one written
+    // without a reader fails (ERROR_DEV_NOT_EXIST), and neither waits for a partner.
     bool existed = false;
     int fd = -1;
     switch (disposition) {
     case CREATE_NEW:
-        fd = OpenRetrying(name, flags | O_CREAT | O_EXCL);
+        fd = OpenNonBlocking(name, flags | O_CREAT | O_EXCL);
         break;
     case CREATE_ALWAYS:
     case OPEN_ALWAYS: {
         int keep = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
-        fd = OpenRetrying(name, flags | O_CREAT | O_EXCL);
+        fd = OpenNonBlocking(name, flags | O_CREAT | O_EXCL);
         if (fd < 0 && errno == EEXIST) {
             existed = true;
-            fd = OpenRetrying(name, flags | keep);
+            fd = OpenNonBlocking(name, flags | keep);
         }
         break;
     }
     case OPEN_EXISTING:
-        fd = OpenRetrying(name, flags);
+        fd = OpenNonBlocking(name, flags);
         break;
     case TRUNCATE_EXISTING:
         if (!writes) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
         }
-        fd = OpenRetrying(name, flags | O_TRUNC);
+        fd = OpenNonBlocking(name, flags | O_TRUNC);
         break;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

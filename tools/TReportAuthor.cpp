@@ -1,8 +1,8 @@
 #include "tools/TReportAuthor.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
+#include "platform/RegularFile.h"
 #include "qdl/TNodeClassTable.h"
 #include "tools/TExReportSource.h"
 #include "tools/TQdfWriter.h"
@@ -17,12 +17,11 @@ void MakeQdf(const std::string& text, const std::string& sourceName, const std::
 }
 
 void MakeQdfFromFile(const std::string& sourcePath, const std::string& path) {
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in)
+    // A FIFO or folder named on the command line is refused at once instead of blocking the read.
+    std::string text;
+    if (ReadRegularFile(sourcePath.c_str(), text) != 0)
         throw TExReportSource(sourcePath, 0, "cannot read the source file");
-    std::ostringstream text;
-    text << in.rdbuf();
     size_t slash = sourcePath.find_last_of('/');
     std::string dir = slash == std::string::npos ? "" : sourcePath.substr(0, slash);
-    MakeQdf(text.str(), sourcePath, dir, path);
+    MakeQdf(text, sourcePath, dir, path);
 }

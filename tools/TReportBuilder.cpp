@@ -1,12 +1,12 @@
 #include "tools/TReportBuilder.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "core/TMemoryStream.h"
 #include "core/TRttisClass.h"
 #include "core/TStr.h"
 #include "engine/SystemTables.h"
+#include "platform/RegularFile.h"
 #include "qdl/QdlInstructions.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
@@ -713,14 +713,12 @@ private:
         std::string path = a.path;
         if (!src_.baseDir.empty() && !path.empty() && path[0] != '/')
             path = src_.baseDir + "/" + path;
-        std::ifstream f(path, std::ios::binary);
-        if (!f)
+        std::string bytes;
+        if (ReadRegularFile(path.c_str(), bytes) != 0)
             Fail(a.line, "cannot read the attachment file '" + path + "'");
-        std::ostringstream ss;
-        ss << f.rdbuf();
-        if (ss.str().size() > 0x7FFFFFFFu)
+        if (bytes.size() > 0x7FFFFFFFu)
             Fail(a.line, "the attachment file '" + path + "' is too large");
-        return ss.str();
+        return bytes;
     }
 
     const TReportSource& src_;

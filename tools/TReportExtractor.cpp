@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -12,6 +11,7 @@
 #include "engine/SystemTables.h"
 #include "engine/TNodeStreamer.h"
 #include "platform/AsciiCase.h"
+#include "platform/RegularFile.h"
 #include "qdl/QdlInstructions.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TCode.h"
@@ -531,10 +531,7 @@ private:
             s.path = "attachment-" + std::to_string(i + 1) + (k ? "-" + std::to_string(k) : "") + ".bin";
         s.hasPath = s.path != s.name;
         std::string file = options_.extractDir + "/" + s.path;
-        std::ofstream out(file, std::ios::binary);
-        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
-        out.close();
-        if (!out)
+        if (WriteRegularFile(file.c_str(), s.bytes) != 0)
             throw TExReportSource("dump", 0, "cannot write the attachment file '" + file + "'");
         return s;
     }

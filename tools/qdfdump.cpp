@@ -9,12 +9,12 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "core/OEBase.h"
 #include "core/TExBase.h"
+#include "platform/RegularFile.h"
 #include "tools/TReportExtractor.h"
 
 int main(int argc, char** argv) {
@@ -41,10 +41,7 @@ int main(int argc, char** argv) {
             std::cout << text;
             return std::cout.good() ? 0 : 1;
         }
-        std::ofstream out(output, std::ios::binary);
-        out << text;
-        out.close(); // a failed flush shows only here
-        if (!out) {
+        if (WriteRegularFile(output.c_str(), text) != 0) {
             std::cerr << output << ": cannot be written\n";
             return 1;
         }

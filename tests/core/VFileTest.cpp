@@ -11,7 +11,9 @@
 #include "core/ReportPath.h"
 #include "core/TAttachmentList.h"
 #include "core/VFile.h"
+#include "platform/RegularFile.h"
 #include "tests/core/CoreTestFiles.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 
@@ -155,6 +157,25 @@ TEST(VFileDiskTest, ModesSizesAndFailures) {
     EXPECT_EQ(VFile::Open(dir.Path().c_str(), "rb", nullptr), nullptr); // a folder is no file
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(VFile::Open(nullptr, "rb", nullptr), nullptr);
+}
+
+// An image name may be a FIFO: without a writer, a plain fopen would wait for one for good. Every mode
+// is refused at once, and so is a device.
+TEST(VFileDiskTest, FifoAndDeviceNamesAreRefusedAtOnce) {
+    TempFolder dir;
+    UnblockedFifo fifo(dir.File("image.png"));
+    for (const char* mode : {"rb", "rbm", "wb", "ab", "r+b"}) {
+        SCOPED_TRACE(mode);
+        errno = 0;
+        VFile* h = VFile::Open(fifo.Path().c_str(), mode, nullptr);
+        EXPECT_EQ(h, nullptr);
+        VFile::Close(h);
+        EXPECT_TRUE(errno == kNotRegularFile || errno == ENXIO) << errno; // ENXIO: no reader for a write
+    }
+    EXPECT_FALSE(fifo.Rescued());
+    errno = 0;
+    EXPECT_EQ(VFile::Open("/dev/null", "rb", nullptr), nullptr);
+    EXPECT_EQ(errno, kNotRegularFile);
 }
 
 TEST(VFileDiskTest, ReportNamesFindFilesWithOtherCaseAndBackslashes) {

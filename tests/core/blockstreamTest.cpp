@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -169,6 +171,19 @@ TEST_F(BlockstreamTest, FarLinkInASparseFileCostsNoMemory) {
         GTEST_SKIP() << "no sparse files here";
     // The far block reads as zeros: its next field 0 leads back to the first block and ends the chain.
     ExpectSegment(0, Concat({a, Bytes(124, 0)}));
+}
+
+// A report name that is a FIFO without a writer must not block the open, nor may a folder or a device
+// pass as a container; all are refused with their errno and leave nothing open.
+TEST_F(BlockstreamTest, OnlyRegularFilesOpen) {
+    UnblockedFifo fifo(dir_.File("fifo.qdf"));
+    blockstream bs;
+    EXPECT_EQ(bs.Open(fifo.Path().c_str(), true), kNotRegularFile);
+    EXPECT_FALSE(bs.IsOpen());
+    EXPECT_FALSE(fifo.Rescued());
+    EXPECT_EQ(bs.Open(dir_.Path().c_str(), true), EISDIR);
+    EXPECT_EQ(bs.Open("/dev/zero", true), kNotRegularFile);
+    EXPECT_FALSE(bs.IsOpen());
 }
 
 TEST_F(BlockstreamTest, NoOpenFileAndPeek) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/TSimpleStream.h"
 #include "core/blockstream.h"
 #include "engine/TNodeStreamer.h"
+#include "platform/RegularFile.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TPort.h"
@@ -25,6 +27,7 @@
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThrownText.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 
@@ -300,6 +303,15 @@ TEST_F(NodeStreamer, ReportsAFolderAtTheContainer) {
     ASSERT_EQ(mkdir(folder.File("folder.qdf").c_str(), 0755), 0);
     EXPECT_EQ(OpenError(folder.File("folder.qdf")),
               "FILE ERROR: 21 (Is a directory)  WHEN: NodeStreamer error opening blockstream");
+}
+
+// A FIFO named as a report fails at once (not when a writer comes), and at the container like a folder.
+TEST_F(NodeStreamer, ReportsAFifoAtTheContainerWithoutWaiting) {
+    UnblockedFifo fifo(folder.File("fifo.qdf"));
+    EXPECT_EQ(OpenError(fifo.Path()), std::string("FILE ERROR: ") + std::to_string(kNotRegularFile) + " (" +
+                                          std::strerror(kNotRegularFile) +
+                                          ")  WHEN: NodeStreamer error opening blockstream");
+    EXPECT_FALSE(fifo.Rescued());
 }
 
 TEST_F(NodeStreamer, ReportsAnUnreadableFileAtTheContainer) {

@@ -15,6 +15,8 @@
 
 #include "core/TExBase.h"
 #include "tests/support/LeRecord.h"
+#include "tests/support/ThrownText.h"
+#include "tests/support/UnblockedFifo.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TReportAuthor.h"
 #include "tools/TReportExtractor.h"
@@ -400,6 +402,21 @@ TEST(ReportWriter, AFailedWriteLeavesNoFile) {
     EXPECT_NE(ReadWholeFile(dir.File("err.txt")).find("FILE ERROR: 27"), std::string::npos)
         << ReadWholeFile(dir.File("err.txt"));
     EXPECT_EQ(FilesIn(dir.Path()), 3); // target, big.qdt, err.txt
+}
+
+// A FIFO named as the source, as an attachment file or as the report to dump is refused at once, not
+// when (if ever) a writer comes.
+TEST(ReportRoundTrip, FifosNamedAnywhereAreRefusedAtOnce) {
+    TempFolder dir;
+    UnblockedFifo fifo(dir.File("fifo"));
+    EXPECT_EQ(ThrownText([&] { MakeQdfFromFile(fifo.Path(), dir.File("a.qdf")); }),
+              fifo.Path() + ": cannot read the source file");
+    const std::string text = "attach \"a.bin\" from \"fifo\"\nclass C\nend\nnode C\nend\n";
+    EXPECT_EQ(ThrownText([&] { MakeQdf(text, "a.qdt", dir.Path(), dir.File("a.qdf")); }),
+              "a.qdt:1: cannot read the attachment file '" + fifo.Path() + "'");
+    EXPECT_NE(ThrownText([&] { DumpQdf(fifo.Path(), TDumpOptions()); }).find("opening blockstream"),
+              std::string::npos);
+    EXPECT_FALSE(fifo.Rescued());
 }
 
 // The programs themselves: exit codes, messages naming the line, and no file left behind on failure.
