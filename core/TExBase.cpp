@@ -23,6 +23,17 @@ TExFileError::TExFileError(const char* message, const char* fileName)
 TExFileError::TExFileError(int err, const char* message, const char* fileName)
     : TExBase(message), err_(err), fileName_(fileName) {}
 
+TExFileError::TExFileError(const TExFileError& other) : TExBase(other), err_(other.err_) {
+    fileName_ = other.fileName_; // assignment keeps a null source null
+}
+
+TExFileError& TExFileError::operator=(const TExFileError& other) {
+    TExBase::operator=(other);
+    err_ = other.err_;
+    fileName_ = other.fileName_;
+    return *this;
+}
+
 std::ostream& TExFileError::Print(std::ostream& os) const {
     os << "FILE ERROR: " << err_ << " (" << std::strerror(err_) << ")  WHEN: " << message_;
     if (!fileName_.IsNull())

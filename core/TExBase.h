@@ -11,7 +11,9 @@
 //   from a file cannot be allocated and the message names what was being loaded.
 #pragma once
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "core/TStr.h"
 
@@ -37,6 +39,10 @@ public:
     // Takes the current errno first thing.
     TExFileError(const char* message, const char* fileName);
     TExFileError(int err, const char* message, const char* fileName);
+    // A copy keeps a missing file name missing (TStr's copy constructor would make it ""), so an error
+    // thrown or caught by value prints no " FILE: []".
+    TExFileError(const TExFileError& other);
+    TExFileError& operator=(const TExFileError& other);
 
     // "FILE ERROR: " err " (" strerror(err) ")  WHEN: " message [" FILE: [" file name "]"]
     std::ostream& Print(std::ostream& os) const override;
@@ -54,6 +60,19 @@ public:
     // "Out of memory" immediately followed by the message
     std::ostream& Print(std::ostream& os) const override;
 };
+
+// Runs load and reports running out of memory on the way (std::bad_alloc, or std::length_error from a
+// size a damaged file named) as TExOutOfMemory with the message what ("Out of memory" what): a load
+// error of the file, not the end of the process.
+template <class Load> auto ReportExhaustion(const char* what, Load load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        throw TExOutOfMemory(what);
+    } catch (const std::length_error&) {
+        throw TExOutOfMemory(what);
+    }
+}
 
 inline std::ostream& operator<<(std::ostream& os, const TExBase& e) {
     return e.Print(os);

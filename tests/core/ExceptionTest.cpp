@@ -58,6 +58,22 @@ TEST(TExBase, CopiesOwnTheirTexts) {
     EXPECT_STREQ(feCopy.FileName().c_str(), "f");
 }
 
+TEST(TExBase, FileErrorWithoutANameStaysWithoutOneWhenCopied) {
+    const std::string expected = std::string("FILE ERROR: 13 (") + std::strerror(13) + ")  WHEN: writing";
+    const TExFileError original(13, "writing", nullptr);
+    TExFileError copy(original);
+    EXPECT_TRUE(copy.FileName().IsNull());
+    EXPECT_EQ(Printed(copy), expected);
+    TExFileError assigned(2, "reading", "x.qdf");
+    assigned = original;
+    EXPECT_EQ(Printed(assigned), expected);
+    try {
+        throw original; // copies into the exception object
+    } catch (const TExFileError& caught) {
+        EXPECT_EQ(Printed(caught), expected);
+    }
+}
+
 TEST(OEBase, PrintTexts) {
     EXPECT_EQ(Printed(OEBase()), "GENERIC ERROR");
     EXPECT_EQ(Printed(TRttisClassNotFound()), "RTTIS: Class Not Found");
