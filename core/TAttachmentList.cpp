@@ -1,8 +1,11 @@
 #include "core/TAttachmentList.h"
 
+#include <climits>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/TCrc32.h"
 #include "core/TExBase.h"
@@ -141,6 +144,14 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
                               (fileCapacity - consumed), " bytes the file can hold");
     }
 
+    // The entries are gathered in a vector first: it grows geometrically, and only with entries really
+    // read, so neither a long directory nor a count that lies costs more than linear time and the bytes
+    // the directory holds. The list's own array is then made once, at the capacity its step of 10 would
+    // have reached by appending one at a time.
+    std::vector<std::unique_ptr<TAttachment>> read;
+    // Which entry first named each segment: an attachment's bytes are read at most once, so a
+    // directory naming one segment again and again cannot multiply them.
+    std::unordered_map<int32_t, uint32_t> entryOfSegment;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t segment = 0, nameLength = 0;
         if (!ReadUInt32(in, segment) || !ReadUInt32(in, nameLength)) {
@@ -165,15 +176,26 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
             ThrowMessage<TExBase>("Attachment directory: entry ", i, " names segment ", seg,
                                   " outside the file (", in.BlockCount(), " blocks)");
         }
-        std::unique_ptr<TAttachment> a(new TAttachment(seg));
+        if (auto [at, fresh] = entryOfSegment.emplace(seg, i); !fresh) {
+            TStr msg;
+            msg.Stream() << "Attachment directory: entries " << at->second << " and " << i
+                         << " both name segment " << seg;
+            ThrowDirectory(msg);
+        }
+        auto a = std::make_unique<TAttachment>(seg);
         a->name.Assign(nameBytes.c_str()); // a zero byte ends the name, as for any C text
         a->nameHash = AttachmentNameHash(a->name.c_str());
-        entries_.Append(a.get());
-        a.release();
+        read.push_back(std::move(a));
     }
+    // Distinct segments inside the file are at most INT32_MAX + 1; the list counts in int32.
+    if (read.size() > static_cast<size_t>(INT32_MAX - kStep))
+        ThrowDirectory("Attachment directory: more entries than a list can hold");
+    const int32_t n = static_cast<int32_t>(read.size());
+    entries_.Reserve(n % kStep == 0 ? n : n + (kStep - n % kStep));
+    for (auto& a : read)
+        entries_.Append(a.release());
 
-    // Every attachment has a segment of its own, so together they cannot hold more than the file; this
-    // also keeps a directory that names one segment a million times from multiplying its bytes.
+    // Every attachment has a segment of its own, so together they cannot hold more than the file.
     int64_t total = 0;
     for (TAttachment* a : entries_) {
         in.SetSegment(a->segment);

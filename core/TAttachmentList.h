@@ -10,6 +10,9 @@
 // - Read trusts nothing in the file: every count, length, segment and size is checked against what the
 //   container can hold, and a damaged directory throws TExBase with a message naming the fault; the list
 //   is then left empty. A directory segment without the magic is no error: the list is simply empty.
+//   Reading takes time and memory linear in the bytes the directory and the attachments really hold: no
+//   two entries may name one segment (each attachment's bytes are read once), and the entry array is
+//   made once, at the capacity its step would have reached.
 // - Write (the output side, for tools and tests) puts every attachment into a new segment of its own and
 //   the directory into a segment the caller has already made.
 #pragma once

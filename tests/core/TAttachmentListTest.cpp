@@ -2,6 +2,9 @@
 // references, clusters and the C entry points.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "core/TMemoryStream.h"
 #include "core/blockstream.h"
 #include "tests/core/CoreTestFiles.h"
+#include "tests/support/ResourceBounds.h"
+#include "tests/support/ThrownText.h"
 
 namespace {
 
@@ -216,7 +221,12 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
                  b.u32(s[0]).u32(1).text(std::string(1, char('a' + i)));
              return b.bytes;
          },
-         "is larger than the file can hold"},
+         "entries 0 and 1 both name segment"},
+        // Even with nothing in it, a segment is one attachment: a second entry naming it is refused.
+        {"an empty segment named twice",
+         {LeRecord().u32(0).bytes},
+         [](auto& s) { return Header(2).u32(s[0]).u32(1).text("a").u32(s[0]).u32(1).text("b").bytes; },
+         "entries 0 and 1 both name segment"},
     };
     TempFolder dir;
     for (const HostileCase& c : cases) {
@@ -238,6 +248,85 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
         }
         EXPECT_EQ(list.Count(), 0) << c.what;
     }
+}
+
+// ---- large inputs: a generous bound on time or memory guards against costs that grow faster than the
+// file (the fuzz targets' inputs are too small to show them) --------------------------------------------
+
+// 100,000 attachments, each in a segment of its own (a 13 MB file): the entry array must not be copied
+// once per ten entries.
+TEST(TAttachmentListLargeTest, ManyEntriesReadInLinearTime) {
+    constexpr uint32_t kEntries = 100000;
+    std::string file;
+    AppendSegment(file, {}); // block 0: left for the directory, written last
+    std::vector<int32_t> segments;
+    for (uint32_t i = 0; i < kEntries; ++i)
+        segments.push_back(AppendSegment(file, LeRecord().u32(0).bytes)); // size 0
+    LeRecord dirRecord = Header(kEntries);
+    for (uint32_t i = 0; i < kEntries; ++i)
+        dirRecord.u32(static_cast<uint32_t>(segments[i])).u32(0); // no name
+    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    TempFolder dir;
+    dir.Write("many.qdf", file);
+
+    const auto start = std::chrono::steady_clock::now();
+    blockstream in;
+    ASSERT_EQ(in.Open(dir.File("many.qdf").c_str(), true), 0);
+    TAttachmentList list;
+    list.Read(in, dirSeg);
+    EXPECT_EQ(list.Count(), static_cast<int32_t>(kEntries));
+    EXPECT_EQ(list.Entry(kEntries - 1)->segment, segments.back());
+    EXPECT_LT(ElapsedSince(start), kGenerousSeconds);
+}
+
+// A 13 MB directory of 1.6 million empty entries all naming one empty attachment: refused at the second
+// entry, not read (and its array grown) to the end.
+TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentIsRefusedAtOnce) {
+    constexpr uint32_t kEntries = 1650000;
+    std::string file;
+    const int32_t empty = AppendSegment(file, LeRecord().u32(0).bytes);
+    LeRecord dirRecord = Header(kEntries);
+    for (uint32_t i = 0; i < kEntries; ++i)
+        dirRecord.u32(static_cast<uint32_t>(empty)).u32(0);
+    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    TempFolder dir;
+    dir.Write("same.qdf", file);
+
+    const auto start = std::chrono::steady_clock::now();
+    blockstream in;
+    ASSERT_EQ(in.Open(dir.File("same.qdf").c_str(), true), 0);
+    TAttachmentList list;
+    EXPECT_NE(ThrownText([&] { list.Read(in, dirSeg); }).find("entries 0 and 1 both name segment 0"),
+              std::string::npos);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_LT(ElapsedSince(start), kGenerousSeconds);
+}
+
+// 2,001 entries naming one 1 MB attachment in a sparse 4 GB file (room enough for all of them by size):
+// the bytes are read once at most, so memory stays near 1 MB instead of 2 GB.
+TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsNotReadAgain) {
+    constexpr uint32_t kEntries = 2001;
+    std::string file;
+    std::vector<uint8_t> big = LeRecord().u32(1 << 20).bytes;
+    big.resize(big.size() + (1 << 20), 0x5A);
+    const int32_t seg = AppendSegment(file, big);
+    LeRecord dirRecord = Header(kEntries);
+    for (uint32_t i = 0; i < kEntries; ++i)
+        dirRecord.u32(static_cast<uint32_t>(seg))
+            .u32(1)
+            .text(std::string(1, static_cast<char>('a' + i % 26)));
+    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    TempFolder dir;
+    dir.Write("shared.qdf", file);
+    if (truncate(dir.File("shared.qdf").c_str(), off_t(4) << 30) != 0)
+        GTEST_SKIP() << "no sparse files here";
+
+    const long before = PeakRssKiB();
+    blockstream in;
+    ASSERT_EQ(in.Open(dir.File("shared.qdf").c_str(), true), 0);
+    TAttachmentList list;
+    EXPECT_NE(ThrownText([&] { list.Read(in, dirSeg); }).find("both name segment"), std::string::npos);
+    EXPECT_LT(PeakRssKiB() - before, kGenerousGrowthKiB);
 }
 
 TEST(TAttachmentTest, LoadDataChecksWhatTheStreamDelivers) {

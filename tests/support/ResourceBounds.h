@@ -1,0 +1,25 @@
+// Generous bounds for tests of large generated inputs: elapsed wall time and the growth of the process's
+// peak resident size. They guard against costs that grow faster than the input (a quadratic copy, a
+// record read once per name of it), with limits many times what the sound code needs; they time nothing.
+//
+// Contract: header-only and free of GoogleTest. ElapsedSince is in seconds; PeakRssKiB is the peak
+// resident size of the process so far (getrusage), which only grows.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+inline double ElapsedSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The bounds the large-input tests share: far above what linear work takes even under the sanitizers.
+constexpr double kGenerousSeconds = 5.0;
+constexpr long kGenerousGrowthKiB = 256L * 1024;
