@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/TExBase.h"
 #include "core/ThrowMessage.h"
 #include "core/blockstream.h"
 #include "qdl/QdlStream.h"
@@ -48,16 +49,28 @@ TNode* TNodeArray::Get(int32_t i) {
         }
     }
     TNode* root = owner_->Root();
+    // In a sound file every node has a record of its own; a record read twice would let a small file
+    // name one large record thousands of times.
+    if (root->readBlocks_.count(entry.block) != 0)
+        ThrowMessage<TExMalformedQdf>("child record at block ", entry.block,
+                                      " is already read for another child entry");
     if (root->treeBudget_ == 0)
         QdlMalformed("the node records of the tree hold more bytes than the file");
-    auto child = std::make_unique<TNode>(owner_, owner_->classTable, stream_, entry.block);
-    // Bind before the entry takes the node: a failed bind leaves the entry unread and nothing dangling.
-    TEnvironment env(child.get());
-    child->Class()->variables.BindAll(env, Locality::Global);
-    root->treeBudget_ -= std::min(root->treeBudget_, child->recordBytes_);
-    entry.node = child.release();
-    entry.flags |= TNodeChild::Loaded;
-    return entry.node;
+    // Memory that runs out while a child loads is a load error of the file, like any other, wherever in
+    // the run the child is first asked for.
+    TStr what;
+    what.Stream() << " while loading the node record at block " << entry.block;
+    return ReportExhaustion(what.c_str(), [&] {
+        auto child = std::make_unique<TNode>(owner_, owner_->classTable, stream_, entry.block);
+        // Bind before the entry takes the node: a failed bind leaves the entry unread and nothing dangling.
+        TEnvironment env(child.get());
+        child->Class()->variables.BindAll(env, Locality::Global);
+        root->readBlocks_.insert(entry.block);
+        root->treeBudget_ -= std::min(root->treeBudget_, child->recordBytes_);
+        entry.node = child.release();
+        entry.flags |= TNodeChild::Loaded;
+        return entry.node;
+    });
 }
 
 int32_t TNodeArray::NextOfPort(int32_t port, int32_t previous) const {
@@ -108,8 +121,10 @@ TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t blo
     if (p)
         limit = std::min(limit, Root()->treeBudget_);
     recordBytes_ = ReadRecord(*stream, limit);
-    if (!p)
+    if (!p) {
         treeBudget_ = limit - recordBytes_;
+        readBlocks_.insert(block);
+    }
     ++gLiveNodes; // only once the node exists: a failed read runs no destructor
 }
 
@@ -174,6 +189,8 @@ uint64_t TNode::ReadRecord(TSimpleIStream& source, uint64_t limit) {
                                       " value handles for ", cls->variables.slotCount,
                                       " class variable slots");
     }
+    // Room for every handle at once: pushing them one by one would copy the array once per 16.
+    stack.Reserve(handleCount);
     for (uint32_t k = 0; k < handleCount; ++k) {
         auto h = std::make_unique<TValueHandle>();
         if (h->Load(in) != 0)

@@ -10,9 +10,11 @@
 //   counters differs from the number of ports, or when a child node's parent slot selects no allowed
 //   parent. A stored child entry's loaded bit is cleared on reading: only Get sets it.
 // - TNodeArray::Get reads a child on first access: it rejects a block outside the file, a block already
-//   on the node's ancestor chain and a tree deeper than MaxDepth (TExMalformedQdf); it binds the new
-//   node's class variables (locality Global) and only then stores it and sets the loaded bit. When
-//   reading or binding fails the new node is deleted and the entry stays unread.
+//   on the node's ancestor chain, a block whose record the tree has already read for another entry and
+//   a tree deeper than MaxDepth (TExMalformedQdf); it binds the new node's class variables (locality
+//   Global) and only then stores it and sets the loaded bit. When reading or binding fails the new node
+//   is deleted and the entry stays unread; memory that runs out meanwhile throws TExOutOfMemory naming
+//   the block.
 // - The root is read without binding: its imported variables stay as read (undefined handles, which
 //   count as NoType).
 // - All node records of one tree together may not hold more bytes than the file's payload (in a sound
@@ -25,6 +27,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <unordered_set>
 #include <vector>
 
 #include "core/TKeyTable.h"
@@ -145,8 +148,9 @@ private:
     TNode* Root();
 
     int32_t depth_ = 0;
-    uint64_t treeBudget_ = 0;  // the root's: record bytes the rest of the tree may still read
-    uint64_t recordBytes_ = 0; // the size of this node's record
+    uint64_t treeBudget_ = 0;                 // the root's: record bytes the rest of the tree may still read
+    uint64_t recordBytes_ = 0;                // the size of this node's record
+    std::unordered_set<uint32_t> readBlocks_; // the root's: blocks whose record is read into the tree
 };
 
 class TNodePort {

@@ -523,6 +523,16 @@ void TValueStack::Push(TValueHandle* handle) {
     items_[count_++] = guard.release();
 }
 
+void TValueStack::Reserve(uint32_t n) {
+    const uint64_t needed = static_cast<uint64_t>(count_) + n;
+    if (needed > static_cast<uint64_t>(MaxEntries))
+        throw TExQdlRuntimeError("value stack overflow");
+    if (needed <= capacity_)
+        return;
+    const uint64_t steps = (needed - capacity_ + kStep - 1) / kStep;
+    SetCapacity(capacity_ + static_cast<uint32_t>(steps) * kStep);
+}
+
 TValueHandle* TValueStack::PopTop() {
     if (count_ == 0)
         throw TExMalformedQdf("value stack underflow");

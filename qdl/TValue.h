@@ -248,6 +248,9 @@ public:
 
     // Takes ownership of handle (also when it throws: the handle is then deleted).
     void Push(TValueHandle* handle);
+    // Makes room for n more pushes at once, at the capacity that pushing them one by one reaches (the
+    // next multiple of kStep above the current capacity); TExQdlRuntimeError beyond MaxEntries.
+    void Reserve(uint32_t n);
     // Removes the top entry and hands it over; TExMalformedQdf on an empty stack.
     TValueHandle* PopTop();
     // Deletes the top n handles; TExMalformedQdf when n < 0 or n > Count() (nothing removed then).

@@ -139,12 +139,13 @@ TEST_F(CallTest, ArgumentCountIsCheckedBetweenQdlMethods) {
 }
 
 TEST_F(CallTest, CallerMustHaveTheArgumentsOnItsOwnFrame) {
-    // Claims two arguments but pushed only the result slot and one: the pops after the call would reach
-    // the engine's entries below the frame.
+    // Claims two arguments but pushed only two entries: the pops after the call would reach the engine's
+    // entries below the frame. The call's count says two arguments were passed, so what is missing is
+    // the result slot below them.
     TCode* caller = prog.Method("Caller").Imm(0.0).Imm(3).UserCall(0, 2).Return().Done();
     TCallFrame frame(caller, &prog.Node());
-    EXPECT_EQ(TextOf([&] { frame.Run(); }),
-              "Too many parameters: method Area requires 2 parameters and only 1 was passed!");
+    EXPECT_EQ(TextOf([&] { frame.Run(); }), "Error on the return value: method Area returns a value but its "
+                                            "call has no result slot below its 2 arguments!");
     frame.End();
     EXPECT_EQ(prog.Stack().Count(), base);
 }
@@ -380,6 +381,39 @@ TEST_F(SystemCallTest, SystemCallReadsArgumentsAndSetsTheResultSlot) {
     EXPECT_EQ(seen, (std::vector<int64_t>{2, 1, 1}));
     frame.End();
     EXPECT_EQ(prog.Stack().Count(), base);
+}
+
+// A call that pushed its argument but no result slot is told so, and one short of arguments names the
+// built-in's own parameter count, not the count the call instruction gives.
+TEST_F(SystemCallTest, AMissingResultSlotOrArgumentIsNamedForWhatItIs) {
+    auto* len = new TSystemCode("Len", &SumHandler);
+    static_cast<TVarReturn*>(len->locals.At(0))->SetType(BasicType::Numeric);
+    len->locals.Append(new TVarParameter("", BasicType::String, PassingMode::ByValue));
+    const int32_t lenEntry = prog.SystemEntry(kTable, SystemCodeTables[kTable].Append(len));
+    const struct Row {
+        const char* what;
+        std::function<void(qdlprog::MethodBuilder&)> body;
+        const char* text;
+    } rows[] = {
+        {"no result slot", [&](qdlprog::MethodBuilder& m) { m.Imm(1).SystemCall(lenEntry, 1); },
+         "Error on the return value: method Len returns a value but its call has no result slot below its 1 "
+         "argument!"},
+        {"nothing pushed", [&](qdlprog::MethodBuilder& m) { m.SystemCall(lenEntry, 1); },
+         "Too many parameters: method Len requires 1 parameters and only 0 were passed!"},
+        {"a count beyond the frame",
+         [&](qdlprog::MethodBuilder& m) { m.Imm(0.0).Imm(1).SystemCall(lenEntry, 3); },
+         "malformed QDF: call of method Len passes 3 arguments but its frame holds only 2 entries"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        qdlprog::MethodBuilder m = prog.Method(("Caller" + std::to_string(n++)).c_str());
+        row.body(m);
+        TCallFrame frame(m.Return().Done(), &prog.Node());
+        EXPECT_EQ(TextOf([&] { frame.Run(); }), row.text) << row.what;
+        frame.End();
+        EXPECT_EQ(prog.Stack().Count(), base) << row.what;
+    }
+    EXPECT_TRUE(seen.empty()); // the built-in never ran
 }
 
 TEST_F(SystemCallTest, MissingParameterAndBadCounts) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "QdlTestSupport.h"
 #include "core/TMemoryStream.h"
@@ -10,6 +11,7 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
+#include "tests/support/ThrownText.h"
 
 using namespace qdltest;
 
@@ -193,9 +195,28 @@ TEST_F(TreeTest, RecordsNamedAgainAndAgainCannotOutgrowTheFile) {
     }
     // Every record read draws from the file's payload; a sound tree never needs more.
     const size_t payload = static_cast<size_t>(bs_.BlockCount() + 1) * blockstream::PayloadSize;
-    EXPECT_GT(read, 0);
-    EXPECT_LT(read, 200);
+    EXPECT_EQ(read, 1); // a record is read at most once per tree
     EXPECT_LE(rootBytes.size() + static_cast<size_t>(read) * leaf.size(), payload);
+}
+
+// Two parents may not share a child record either, and a refused entry stays unread.
+TEST_F(TreeTest, ARecordIsReadAtMostOncePerTree) {
+    WriteTable();
+    const int32_t grandChild = writer_.Add(NodeBytes(GrandChildRec(9)));
+    NodeRec a = ChildRec(2), b = ChildRec(3);
+    a.children = {{uint32_t(grandChild), 0, 0}};
+    b.children = {{uint32_t(grandChild), 0, 0}};
+    const int32_t blockA = writer_.Add(NodeBytes(a));
+    const int32_t blockB = writer_.Add(NodeBytes(b));
+    NodeRec root;
+    root.children = {{uint32_t(blockA), 0, 0}, {uint32_t(blockB), 0, 0}};
+    std::unique_ptr<TNode> tree = Open(writer_.Add(NodeBytes(root)));
+    EXPECT_EQ(tree->children.Get(0)->children.Get(0)->uniqueId, 9);
+    TNode* second = tree->children.Get(1);
+    EXPECT_EQ(ThrownText([&] { second->children.Get(0); }), "malformed QDF: child record at block " +
+                                                                std::to_string(grandChild) +
+                                                                " is already read for another child entry");
+    EXPECT_FALSE(second->children.Entry(0).IsLoaded());
 }
 
 TEST(TNodeTest, PortWalksAndPassCounters) {
