@@ -79,7 +79,9 @@ struct TColour {
     int red, green, blue;
 };
 
-// Red in bits 16..23, green in 8..15, blue in 0..7 of the value truncated to an integer.
+// Red in bits 16..23, green in 8..15, blue in 0..7 of the value truncated to an integer. A colour is a
+// bit field, so a value of 2^31 or more keeps the low 32 bits of its truncation (TSysArgs::Mask64) like
+// the flag masks, instead of saturating to white.
 TColour ColourOf(int32_t n) {
     const uint32_t u = static_cast<uint32_t>(n);
     return {static_cast<int>((u >> 16) & 0xFFu), static_cast<int>((u >> 8) & 0xFFu),
@@ -202,14 +204,14 @@ void SysCanvasSetStyle(TEnvironment& env) {
 
 void SysCanvasSetColor(TEnvironment& env) {
     TCanvasCall call(env);
-    const TColour c = ColourOf(call.a.Int(0));
+    const TColour c = ColourOf(static_cast<int32_t>(call.a.Mask64(0)));
     call.canvas.SetColor(c.red, c.green, c.blue);
 }
 
 // A negative colour switches the background off; any other sets it and switches it on.
 void SysCanvasSetBgColor(TEnvironment& env) {
     TCanvasCall call(env);
-    const int32_t n = call.a.Int(0);
+    const int32_t n = static_cast<int32_t>(call.a.Mask64(0));
     if (n < 0) {
         call.canvas.SetBgColorActive(false);
         return;
