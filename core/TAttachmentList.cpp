@@ -176,12 +176,9 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
             ThrowMessage<TExBase>("Attachment directory: entry ", i, " names segment ", seg,
                                   " outside the file (", in.BlockCount(), " blocks)");
         }
-        if (auto [at, fresh] = entryOfSegment.emplace(seg, i); !fresh) {
-            TStr msg;
-            msg.Stream() << "Attachment directory: entries " << at->second << " and " << i
-                         << " both name segment " << seg;
-            ThrowDirectory(msg);
-        }
+        if (auto [at, fresh] = entryOfSegment.emplace(seg, i); !fresh)
+            ThrowMessage<TExBase>("Attachment directory: entries ", at->second, " and ", i,
+                                  " both name segment ", seg);
         auto a = std::make_unique<TAttachment>(seg);
         a->name.Assign(nameBytes.c_str()); // a zero byte ends the name, as for any C text
         a->nameHash = AttachmentNameHash(a->name.c_str());
@@ -189,7 +186,7 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
     }
     // Distinct segments inside the file are at most INT32_MAX + 1; the list counts in int32.
     if (read.size() > static_cast<size_t>(INT32_MAX - kStep))
-        ThrowDirectory("Attachment directory: more entries than a list can hold");
+        throw TExBase("Attachment directory: more entries than a list can hold");
     const int32_t n = static_cast<int32_t>(read.size());
     entries_.Reserve(n % kStep == 0 ? n : n + (kStep - n % kStep));
     for (auto& a : read)

@@ -1,9 +1,13 @@
 #include "core/TExecutionLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <locale>
 
 #include "core/OrvexVersion.h"
+#include "platform/RegularFile.h"
 #include "platform/WinUser.h"
 
 TExecutionLog* ExecutionLog = nullptr;
@@ -23,6 +27,12 @@ void TExecutionLog::Open(const char* fileName) {
     Close();
     if (!fileName)
         return;
+    // The name comes from the command line: the one non-blocking open checks it first, so a FIFO without
+    // a reader (on which the stream's open would block for good), a folder or a device gives no log.
+    const int probe = OpenRegularFile(fileName, O_WRONLY | O_CREAT | O_APPEND);
+    if (probe < 0)
+        return;
+    close(probe);
     auto* file = new std::ofstream(fileName, std::ios::out | std::ios::app | std::ios::binary);
     if (!file->is_open()) {
         delete file;

@@ -33,7 +33,8 @@ public:
     TExecutionLog& operator=(const TExecutionLog&) = delete;
 
     // Closes an open error log; with a name, opens that file for appending (created when missing). A file
-    // that cannot be opened leaves no error log and reports nothing.
+    // that cannot be opened, and a name that is no regular file (a FIFO, a folder, a device: checked by the
+    // one non-blocking open, so nothing waits for a reader), leaves no error log and reports nothing.
     void Open(const char* fileName);
     bool IsOpen() const { return file_ != nullptr; }
 

@@ -14,6 +14,7 @@
 #include "engine/SysGlobals.h"
 #include "engine/SysHandlers.h"
 #include "engine/SysText.h"
+#include "platform/RegularFile.h"
 #include "qdl/TExQdl.h"
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
@@ -92,7 +93,7 @@ void SysLog(TEnvironment& env) {
         return;
     const char* text = a.Text(0);
     TStr path = ResolveReportPath("orvex.log");
-    FILE* f = std::fopen(path.c_str(), "ab");
+    FILE* f = OpenRegularStream(path.c_str(), "ab"); // never waits on a FIFO
     if (!f)
         return;
     std::fputs(text, f);
@@ -248,7 +249,8 @@ void SysWriteOnFile(TEnvironment& env) {
     TStr text = PrintForm(a.Any(1));
     int32_t mode = a.Int(2);
     TStr path = ResolveReportPath(name);
-    FILE* f = std::fopen(path.c_str(), (mode & 1) ? "ab" : "wb");
+    // The report names the file: the one non-blocking open refuses a FIFO, folder or device at once.
+    FILE* f = OpenRegularStream(path.c_str(), (mode & 1) ? "ab" : "wb");
     if (!f)
         return;
     std::fputs(text.c_str(), f);

@@ -51,29 +51,21 @@ void TIFarControlTransfer::Call(TEnvironment& env, TCodeBase& callee) {
     // call never reach the caller's caller or the node's class variables. Each shortfall is named for
     // what it is: arguments missing (against the callee's own parameter count, for a built-in too), or
     // all arguments there but no result slot below them.
-    if (k < 0) {
-        TStr msg;
-        msg.Stream() << "call of method " << callee.name << " with " << k << " arguments";
-        throw TExMalformedQdf(msg.c_str());
-    }
+    if (k < 0)
+        ThrowMessage<TExMalformedQdf>("call of method ", callee.name, " with ", k, " arguments");
     const int32_t depth = QdlFrameDepth(env);
     if (k > depth) {
         const auto* builtin = dynamic_cast<const TSystemCode*>(&callee);
         const int32_t wanted = builtin && !builtin->variableParameterNumber ? callee.locals.ParamCount() : k;
         if (wanted > depth)
             ThrowQdlArgumentCount(callee.Name(), wanted, depth);
-        TStr msg;
-        msg.Stream() << "call of method " << callee.name << " passes " << k
-                     << " arguments but its frame holds only " << depth << " entries";
-        throw TExMalformedQdf(msg.c_str());
+        ThrowMessage<TExMalformedQdf>("call of method ", callee.name, " passes ", k,
+                                      " arguments but its frame holds only ", depth, " entries");
     }
-    if (callee.locals.ReturnsValue() && k == depth) {
-        TStr msg;
-        msg.Stream() << "method " << callee.name
-                     << " returns a value but its call has no result slot below its " << k
-                     << (k == 1 ? " argument!" : " arguments!");
-        throw TExQdlCallReturnErr(msg.c_str());
-    }
+    if (callee.locals.ReturnsValue() && k == depth)
+        ThrowMessage<TExQdlCallReturnErr>("method ", callee.name,
+                                          " returns a value but its call has no result slot below its ", k,
+                                          k == 1 ? " argument!" : " arguments!");
 
     TIFarControlTransfer::Execute(env);
     TValueStack& stack = env.Stack();

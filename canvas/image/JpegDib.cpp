@@ -15,6 +15,7 @@
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/ImageDecoding.h"
 #include "core/VFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ int JpegReadToDib(HDC dc, const char* path, TAttachmentProvider* provider, DIBSe
 bool JpegWriteFromDib(const char* path, DIBSection* section, int quality) {
     if (!section || !section->Bits() || section->BitsPerPixel() != 24)
         return false;
-    FILE* file = std::fopen(path, "wb");
+    FILE* file = OpenRegularStream(path, "wb"); // a FIFO or device is refused without waiting
     if (!file) {
         LogImageLibraryMessage("JPEG writer", (std::string("can't open ") + path).c_str());
         return false;

@@ -8,6 +8,7 @@
 #include "platform/WinUser.h"
 #include "tests/core/GroupingLocale.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 
@@ -111,6 +112,17 @@ TEST_F(ExecutionLog, UnopenableFileLeavesNoLog) {
     EXPECT_EQ(log_.GetStream(), nullptr);
     log_.Error(nullptr, "still reported");
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A log named on the command line that is a FIFO without a reader gives no log at once, instead of
+// waiting for a reader in the stream's open.
+TEST_F(ExecutionLog, AFifoGivesNoLogWithoutWaiting) {
+    UnblockedFifo fifo(dir_.File("fifo.log"));
+    log_.Open(fifo.Path().c_str());
+    EXPECT_FALSE(log_.IsOpen());
+    EXPECT_FALSE(fifo.Rescued());
+    log_.Open(dir_.Path().c_str()); // a folder
+    EXPECT_FALSE(log_.IsOpen());
 }
 
 TEST_F(ExecutionLog, SeveralRunsAccumulate) {

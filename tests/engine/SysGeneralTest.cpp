@@ -16,6 +16,7 @@
 #include "core/TraceState.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 
@@ -290,6 +291,14 @@ TEST(SysFiles, WriteOnFileReplacesOrAppends) {
 
     std::vector<TValue> unwritable = {S("no/such/folder/x.txt"), S("v"), N(0)};
     EXPECT_NO_THROW(CallBuiltin(*tree.root, "WriteOnFile", unwritable));
+
+    // A FIFO the report names gets nothing, at once: no wait for a reader in the open.
+    UnblockedFifo fifo(here.File("pipe"));
+    for (double mode : {0.0, 1.0}) {
+        std::vector<TValue> piped = {S("pipe"), S("v"), N(mode)};
+        EXPECT_NO_THROW(CallBuiltin(*tree.root, "WriteOnFile", piped));
+    }
+    EXPECT_FALSE(fifo.Rescued());
 }
 
 TEST(SysFiles, SystemRunsTheCommandThroughTheShellAndGivesItsExitStatus) {
