@@ -12,6 +12,8 @@
 # A crashing input is left as build-fuzz/<target>-crash-<sha1>: keep it as a GoogleTest case in the tests
 # of the library it broke (named after what it shows, the bytes inline) that must fail cleanly once the
 # code is mended.
+# Inputs are capped at 64 KB (-max_len, and kMaxFuzzInput in tests/support/FuzzLimits.h inside each
+# target): costs that grow faster than the input are the large-input tests' and bench/'s business.
 # Environment: FUZZ_RUNS (default 20000), FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 
@@ -81,7 +83,7 @@ for target in "${targets[@]}"; do
     # runs the same from one test run to the next.
     log=$build/$target.log
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$binary" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+        "$binary" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$build/$target-" "$scratch/$target" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
         tail -n 80 "$log" >&2
         echo "run-fuzz.sh: $target failed; its log is $log" >&2

@@ -20,6 +20,7 @@
 #include "tools/TReportImplied.h"
 #include "tools/TReportOpcodes.h"
 #include "tools/TReportParser.h"
+#include "tools/TVarNameIndex.h"
 
 TBuiltReport::TBuiltReport() = default;
 TBuiltReport::~TBuiltReport() = default;
@@ -165,6 +166,7 @@ public:
         ResolveBinds();
         for (size_t i = 0; i < src_.classes.size(); ++i)
             BuildClassCode(src_.classes[i], *table_->At(static_cast<int32_t>(i)));
+        ResolveBinds(); // the methods' imported variables, now that every class has its variables
 
         for (const TSrcVar& v : src_.globals)
             table_->globals.Append(BuildVar(v, nullptr));
@@ -229,12 +231,13 @@ private:
         Fail(line, who + " is " + KindName(type) + " but the value is a " + KindName(value.kind));
     }
 
-    // owner: the class whose allowed parents the bindings follow (null for globals and locals).
+    // owner: the class whose allowed parents the bindings follow (that of the method for its locals;
+    // null for globals, which have no parent to bind to).
     TVarBase* BuildVar(const TSrcVar& s, const TSrcClass* owner) {
         std::string name = Text(s.name, s.line, "a variable name");
         CheckValueKind(s);
         if (s.cls == TSrcVarClass::Imported && !s.binds.empty() && !owner)
-            Fail(s.line, "only class variables can be bound to a parent");
+            Fail(s.line, "only class and method variables can be bound to a parent");
         TVarBase* v = nullptr;
         TVarValued* valued = nullptr;
         BasicType type = static_cast<BasicType>(s.type);
@@ -305,8 +308,11 @@ private:
         const TSrcClass* owner;
     };
 
+    // Resolves the bindings gathered since the last call, then forgets them.
     void ResolveBinds() {
-        for (const PendingBind& p : pendingBinds_) {
+        std::vector<PendingBind> pending;
+        pending.swap(pendingBinds_);
+        for (const PendingBind& p : pending) {
             const TNodeClass& cls = ClassAt(ClassIndexOf(*p.owner));
             for (size_t k = 0; k < p.src->binds.size(); ++k) {
                 const TSrcBind& b = p.src->binds[k];
@@ -330,7 +336,7 @@ private:
     int32_t SlotOf(const TNodeClass& cls, const TSrcRef& ref, int line) const {
         if (ref.isRaw)
             return ref.raw;
-        int32_t i = cls.variables.FindIndex(ref.name.c_str());
+        int32_t i = names_.Find(cls.variables, ref.name.c_str());
         TVarValued* v = i >= 0 ? cls.variables.ValuedAt(i) : nullptr;
         if (i < 0)
             Fail(line, std::string("class '") + cls.name.c_str() + "' has no variable '" + ref.name + "'");
@@ -440,11 +446,10 @@ private:
         code->extra1 = m.extra1;
         code->extra2 = m.extra2;
         code->locals.Clear();
-        for (const TSrcVar& v : m.locals) {
-            if (v.cls == TSrcVarClass::Imported && !v.binds.empty())
-                Fail(v.line, "method variables cannot be bound to a parent");
-            code->locals.Append(BuildVar(v, nullptr));
-        }
+        // A method's imported variables are bound at every call, through the parent slot of the node
+        // it runs on, like the class's own: their bindings follow the allowed parents of class k.
+        for (const TSrcVar& v : m.locals)
+            code->locals.Append(BuildVar(v, &k));
         code->locals.firstIndex = m.hasFirstIndex ? m.firstIndex : ImpliedFirstIndex(m.locals);
         code->locals.AssignIndexes();
         for (size_t pc = 0; pc < m.code.size(); ++pc)
@@ -455,7 +460,7 @@ private:
     int32_t VarPosition(const TVarTable& t, const TSrcRef& r, int line, const char* where) const {
         if (r.isRaw)
             return r.raw;
-        int32_t i = t.FindIndex(r.name.c_str());
+        int32_t i = names_.Find(t, r.name.c_str());
         if (i < 0)
             Fail(line, std::string(where) + " has no variable '" + r.name + "'");
         if (!t.ValuedAt(i))
@@ -688,7 +693,7 @@ private:
                                   std::to_string(count) + " slots");
             if (!sl.variable.isRaw) {
                 const TVarValued* v =
-                    cls.variables.ValuedAt(cls.variables.FindIndex(sl.variable.name.c_str()));
+                    cls.variables.ValuedAt(names_.Find(cls.variables, sl.variable.name.c_str()));
                 // Reading a child binds its imported variables to the parent: a value stored for one
                 // would never be seen (name the slot by #N to store one anyway).
                 if (parent && dynamic_cast<const TVarImported*>(v))
@@ -725,6 +730,8 @@ private:
     TNodeClassTable* table_ = nullptr;
     std::vector<PendingBind> pendingBinds_;
     std::vector<std::vector<TSrcSysEntry>> sysNames_; // per port, then the class's own
+    // Name lookups in the tables being built, one index per table instead of a scan per name.
+    mutable TVarNameIndex names_;
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "tools/TReportOpcodes.h"
 #include "tools/TReportParser.h"
 #include "tools/TReportPrinter.h"
+#include "tools/TVarNameIndex.h"
 
 namespace {
 
@@ -83,22 +84,17 @@ private:
     }
 
     // A variable of a table by its list position: by name when the name finds it again.
-    static TSrcRef VarRef(const TVarTable& t, int32_t i) {
+    TSrcRef VarRef(const TVarTable& t, int32_t i) const {
         const TVarBase* v = t.At(i);
-        if (!v || v->name.Length() == 0 || t.FindIndex(v->name.c_str()) != i || !t.ValuedAt(i))
+        if (!v || v->name.Length() == 0 || names_.Find(t, v->name.c_str()) != i || !t.ValuedAt(i))
             return TSrcRef::Raw(i);
         return TSrcRef::Name(Str(v->name));
     }
 
     // A class variable by its stack slot: by name when the builder would find the same slot.
-    static TSrcRef SlotRef(const TNodeClass& c, int32_t slot) {
-        for (int32_t i = 0; i < c.variables.Count(); ++i) {
-            const TVarValued* v = c.variables.ValuedAt(i);
-            if (v && v->TakesIndex() && v->index == slot && v->name.Length() > 0 &&
-                c.variables.FindIndex(v->name.c_str()) == i)
-                return TSrcRef::Name(Str(v->name));
-        }
-        return TSrcRef::Raw(slot);
+    TSrcRef SlotRef(const TNodeClass& c, int32_t slot) const {
+        const int32_t i = names_.SlotVariable(c, slot);
+        return i >= 0 ? TSrcRef::Name(Str(c.variables.At(i)->name)) : TSrcRef::Raw(slot);
     }
 
     // ---- variables ----------------------------------------------------------------------------------------
@@ -272,7 +268,7 @@ private:
         m.extra1 = code.extra1;
         m.extra2 = code.extra2;
         for (int32_t i = 0; i < code.locals.Count(); ++i)
-            m.locals.push_back(Var(*code.locals.At(i), nullptr));
+            m.locals.push_back(Var(*code.locals.At(i), &c)); // bound through c's parents
         m.firstIndex = code.locals.firstIndex;
         m.hasFirstIndex = m.firstIndex != ImpliedFirstIndex(m.locals);
         m.note = NoteIndexes(code.locals, m.firstIndex, m.locals);
@@ -484,7 +480,7 @@ private:
                 !ValueFitsType(
                     slot.value,
                     static_cast<int32_t>(
-                        c.variables.ValuedAt(c.variables.FindIndex(slot.variable.name.c_str()))->type)))
+                        c.variables.ValuedAt(names_.Find(c.variables, slot.variable.name.c_str()))->type)))
                 slot.variable = TSrcRef::Raw(i);
             s.slots.push_back(slot);
         }
@@ -505,8 +501,11 @@ private:
         return s;
     }
 
+    // A name the file system takes as one file in the folder: not empty, no "." or "..", no separator
+    // or control character, and no longer than a file name may be (NAME_MAX bytes; a stored name may
+    // have 32767).
     static bool PlainFileName(const std::string& name) {
-        if (name.empty() || name == "." || name == "..")
+        if (name.empty() || name == "." || name == ".." || name.size() > NAME_MAX)
             return false;
         for (char ch : name)
             if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20)
@@ -546,6 +545,8 @@ private:
     const TDumpOptions& options_;
     mutable int32_t nodes_ = 0;
     mutable std::set<std::string> usedPaths_;
+    // Name lookups in the tables, one index per table instead of a scan per name.
+    mutable TVarNameIndex names_;
 };
 
 std::string AbsolutePath(const std::string& p) {

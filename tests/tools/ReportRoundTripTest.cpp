@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "core/TExBase.h"
 #include "tests/support/LeRecord.h"
+#include "tests/support/ResourceBounds.h"
 #include "tests/support/ThrownText.h"
 #include "tests/support/UnblockedFifo.h"
 #include "tests/tools/ToolsTestSupport.h"
@@ -363,6 +365,88 @@ TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
     EXPECT_EQ(ReadWholeFile(out.File("attachment-4.bin")), "four");
     MakeQdf(dump, "dump.qdt", out.Path(), out.File("again.qdf"));
     EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("d.qdf")));
+}
+
+// A plain name longer than a file name may be (255 bytes) falls back to attachment-N.bin; one of 255
+// bytes is still used as it is.
+TEST(ReportRoundTrip, AttachmentNamesTooLongForAFileFallBack) {
+    TempFolder dir;
+    const std::string longest(255, 'n'), tooLong(256, 'o'), stored(32767, 'p');
+    const std::string text = "attach \"" + longest + "\" data \"a\"\n" + "attach \"" + tooLong +
+                             "\" data \"b\"\n" + "attach \"" + stored + "\" data \"c\"\n" +
+                             "class C\nend\nnode C\nend\n";
+    MakeQdf(text, "n.qdt", dir.Path(), dir.File("n.qdf"));
+    TempFolder out;
+    TDumpOptions options;
+    options.extractDir = out.Path();
+    const std::string dump = DumpQdf(dir.File("n.qdf"), options);
+    EXPECT_EQ(ReadWholeFile(out.File(longest)), "a");
+    EXPECT_EQ(ReadWholeFile(out.File("attachment-2.bin")), "b");
+    EXPECT_EQ(ReadWholeFile(out.File("attachment-3.bin")), "c");
+    MakeQdf(dump, "dump.qdt", out.Path(), out.File("again.qdf"));
+    EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("n.qdf")));
+}
+
+// A method's imported variable (bound at every call) is written in the text and dumped back so that the
+// dump makes the same file, whether its bindings name the parent's variable or a raw position.
+TEST(ReportRoundTrip, MethodImportsComeBack) {
+    TempFolder dir;
+    const char* text = "class P\n"
+                       "  var v : Numeric = 1\n"
+                       "  port body default C\n"
+                       "    allow C\n"
+                       "  end\n"
+                       "end\n"
+                       "class C\n"
+                       "  parents P\n"
+                       "  method M\n"
+                       "    import x : Numeric bind P:v\n"
+                       "    import y : Numeric bind 0\n"
+                       "    code\n"
+                       "      Return\n"
+                       "  end\n"
+                       "end\n"
+                       "node P\n"
+                       "  node C in body\n"
+                       "  end\n"
+                       "end\n";
+    MakeQdf(text, "m.qdt", dir.Path(), dir.File("m.qdf"));
+    const std::string dump = DumpQdf(dir.File("m.qdf"));
+    EXPECT_NE(dump.find("    import x : Numeric bind P:v\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    import y : Numeric bind P:v\n"), std::string::npos) << dump; // slot 0 is v
+    MakeQdf(dump, "dump.qdt", dir.Path(), dir.File("again.qdf"));
+    EXPECT_EQ(ReadWholeFile(dir.File("again.qdf")), ReadWholeFile(dir.File("m.qdf")));
+    // Globals have no parent to bind to.
+    EXPECT_NE(ThrownText([&] {
+                  MakeQdf("globals\n  import g : Numeric bind 0\nend\nclass C\nend\nnode C\nend\n", "g.qdt",
+                          dir.Path(), dir.File("g.qdf"));
+              }).find("only class and method variables can be bound to a parent"),
+              std::string::npos);
+}
+
+// 20 nodes of a class of 4,000 variables, every slot given: naming a slot looked its variable up by a
+// scan of the class, so making and dumping took time quadratic in the class (30 s for the dump). The
+// bound is generous; the sound code takes a fraction of a second.
+TEST(ReportRoundTrip, NodesOfAClassOfManyVariablesMakeAndDumpInLinearTime) {
+    constexpr int kVars = 4000, kNodes = 20;
+    std::string text = "class R\n  port body default C\n    allow C\n  end\nend\nclass C\n  parents R\n";
+    for (int v = 0; v < kVars; ++v)
+        text += "  var v" + std::to_string(v) + " : Numeric = 7\n";
+    text += "end\nnode R\n";
+    for (int n = 0; n < kNodes; ++n) {
+        text += "  node C in body\n";
+        for (int v = 0; v < kVars; ++v)
+            text += "    v" + std::to_string(v) + " = " + std::to_string(n + 100) + "\n"; // not the default
+        text += "  end\n";
+    }
+    text += "end\n";
+    TempFolder dir;
+    const auto start = std::chrono::steady_clock::now();
+    MakeQdf(text, "big.qdt", dir.Path(), dir.File("big.qdf"));
+    const std::string dump = DumpQdf(dir.File("big.qdf"));
+    EXPECT_LT(ElapsedSince(start), kGenerousSeconds);
+    EXPECT_NE(dump.find("    v3999 = 119\n"), std::string::npos);
+    EXPECT_TRUE(NormaliseReportText(dump) == NormaliseReportText(text)); // no diff of 2 MB on failure
 }
 
 TEST(ReportRoundTrip, TheLongestStoredTextComesBack) {

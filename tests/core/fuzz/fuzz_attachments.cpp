@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/support/FuzzLimits.h"
 #include "tests/support/LeRecord.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<uint8_t> Sized(const std::vector<uint8_t>& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20))
+    if (size > kMaxFuzzInput)
         return 0;
     int32_t dirSeg;
     {

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/support/FuzzLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMaxFuzzInput)
+        return 0;
     FuzzWriteScratch(data, size);
     blockstream bs;
     if (bs.Open(FuzzScratchPath().c_str(), true) != 0)

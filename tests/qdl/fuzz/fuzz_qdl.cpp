@@ -29,6 +29,7 @@
 #include "qdl/TVarBase.h"
 #include "tests/core/fuzz/FuzzCommon.h"
 #include "tests/qdl/TestSystemTables.h"
+#include "tests/support/FuzzLimits.h"
 #include "tests/support/ThrownText.h"
 
 namespace {
@@ -266,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    if (size == 0)
+    if (size == 0 || size > kMaxFuzzInput)
         return 0;
     switch (data[0] % 4) {
     case 0:

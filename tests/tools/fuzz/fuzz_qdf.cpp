@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tests/support/FuzzLimits.h"
 #include "tests/tools/QdfFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMaxFuzzInput)
+        return 0;
     LoadQdfBytes(data, size, nullptr);
     return 0;
 }

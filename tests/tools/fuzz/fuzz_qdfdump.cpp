@@ -11,12 +11,15 @@
 #include <string>
 
 #include "core/TExBase.h"
+#include "tests/support/FuzzLimits.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/QdfFuzzInput.h"
 #include "tools/TReportAuthor.h"
 #include "tools/TReportParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMaxFuzzInput)
+        return 0;
     std::string text;
     if (!DumpQdfBytes(data, size, &text, nullptr))
         return 0;
