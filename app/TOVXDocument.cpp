@@ -17,35 +17,15 @@
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "engine/TNodeStreamer.h"
+#include "platform/RegularFile.h"
 #include "qdl/TNode.h"
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// A list file opened for reading only when it is a regular file: a FIFO would block the run.
+// A list file is read only when it is a regular file (the one non-blocking open): a FIFO would block the
+// run.
 FILE* OpenListFile(const char* name) {
-    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* file = fdopen(fd, "r");
-    if (!file)
-        close(fd);
-    return file;
+    return OpenRegularStream(name, "r");
 }
 
 } // namespace

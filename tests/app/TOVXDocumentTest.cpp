@@ -1,5 +1,6 @@
 #include "app/TOVXDocument.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -7,8 +8,10 @@
 #include "app/print/TKIVPrinterInfo.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
+#include "platform/RegularFile.h"
 #include "platform/WinUser.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UnblockedFifo.h"
 
 namespace {
 
@@ -164,3 +167,33 @@ TEST_F(DocumentTest, ExportMakeTreeWritesTheLastFilesTree) {
 }
 
 } // namespace
+
+// A list file, and an entry of one, that is a FIFO fails at once with its message in the error log;
+// the list's other names are still added. The run is silent, so no message box is shown.
+TEST(TOVXDocument, AFifoNamedAsAListFailsAtOnceWithItsMessage) {
+    TempFolder dir;
+    UnblockedFifo fifo(dir.File("names.lst"));
+    dir.Write("r.qdf", "x");
+    dir.Write("outer.lst", "@" + fifo.Path() + "\n" + dir.File("r.qdf") + "\n");
+    TOVXDocument document;
+    {
+        TExecutionLog log;
+        log.Open(dir.File("error.log").c_str());
+        log.SetSilent(true);
+        TExecutionLog* previous = ExecutionLog;
+        ExecutionLog = &log;
+        document.AddFile(("@" + fifo.Path()).c_str());
+        EXPECT_TRUE(document.Files().empty());
+        document.AddFile(("@" + dir.File("outer.lst")).c_str());
+        ExecutionLog = previous;
+    }
+    ASSERT_EQ(document.Files().size(), 1u);
+    EXPECT_STREQ(document.Files()[0].c_str(), dir.File("r.qdf").c_str());
+    const std::string text = ReadWholeFile(dir.File("error.log"));
+    const std::string message =
+        std::string("Error ") + std::strerror(kNotRegularFile) + " opening file " + fifo.Path();
+    size_t first = text.find(message),
+           second = first == std::string::npos ? first : text.find(message, first + 1);
+    EXPECT_NE(second, std::string::npos) << text; // once for each road to it
+    EXPECT_FALSE(fifo.Rescued());
+}
