@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TExBase.h"
@@ -347,44 +348,41 @@ TEST(ReportRoundTrip, AValueOfAnotherKindThanItsVariableComesBack) {
     EXPECT_EQ(ReadWholeFile(dir.File("again.qdf")), f);
 }
 
-TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
+// Makes a report of the attachment lines, dumps it with -x and checks the extracted files (name ->
+// bytes), then that the dump makes the same file again.
+void ExpectExtractedFiles(const std::string& attachments,
+                          const std::vector<std::pair<std::string, std::string>>& files) {
     TempFolder dir;
-    const char* text = "attach \"a.txt\" data \"one\"\n"
-                       "attach \"a.txt\" data \"two\"\n"             // the same name again
-                       "attach \"A.TXT\" data \"three\"\n"           // the same name in another case
-                       "attach \"attachment-2.bin\" data \"four\"\n" // the name the second one falls back to
-                       "class C\nend\nnode C\nend\n";
-    MakeQdf(text, "d.qdt", dir.Path(), dir.File("d.qdf"));
+    MakeQdf(attachments + "class C\nend\nnode C\nend\n", "d.qdt", dir.Path(), dir.File("d.qdf"));
     TempFolder out;
     TDumpOptions options;
     options.extractDir = out.Path();
     const std::string dump = DumpQdf(dir.File("d.qdf"), options);
-    EXPECT_EQ(ReadWholeFile(out.File("a.txt")), "one");
-    EXPECT_EQ(ReadWholeFile(out.File("attachment-2.bin")), "two");
-    EXPECT_EQ(ReadWholeFile(out.File("attachment-3.bin")), "three");
-    EXPECT_EQ(ReadWholeFile(out.File("attachment-4.bin")), "four");
+    for (const auto& [name, bytes] : files)
+        EXPECT_EQ(ReadWholeFile(out.File(name)), bytes) << name.substr(0, 40);
     MakeQdf(dump, "dump.qdt", out.Path(), out.File("again.qdf"));
     EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("d.qdf")));
+}
+
+TEST(ReportRoundTrip, EveryExtractedAttachmentGetsAFileOfItsOwn) {
+    ExpectExtractedFiles(
+        "attach \"a.txt\" data \"one\"\n"
+        "attach \"a.txt\" data \"two\"\n"              // the same name again
+        "attach \"A.TXT\" data \"three\"\n"            // the same name in another case
+        "attach \"attachment-2.bin\" data \"four\"\n", // the name the second one falls back to
+        {{"a.txt", "one"},
+         {"attachment-2.bin", "two"},
+         {"attachment-3.bin", "three"},
+         {"attachment-4.bin", "four"}});
 }
 
 // A plain name longer than a file name may be (255 bytes) falls back to attachment-N.bin; one of 255
 // bytes is still used as it is.
 TEST(ReportRoundTrip, AttachmentNamesTooLongForAFileFallBack) {
-    TempFolder dir;
     const std::string longest(255, 'n'), tooLong(256, 'o'), stored(32767, 'p');
-    const std::string text = "attach \"" + longest + "\" data \"a\"\n" + "attach \"" + tooLong +
-                             "\" data \"b\"\n" + "attach \"" + stored + "\" data \"c\"\n" +
-                             "class C\nend\nnode C\nend\n";
-    MakeQdf(text, "n.qdt", dir.Path(), dir.File("n.qdf"));
-    TempFolder out;
-    TDumpOptions options;
-    options.extractDir = out.Path();
-    const std::string dump = DumpQdf(dir.File("n.qdf"), options);
-    EXPECT_EQ(ReadWholeFile(out.File(longest)), "a");
-    EXPECT_EQ(ReadWholeFile(out.File("attachment-2.bin")), "b");
-    EXPECT_EQ(ReadWholeFile(out.File("attachment-3.bin")), "c");
-    MakeQdf(dump, "dump.qdt", out.Path(), out.File("again.qdf"));
-    EXPECT_EQ(ReadWholeFile(out.File("again.qdf")), ReadWholeFile(dir.File("n.qdf")));
+    ExpectExtractedFiles("attach \"" + longest + "\" data \"a\"\n" + "attach \"" + tooLong +
+                             "\" data \"b\"\n" + "attach \"" + stored + "\" data \"c\"\n",
+                         {{longest, "a"}, {"attachment-2.bin", "b"}, {"attachment-3.bin", "c"}});
 }
 
 // A method's imported variable (bound at every call) is written in the text and dumped back so that the
