@@ -20,6 +20,12 @@ inline long PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
-// The bounds the large-input tests share: far above what linear work takes even under the sanitizers.
+// The bounds the large-input tests share: far above what linear work takes. An unoptimised build with
+// the sanitizers runs the same work some twenty times slower, so its time bound is ten times as large
+// (the faults these bounds catch cost hundreds of times more than the sound code at these sizes).
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr double kGenerousSeconds = 50.0;
+#else
 constexpr double kGenerousSeconds = 5.0;
+#endif
 constexpr long kGenerousGrowthKiB = 256L * 1024;
