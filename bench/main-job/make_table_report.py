@@ -44,18 +44,10 @@ def cell_code(rect_y1, rect_y2, cells_expr):
     return out
 
 
-def report_text(rows):
-    lines = """; A generated table: %d rows, %d a page.
-class Table
-  var rowHeight : Numeric = 500
-  var bodyTop : Numeric = 2600
-  var bodyHeight : Numeric = 25000
-  var page : Numeric
-  var y : Numeric
-  var first : IndexId
-  var next : IndexId
-  port Header default PageHeader
-    allow PageHeader
+def single_child_port(port, child, rect):
+    """A port that places its one child at a fixed rectangle of the page (header and footer)."""
+    return """  port {port} default {child}
+    allow {child}
     method FindFirst
       result : IndexId
       param WhyIsBad : Flag byref
@@ -63,7 +55,7 @@ class Table
       code
         PushLocal RETURN.VALUE
         PushImmediate undefined
-        PortSystemCall Header ThisPortFirst
+        PortSystemCall {port} ThisPortFirst
         GenericAssign
         Return
     end
@@ -85,12 +77,25 @@ class Table
       nparm
       code
         PushLocal RETURN.VALUE
-        PushImmediate Rect(0, 0, 19000, 2500)
+        PushImmediate Rect({rect})
         GenericAssign
         Return
     end
   end
-  port Rows default Row
+""".format(port=port, child=child, rect=rect)
+
+
+def report_text(rows):
+    lines = """; A generated table: %(rows)d rows, %(per_page)d a page.
+class Table
+  var rowHeight : Numeric = 500
+  var bodyTop : Numeric = 2600
+  var bodyHeight : Numeric = 25000
+  var page : Numeric
+  var y : Numeric
+  var first : IndexId
+  var next : IndexId
+%(header)s  port Rows default Row
     allow Row
     method StoreInitialState
       code
@@ -187,43 +192,7 @@ class Table
         Return
     end
   end
-  port Footer default PageFooter
-    allow PageFooter
-    method FindFirst
-      result : IndexId
-      param WhyIsBad : Flag byref
-      nparm
-      code
-        PushLocal RETURN.VALUE
-        PushImmediate undefined
-        PortSystemCall Footer ThisPortFirst
-        GenericAssign
-        Return
-    end
-    method FindNext
-      result : IndexId
-      param Prev : IndexId
-      param WhyIsBad : Flag byref
-      nparm
-      code
-        PushLocal RETURN.VALUE
-        PushImmediate Id(-1)
-        GenericAssign
-        Return
-    end
-    method CalcRect
-      result : Rect
-      param Element : IndexId
-      param Size : Point
-      nparm
-      code
-        PushLocal RETURN.VALUE
-        PushImmediate Rect(0, 27800, 19000, 28600)
-        GenericAssign
-        Return
-    end
-  end
-  method StoreInitialState
+%(footer)s  method StoreInitialState
     code
       PushObject page
       PushImmediate 0
@@ -286,7 +255,12 @@ class PageHeader
       PushImmediate 16
       SystemCall CanvasWriteGlobaFmt
       Pop 1
-""" % (rows, ROWS_PER_PAGE)
+""" % {
+        "rows": rows,
+        "per_page": ROWS_PER_PAGE,
+        "header": single_child_port("Header", "PageHeader", "0, 0, 19000, 2500"),
+        "footer": single_child_port("Footer", "PageFooter", "0, 27800, 19000, 28600"),
+    }
     lines = lines.splitlines()
     lines += ["      PushImmediate 2", '      PushImmediate "Arial"', "      PushImmediate 350",
               "      SystemCall CanvasSetFont"]
