@@ -20,6 +20,9 @@
 //             (built once: a cache), "font faces" (opened once: a cache, not listed)
 //                                                            -> AddTextProcessState
 //                                                               (canvas/text/TextProcessState.h)
+//   canvas/gdi "OLE cache factory"  SetWinOleCacheFactory (canvas/gdi/TWinOleCache.h)
+//                                                            -> AddGdiProcessState
+//                                                               (canvas/gdi/GdiProcessState.h)
 //
 // Contract:
 // - A piece has a name, a Show function (the value as text: two values are the same when their texts

@@ -23,6 +23,10 @@ TWinOleCacheFactory SetWinOleCacheFactory(TWinOleCacheFactory next) {
     return previous;
 }
 
+TWinOleCacheFactory WinOleCacheFactory() {
+    return factory;
+}
+
 std::unique_ptr<TWinOleCache> MakeWinOleCache() {
     if (factory)
         if (std::unique_ptr<TWinOleCache> cache = factory())

@@ -26,8 +26,11 @@ public:
 };
 
 using TWinOleCacheFactory = std::unique_ptr<TWinOleCache> (*)();
-// Returns the previous factory; null puts the failing cache back.
+// Returns the previous factory; null puts the failing cache back. The factory is process-wide state
+// (canvas/gdi/GdiProcessState.h).
 TWinOleCacheFactory SetWinOleCacheFactory(TWinOleCacheFactory factory);
+// The factory installed now (null: none, new devices get the failing cache).
+TWinOleCacheFactory WinOleCacheFactory();
 std::unique_ptr<TWinOleCache> MakeWinOleCache();
 
 // Writes "Can't load " name " (" reason ")" at the rectangle's top-left corner.

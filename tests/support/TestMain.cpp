@@ -14,6 +14,9 @@
 #ifdef ORVEX_TEST_STATE_TEXT
 #include "canvas/text/TextProcessState.h"
 #endif
+#ifdef ORVEX_TEST_STATE_GDI
+#include "canvas/gdi/GdiProcessState.h"
+#endif
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ORVEX_TEST_STATE_TEXT
     AddTextProcessState(state);
+#endif
+#ifdef ORVEX_TEST_STATE_GDI
+    AddGdiProcessState(state);
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener(state));
     return RUN_ALL_TESTS();

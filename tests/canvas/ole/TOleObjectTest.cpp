@@ -2,6 +2,7 @@
 // contexts (inside the rectangle, nothing outside), the cache's keys and retries, and the GDI device.
 #include "canvas/ole/TOleObject.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/TKeyTable.h"
 #include "tests/canvas/ole/OleTestDocuments.h"
 #include "tests/platform/GdiTestSupport.h"
+#include "tests/support/ProcessStateListener.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -154,13 +157,6 @@ TEST_F(OleDocuments, CacheKeysByTheFileFoundAndRetriesFailures) {
     EXPECT_EQ(cache.Count(), 0);
 }
 
-// Restores the factory the test replaced.
-struct ScopedOleFactory {
-    ScopedOleFactory() : previous(InstallOleObjectCache()) {}
-    ~ScopedOleFactory() { SetWinOleCacheFactory(previous); }
-    TWinOleCacheFactory previous;
-};
-
 // Counts the pixels of the area that are not white.
 int Inked(const MemoryCanvas& memory, int left, int top, int right, int bottom) {
     int inked = 0;
@@ -171,7 +167,8 @@ int Inked(const MemoryCanvas& memory, int left, int top, int right, int bottom) 
 }
 
 TEST_F(OleDocuments, GdiDevicePaintsDocumentsAndFailureTexts) {
-    ScopedOleFactory installed;
+    ScopedProcessState keep; // the OLE cache factory
+    InstallOleObjectCache();
     MemoryCanvas memory(400, 300);
     TKeyTable keys;
     TWinCanvas canvas(&keys, nullptr, memory.dc(), false);
@@ -199,6 +196,17 @@ TEST_F(OleDocuments, GdiDevicePaintsDocumentsAndFailureTexts) {
         EXPECT_GT(Inked(memory, 0, f.top, 400, f.top + 18), 20) << f.file;
     }
     EXPECT_EQ(Inked(memory, 0, 180, 400, 228), 0);
+}
+
+// The installed factory is process-wide state: a test that installs the OLE library's cache and leaves
+// it is failed by the binary's check, and the check puts the earlier factory back.
+TEST(OleFactoryState, LeftInstalledFailsTheTestAndIsPutBack) {
+    ProcessStateListener listener(TestProcessState());
+    listener.Start();
+    const TWinOleCacheFactory before = WinOleCacheFactory();
+    InstallOleObjectCache();
+    EXPECT_NONFATAL_FAILURE(listener.Check(), "process-wide state left changed: OLE cache factory was");
+    EXPECT_EQ(WinOleCacheFactory(), before);
 }
 
 } // namespace
