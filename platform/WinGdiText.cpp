@@ -118,7 +118,9 @@ void BreakWords(const RealizedFont& font, const std::vector<uint32_t>& paragraph
         size_t stop = broke ? lastBreak : n;
         Line line;
         line.text.assign(paragraph.begin() + long(start), paragraph.begin() + long(stop));
-        while (!line.text.empty() && line.text.back() == ' ')
+        // Blanks where a line was broken are dropped; the blanks a line ends with by itself are text
+        // ("Page 1 of " before a key drawn after it keeps its gap when right-aligned).
+        while (broke && !line.text.empty() && line.text.back() == ' ')
             line.text.pop_back();
         line.width = font.Extent(line.text);
         out->push_back(std::move(line));

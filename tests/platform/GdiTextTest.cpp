@@ -276,9 +276,10 @@ TEST(DrawText, BreaksWordsWithinTheWidthAndMeasures) {
     Selected font(dc, Request("Arial", -10));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    SIZE word{}, two{};
+    SIZE word{}, two{}, blank{};
     GetTextExtentPoint32A(dc, "alpha", 5, &word);
     GetTextExtentPoint32A(dc, "alpha beta", 10, &two);
+    GetTextExtentPoint32A(dc, "alpha ", 6, &blank);
     struct Case {
         const char* text;
         UINT format;
@@ -292,6 +293,9 @@ TEST(DrawText, BreaksWordsWithinTheWidthAndMeasures) {
         {"alpha beta gamma", 0, two.cx + 2, 1, -1},
         // A word wider than the line stays whole on its own line.
         {"alpha beta", DT_WORDBREAK, word.cx / 2, 2, word.cx},
+        // The blank at a break is dropped; a blank the text ends with is kept.
+        {"alpha beta", DT_WORDBREAK, word.cx + 2, 2, word.cx},
+        {"alpha ", DT_WORDBREAK, 1000, 1, blank.cx},
         // Line ends always break, and a final one adds no line.
         {"alpha\nbeta\r\n", 0, 1000, 2, word.cx},
         // Prefixes: "&&" shows one ampersand, unless DT_NOPREFIX keeps both.

@@ -95,3 +95,16 @@ TEST(SampleReports, DocumentsAreRenderedAtTheOleResolution) {
                   .output,
               "1\n");
 }
+
+// The bar code sample's Codabar reads back in a scanner (start A, the data, the check digit, stop B).
+TEST(SampleReports, BarCodeSampleDecodes) {
+    TempFolder folder;
+    const std::string pdf = SamplePdf(folder, "barcode");
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_EQ(
+        RunTool("pdftoppm -r 300 -png " + ShellQuote(pdf) + " " + ShellQuote(folder.File("page"))).status, 0);
+    EXPECT_EQ(
+        RunTool("zbarimg -q --nodbus --raw -Scodabar.min-length=1 " + ShellQuote(folder.File("page-1.png")))
+            .output,
+        "A47112B\n");
+}

@@ -88,6 +88,8 @@ TEST_F(PrintJobs, BatchPrintsLandAsJobsWithTheReportsTextAndPages) {
         const std::string text = RunTool("pdftotext " + ShellQuote(job) + " -").output;
         EXPECT_NE(text.find("Quarterly ledger"), std::string::npos) << text;
         EXPECT_NE(text.find("01 Office rent"), std::string::npos) << text;
+        // The footer's right-aligned "Page N of " keeps its blank before the page total.
+        EXPECT_NE(text.find("Page 1 of 3"), std::string::npos) << text;
     }
 }
 
