@@ -1,17 +1,34 @@
 // TTextHints: the positioned characters of a laid-out text, handed from the PDF text layout to the
 // recorded text operations so that a replay puts every character where the layout did.
 //
-// Contract: the hints own their entries; copies are exact (capacity equal to the source's count).
+// Contract:
+// - The hints read as a list of {x, y, ch} entries; every int32 value pushed reads back exactly.
+// - Capacities count entries: Reserve(n) makes room for exactly n, a full list grows by kStep entries,
+//   copies and Assign are exact (capacity equal to the source's count), Trim drops the spare room.
+// - Storage is one block: a small header and the entries in the narrowest form that holds all of
+//   them. Every text laid out on one line of a page in a single-byte encoding takes three bytes an
+//   entry (x as an offset from the first entry's x, ch as a byte, one y); more lines or wider
+//   characters take six; anything else (offsets beyond 16 bits, negative or wide characters) the full
+//   twelve. A push that does not fit re-encodes the list once into the next form, so the form never
+//   narrows again until the list is cleared.
+// - Recorded pages keep their hints in memory the page owns: MoveStorageTo copies the trimmed block
+//   into memory given by the caller (StorageBytes long, 4-byte aligned) and the hints read from there.
+//   That memory must outlive the hints and is never freed by them; any change (Push, Reserve, Assign)
+//   first gives them an owned block of their own again.
+// - Running out of memory throws std::bad_alloc and leaves the list unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include "core/TGrowArray.h"
 
 struct TTextHint {
     int32_t x = 0;
     int32_t y = 0;
     int32_t ch = 0;
+
+    friend bool operator==(const TTextHint& a, const TTextHint& b) {
+        return a.x == b.x && a.y == b.y && a.ch == b.ch;
+    }
 };
 
 class TTextHints {
@@ -19,21 +36,62 @@ public:
     static constexpr int32_t kStep = 32;
 
     TTextHints() = default;
-    TTextHints(const TTextHints& other) = default;
-    TTextHints& operator=(const TTextHints& other) = default;
+    TTextHints(const TTextHints& other);
+    TTextHints& operator=(const TTextHints& other);
+    ~TTextHints();
 
     // Drops the content and allocates room for n entries (count 0); n <= 0 leaves no storage.
-    void Reserve(int32_t n) { items_.Reserve(n); }
-    void Push(int32_t x, int32_t y, int32_t ch) { items_.Append(TTextHint{x, y, ch}); }
-    void Assign(const TTextHints& other) { items_ = other.items_; }
-    void Clear() { items_.Clear(); }
+    void Reserve(int32_t n);
+    void Push(int32_t x, int32_t y, int32_t ch);
+    void Assign(const TTextHints& other);
+    void Clear();
+    // Capacity becomes the count (no storage at all when empty).
+    void Trim();
 
-    int32_t Count() const { return items_.Count(); }
-    int32_t Capacity() const { return items_.Capacity(); }
-    const TTextHint& operator[](int32_t i) const { return items_[i]; }
-    const TTextHint* begin() const { return items_.begin(); }
-    const TTextHint* end() const { return items_.end(); }
+    int32_t Count() const;
+    int32_t Capacity() const;
+    TTextHint operator[](int32_t i) const;
+
+    // Entries by value, in order.
+    class Iterator {
+    public:
+        Iterator(const TTextHints* hints, int32_t i) : hints_(hints), i_(i) {}
+        TTextHint operator*() const { return (*hints_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const TTextHints* hints_;
+        int32_t i_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, Count()); }
+
+    // The bytes of the trimmed block (0 when empty).
+    size_t StorageBytes() const;
+    // Copies the trimmed block to memory (StorageBytes() bytes, 4-byte aligned), frees its own block
+    // and reads from memory from then on. Empty hints ignore memory.
+    void MoveStorageTo(void* memory);
 
 private:
-    TGrowArray<TTextHint, kStep> items_;
+    struct Header;
+    enum Form : uint8_t;
+
+    static size_t BlockBytes(Form form, int32_t capacity);
+    static int32_t EntryCount(const Header* h);
+    // A new owned block of capacity entries in form, holding the first count entries of source.
+    static uint8_t* Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity);
+    static bool Fits(Form form, const Header* h, int64_t x, int64_t y, int64_t ch);
+    static Form FormFor(int64_t dx, int64_t dy, int64_t ch);
+    void Release() noexcept;
+    void Replace(uint8_t* block) noexcept;
+    void Store(int32_t i, int32_t x, int32_t y, int32_t ch);
+    const Header* Head() const;
+    Header* Head();
+
+    uint8_t* block_ = nullptr;
 };
