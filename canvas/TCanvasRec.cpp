@@ -4,6 +4,7 @@
 #include "core/TKeyTable.h"
 #include "core/TraceState.h"
 
+#include <cstring>
 #include <ostream>
 
 // ---- TCanvasRecBase ------------------------------------------------------------------------------------
@@ -26,7 +27,7 @@ void TCanvasRecBase::AppendRecord(TRec* rec) {
         try {
             records_.reserve(records_.capacity() + kGrowStep);
         } catch (...) {
-            delete rec;
+            rec->~TRec(); // its memory is the page's
             throw;
         }
     }
@@ -35,9 +36,33 @@ void TCanvasRecBase::AppendRecord(TRec* rec) {
 
 void TCanvasRecBase::DeleteRecords() {
     for (TRec* rec : records_)
-        delete rec;
+        rec->~TRec();
     records_.clear();
     records_.shrink_to_fit();
+    lastRepeated_ = nullptr;
+    arena_.Release();
+}
+
+void TCanvasRecBase::KeepRepeated(TRecText& field, const char* text) {
+    if (text && lastRepeated_ && std::strcmp(text, lastRepeated_) == 0) {
+        field.Share(lastRepeated_);
+        return;
+    }
+    Keep(field, text);
+    if (text)
+        lastRepeated_ = field.c_str();
+}
+
+void TCanvasRecBase::DetachTarget() {
+    target_ = nullptr;
+    records_.shrink_to_fit();
+}
+
+void TCanvasRecBase::KeepHints(TTextHints& hints) {
+    if (const size_t bytes = hints.StorageBytes())
+        hints.MoveStorageTo(arena_.Allocate(bytes, alignof(int32_t)));
+    else
+        hints.Clear();
 }
 
 void TCanvasRecBase::Dump(std::ostream& out) {
@@ -65,29 +90,33 @@ void TCanvasRecBase::Playback(TCanvas* canvas) {
 TRect TCanvasRec::WriteText(const TRect& rect, const char* text, int constraints, TTextHints*) {
     auto* r = Append<TRecWriteText>();
     r->Rect = rect;
-    r->Text = TStr(text);
+    Keep(r->Text, text);
     r->Constraints = constraints;
     const TRect used = RecordingTarget()->WriteText(rect, text, constraints, &r->Hints);
+    KeepHints(r->Hints);
     r->CursorAfter = RecordingTarget()->GetCursor();
     return used;
 }
 
 void TCanvasRec::WriteTextHints(const TTextHints* hints) {
     auto* r = Append<TRecWriteTextHints>();
-    if (hints)
+    if (hints) {
         r->Hints.Assign(*hints);
+        KeepHints(r->Hints);
+    }
     RecordingTarget()->WriteTextHints(hints);
 }
 
 TRect TCanvasRec::WriteGlobalKey(const TRect& rect, const char* key, int constraints, TTextHints*) {
     auto* r = Append<TRecWriteGlobalKey>();
     r->Rect = rect;
-    r->Key = TStr(key);
+    Keep(r->Key, key);
     r->Constraints = constraints;
     // The target resolves the key in its own table: that value is what its hints will show.
     const TKeyTable* keys = RecordingTarget()->GetKeyTable();
-    r->Value = TStr(keys ? keys->Get(r->Key.c_str()) : "");
+    Keep(r->Value, keys ? keys->Get(r->Key.c_str()) : "");
     const TRect used = RecordingTarget()->WriteGlobalKey(rect, key, constraints, &r->Hints);
+    KeepHints(r->Hints);
     r->CursorAfter = RecordingTarget()->GetCursor();
     return used;
 }
@@ -96,7 +125,7 @@ TRect TCanvasRec::WriteRTF(const TRect& rect, const char* file, int constraints,
                            int* lastCharId) {
     auto* r = Append<TRecWriteRTF>();
     r->Rect = rect;
-    r->FileName = TStr(file);
+    Keep(r->FileName, file);
     r->Constraints = constraints;
     r->StartCharId = startCharId;
     r->LastCharId = lastCharId ? *lastCharId : -1;
@@ -109,7 +138,7 @@ TRect TCanvasRec::WriteBarCode(const TVector& position, int codeType, const char
     auto* r = Append<TRecWriteBarCode>();
     r->Position = position;
     r->CodeType = codeType;
-    r->Text = TStr(text);
+    Keep(r->Text, text);
     r->Options = options;
     r->ModuleWidth = moduleWidth;
     r->Ratio = ratio;
@@ -149,7 +178,7 @@ void TCanvasRec::RectangleFill(const TRect& rect, double fillType) {
 
 void TCanvasRec::PaintBitmap(const char* file, const TRect& rect) {
     auto* r = Append<TRecPaintBitmap>();
-    r->FileName = TStr(file);
+    Keep(r->FileName, file);
     r->Rect = rect;
     RecordingTarget()->PaintBitmap(file, rect);
 }
@@ -157,7 +186,7 @@ void TCanvasRec::PaintBitmap(const char* file, const TRect& rect) {
 void TCanvasRec::PaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
                           double scaleY) {
     auto* r = Append<TRecPaintOLE>();
-    r->FileName = TStr(file);
+    Keep(r->FileName, file);
     r->Rect = rect;
     r->Origin = origin;
     r->ScaleX = scaleX;
@@ -217,7 +246,7 @@ void TCanvasRec::SetCursor(const TVector& point) {
 void TCanvasRec::SetFont(int style, const char* face, int size, int escapement) {
     auto* r = Append<TRecSetFont>();
     r->Style = style;
-    r->FaceName = TStr(face); // null stays null
+    KeepRepeated(r->FaceName, face); // null stays null
     r->Size = size;
     r->Escapement = escapement;
     RecordingTarget()->SetFont(style, face, size, escapement);

@@ -6,8 +6,9 @@
 // Queries (IsPenDown, GetCursor, GetOccupation, LineHeight, ...) and the output switch are passed on
 // without a record: the device a page is played on keeps the output state its creator gave it.
 //
-// Ownership: the recorder owns its records; the target is not owned and must outlive the recording run
-// (it is not used by Playback or Dump); the keys table is not owned; the attachment list is held by a
+// Ownership: the recorder owns its records, which live in its own memory (TRecArena) with their texts
+// and hints, and are freed all at once with the page; the target is not owned and must outlive the recording
+// run (it is not used by Playback or Dump); the keys table is not owned; the attachment list is held by a
 // counted reference. After the run the page is read-only and may be played any number of times, each
 // time onto a device that the caller created, reset and enabled for it.
 //
@@ -17,8 +18,10 @@
 
 #include "canvas/TCanvas.h"
 #include "canvas/TCanvasRecords.h"
+#include "canvas/TRecArena.h"
 
 #include <iosfwd>
+#include <new>
 #include <vector>
 
 class TCanvasRecBase : public TCanvas {
@@ -38,14 +41,15 @@ public:
     TCanvas* Target() const { return target_; }
     // Ends recording: the page forgets its target (the measuring device, which its creator deletes), so
     // it is play-only from then on. Recording or querying calls on it throw TExBase; Dump, Playback and
-    // Reset (which then only drops the records) still work.
-    void DetachTarget() { target_ = nullptr; }
+    // Reset (which then only drops the records) still work. The record list drops its spare room.
+    void DetachTarget();
 
 protected:
-    // Appends a new record of type R (owned by the recorder) and returns it for its fields to be filled.
+    // Appends a new record of type R, built in the page's memory, and returns it for its fields to be
+    // filled (their texts and hints in the page's memory as well: Keep, KeepHints).
     template <class R> R* Append() {
         RecordingTarget(); // a play-only page takes no records
-        R* rec = new R;
+        R* rec = new (arena_.Allocate(sizeof(R), alignof(R))) R;
         AppendRecord(rec);
         return rec;
     }
@@ -53,6 +57,13 @@ protected:
     void DeleteRecords();
     // The target; TExBase once the page is play-only.
     TCanvas* RecordingTarget() const;
+    // field = a copy of text in the page's memory.
+    void Keep(TRecText& field, const char* text) { field.Assign(text, arena_); }
+    // The same, sharing the copy of the last text kept this way when it is the same text (the faces
+    // of a page's font changes, which repeat a few names).
+    void KeepRepeated(TRecText& field, const char* text);
+    // Moves hints (filled by the target) into the page's memory, without spare room.
+    void KeepHints(TTextHints& hints);
 
     TCanvas* target_;
 
@@ -60,6 +71,9 @@ private:
     // Grows by this many entries at a time: appending is on the path of every call of a page's final run.
     static constexpr size_t kGrowStep = 512;
     std::vector<TRec*> records_;
+    // Holds the records, their texts and hints; records_ points into it.
+    TRecArena arena_;
+    const char* lastRepeated_ = nullptr; // in arena_
 };
 
 class TCanvasRec : public TCanvasRecBase {

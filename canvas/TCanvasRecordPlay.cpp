@@ -28,12 +28,12 @@ void PlayHints(TCanvas* c, const TTextHints& hints, const TVector& cursorAfter) 
 }
 
 // On the canvas played on, the key still has the value its hints were made from.
-bool HintsMatchKey(TCanvas* c, const TStr& key, const TStr& value) {
+bool HintsMatchKey(TCanvas* c, const TRecText& key, const TRecText& value) {
     const TKeyTable* keys = c->GetKeyTable();
     return value == (keys ? keys->Get(key.c_str()) : "");
 }
 
-const char* FaceOrNull(const TStr& face) {
+const char* FaceOrNull(const TRecText& face) {
     return face.IsNull() ? nullptr : face.c_str();
 }
 

@@ -15,7 +15,7 @@ bool SaveField(TSimpleOStream& out, double v) {
 bool SaveField(TSimpleOStream& out, bool v) {
     return WriteUInt8(out, v ? 1 : 0);
 }
-bool SaveField(TSimpleOStream& out, const TStr& v) {
+bool SaveField(TSimpleOStream& out, const TRecText& v) {
     return v.Save(out) == 0;
 }
 bool SaveField(TSimpleOStream& out, const TVector& v) {
@@ -50,7 +50,7 @@ bool LoadField(TSimpleIStream& in, bool& v) {
     v = b == 1;
     return true;
 }
-bool LoadField(TSimpleIStream& in, TStr& v) {
+bool LoadField(TSimpleIStream& in, TRecText& v) {
     return v.Load(in) == 0;
 }
 bool LoadField(TSimpleIStream& in, TVector& v) {

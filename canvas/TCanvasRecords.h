@@ -1,8 +1,10 @@
 // TRec and the record classes of a recorded page (TCanvasRec).
 //
 // Each record repeats one TCanvas operation: Play calls it on the canvas given, Print writes its dump
-// text without a newline. Records own their fields (texts are TStr copies, hints a TTextHints copy) and
-// are owned by whoever made them (a recorder deletes its records through the virtual destructor).
+// text without a newline. Records hold copies of their texts (TRecText) and hints (TTextHints), either
+// their own or in the memory of the page that recorded them. A record made by NewCanvasRecord or the
+// class registry is owned by its caller (deleted through the virtual destructor); a recorder builds its
+// records in its own memory and destroys them itself.
 //
 // The classes, TRecKind, the kind names, the factory and the class-registry entries are all generated
 // from canvas/CanvasRecords.def; nothing else lists record kinds. Records are registered classes
@@ -11,6 +13,7 @@
 // {int32 x, int32 y, int32 ch} per entry.
 #pragma once
 
+#include "canvas/TRecText.h"
 #include "core/TRect.h"
 #include "core/TRttisClass.h"
 #include "core/TStr.h"

@@ -403,6 +403,75 @@ TEST(CanvasRecords, EveryKindSurvivesItsStoredFormAndRejectsEveryShortenedOne) {
     }
 }
 
+// Hints kept in the page's compact memory store and read back as the flat {x, y, ch} triples, whatever
+// the values: negative, beyond 16 bits, wide characters, a bad coordinate, many lines.
+TEST(CanvasRecords, RecordedHintsStoreAsFlatTriplesWhateverTheirValues) {
+    RegisterCanvasClasses();
+    std::vector<TTextHint> awkward = {{-5000, -300, 'x'}, {70000, -300, 0x20AC}, {INT32_MIN, INT32_MAX, -1},
+                                      {BadValue, 7, 'r'}, {0, 0, INT32_MAX},     {32767, -32768, 0xFF}};
+    for (int32_t line = 0; line < 300; ++line)
+        awkward.push_back({200 + line % 7, line * 420, 'a' + line % 26});
+    TTextHints given;
+    LeRecord want;
+    want.id(TRecWriteTextHints::Class()).i32(static_cast<int32_t>(awkward.size()));
+    for (const TTextHint& h : awkward) {
+        given.Push(h.x, h.y, h.ch);
+        want.i32(h.x).i32(h.y).i32(h.ch);
+    }
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    page.WriteTextHints(&given);
+    page.DetachTarget();
+    given.Clear(); // the record keeps its own copy
+
+    const TRec& rec = *page.Record(0);
+    TMemoryOStream out;
+    ASSERT_EQ(rec.GetRttisClass().WriteObject(out, rec), 0);
+    EXPECT_EQ(out.Bytes(), want.bytes);
+    TMemoryIStream in(out.Bytes().data(), out.Bytes().size());
+    std::unique_ptr<TRec> copy = ReadObjectAs<TRec>(TRec::Class(), in);
+    const TTextHints& loaded = static_cast<const TRecWriteTextHints&>(*copy).Hints;
+    ASSERT_EQ(loaded.Count(), static_cast<int32_t>(awkward.size()));
+    for (int32_t i = 0; i < loaded.Count(); ++i)
+        EXPECT_EQ(loaded[i], awkward[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(Printed(*copy), Printed(rec));
+}
+
+// Texts kept in the page's memory keep null apart from "" in their stored form, and a text far longer
+// than the page's memory blocks records whole among many small records.
+TEST(CanvasRecords, TextsInThePagesMemoryKeepNullAndLength) {
+    RegisterCanvasClasses();
+    TLoggingCanvas device;
+    TCanvasRec page(nullptr, &device, nullptr);
+    const std::string longText(5000, 'w');
+    page.SetFont(0, nullptr, 300, 0); // null face: keep the player's
+    page.SetFont(0, "Arial", 300, 0);
+    page.SetFont(2, "Arial", 300, 0); // the same face again
+    page.WriteText(TRect(0, 0, 10, 10), longText.c_str(), 0, nullptr);
+    for (int i = 0; i < 2000; ++i)
+        page.WriteText(TRect(i, 0, 10, 10), i % 2 ? "" : "ab", 0, nullptr);
+    const TVector after = device.GetCursor(); // where the last text left the cursor
+    page.DetachTarget();
+
+    auto stored = [](const TRec& rec) {
+        TMemoryOStream out;
+        EXPECT_EQ(rec.GetRttisClass().WriteObject(out, rec), 0);
+        return out.Bytes();
+    };
+    EXPECT_EQ(stored(*page.Record(0)),
+              LeRecord().id(TRecSetFont::Class()).i32(0).str(nullptr).i32(300).i32(0).bytes);
+    EXPECT_EQ(Printed(*page.Record(2)), "SetFont Style=[2] FaceName=[Arial] Size=[300] Escapement=[0]");
+    EXPECT_EQ(Printed(*page.Record(3)),
+              "WriteText Rect=[{(0,0),(10,10)}] Str=[" + longText + "] Constraints=[0] TextHints=");
+    EXPECT_EQ(Printed(*page.Record(2003)),
+              "WriteText Rect=[{(1999,0),(10,10)}] Str=[] Constraints=[0] TextHints=");
+    LeRecord last;
+    last.id(TRecWriteText::Class()).i32(0);        // no hints
+    last.i32(1999).i32(0).i32(10).i32(10).str(""); // rect, the empty text (not null)
+    last.i32(0).i32(after.x).i32(after.y);         // constraints, the cursor after it
+    EXPECT_EQ(stored(*page.Record(2003)), last.bytes);
+}
+
 TEST(CanvasRecords, DamagedFieldsAreRejected) {
     RegisterCanvasClasses();
     auto withId = [](const TRttisClass& cls, std::vector<uint8_t> fields) {
