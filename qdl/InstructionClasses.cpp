@@ -32,6 +32,28 @@ public:
     }
 };
 
+// The fast-path code of each class (QdlOp); Other unless listed here.
+template <class T> constexpr QdlOp kOpOf = QdlOp::Other;
+template <> constexpr QdlOp kOpOf<TIPushLocal> = QdlOp::PushLocal;
+template <> constexpr QdlOp kOpOf<TIPushImmediate> = QdlOp::PushImmediate;
+template <> constexpr QdlOp kOpOf<TIJump> = QdlOp::Jump;
+template <> constexpr QdlOp kOpOf<TIJZero> = QdlOp::JZero;
+template <> constexpr QdlOp kOpOf<TIJNotZero> = QdlOp::JNotZero;
+template <> constexpr QdlOp kOpOf<TIReturn> = QdlOp::Return;
+template <> constexpr QdlOp kOpOf<TINumAdd> = QdlOp::NumAdd;
+template <> constexpr QdlOp kOpOf<TINumSub> = QdlOp::NumSub;
+template <> constexpr QdlOp kOpOf<TINumMul> = QdlOp::NumMul;
+template <> constexpr QdlOp kOpOf<TINumDiv> = QdlOp::NumDiv;
+template <> constexpr QdlOp kOpOf<TINumAssign> = QdlOp::NumAssign;
+template <> constexpr QdlOp kOpOf<TINumLT> = QdlOp::NumLT;
+template <> constexpr QdlOp kOpOf<TINumLE> = QdlOp::NumLE;
+template <> constexpr QdlOp kOpOf<TINumGT> = QdlOp::NumGT;
+template <> constexpr QdlOp kOpOf<TINumGE> = QdlOp::NumGE;
+template <> constexpr QdlOp kOpOf<TINumNE> = QdlOp::NumNE;
+template <> constexpr QdlOp kOpOf<TINumEQ> = QdlOp::NumEQ;
+template <> constexpr QdlOp kOpOf<TILogAdd> = QdlOp::LogAdd;
+template <> constexpr QdlOp kOpOf<TILogMul> = QdlOp::LogMul;
+
 } // namespace
 
 #define QDL_ROOT(Class)
@@ -44,6 +66,7 @@ public:
     const char* const Class::DefaultText = Text;                                                             \
     Class::Class() {                                                                                         \
         name = DefaultText;                                                                                  \
+        op_ = kOpOf<Class>;                                                                                  \
     }                                                                                                        \
     TInstruction* Class::Clone() const {                                                                     \
         return new Class(*this);                                                                             \

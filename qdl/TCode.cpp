@@ -7,6 +7,7 @@
 #include "core/TSimpleStream.h"
 #include "core/ThrowMessage.h"
 #include "qdl/QdlAbort.h"
+#include "qdl/QdlFastPath.h"
 #include "qdl/QdlStream.h"
 #include "qdl/QdlTrace.h"
 #include "qdl/TEnvironment.h"
@@ -142,14 +143,22 @@ void TCode::Execute(TEnvironment& caller) {
 
     const int32_t count = instructions.Count();
     while (!env.done) {
+        TQdlFastPath::Run(env, instructions);
+        if (env.done)
+            break;
         if (env.pc < 0 || env.pc >= count) {
             ThrowMessage<TExMalformedQdf>("method ", name, ": pc ", env.pc, " outside its ", count,
                                           " instructions");
         }
         TInstruction* instruction = instructions[env.pc];
-        if (QdlTraceActive())
+        if (QdlTraceActive()) {
             TraceInstruction(env, *instruction);
-        QdlPollAbort();
+            QdlPollAbort();
+        } else {
+            QdlPollAbort();
+            if (TQdlFastPath::Step(env, *instruction))
+                continue;
+        }
         instruction->Execute(env);
         instruction->Next(env);
     }

@@ -23,6 +23,32 @@
 
 class TEnvironment;
 
+// The instructions the machine's fast path (QdlFastPath.h) runs without virtual calls; Other for every
+// other class. Each creatable class sets its own in its constructor, so a subclass never inherits its
+// base's.
+enum class QdlOp : uint8_t {
+    Other,
+    PushLocal,
+    PushImmediate,
+    Jump,
+    JZero,
+    JNotZero,
+    Return,
+    NumAdd,
+    NumSub,
+    NumMul,
+    NumDiv,
+    NumAssign,
+    NumLT,
+    NumLE,
+    NumGT,
+    NumGE,
+    NumNE,
+    NumEQ,
+    LogAdd,
+    LogMul,
+};
+
 class TInstruction : public TNamedObj, public TRttisObject {
 public:
     TInstruction() = default;
@@ -40,6 +66,11 @@ public:
     virtual void Load(TSimpleIStream& in);
     virtual void Execute(TEnvironment& env) = 0;
     virtual void Next(TEnvironment& env);
+
+    QdlOp Op() const { return op_; }
+
+protected:
+    QdlOp op_ = QdlOp::Other;
 };
 
 // The instructions of one method, executed by index from 0. Owns its instructions.

@@ -76,7 +76,7 @@ template <class T, BasicType Kind> int TValueType<T, Kind>::Load(TSimpleIStream&
 }
 
 template <class T, BasicType Kind> bool TValueType<T, Kind>::Equals(const TValueBase& other) const {
-    if (other.Type() != Kind)
+    if (other.ValueKind() != Kind)
         return false;
     const T& o = static_cast<const TValueType&>(other).value;
     if constexpr (Kind == BasicType::String)
@@ -303,7 +303,7 @@ void TValue::Assign(const TValue& other) {
 bool TValue::Equals(const TValue& other) const {
     if (!payload_ || !other.payload_)
         return !payload_ && !other.payload_;
-    return payload_->Type() == other.payload_->Type() && payload_->Equals(*other.payload_);
+    return payload_->ValueKind() == other.payload_->ValueKind() && payload_->Equals(*other.payload_);
 }
 
 int TValue::Save(TSimpleOStream& out) const {

@@ -45,10 +45,12 @@ void FormatNumber(std::ostream& os, double x);
 // The same text as a TStr.
 TStr FormatNumber(double x);
 
-// The payload of one kind.
+// The payload of one kind. The kind is also kept as a plain field, so the machine's kind checks need no
+// virtual call; Type() answers the same.
 class TValueBase {
 public:
     virtual ~TValueBase() = default;
+    BasicType ValueKind() const { return kind_; }
     // 0, or -1 when the stream is not Ok after writing.
     virtual int Save(TSimpleOStream& out) const = 0;
     // 0, or -1 when the payload could not be read whole.
@@ -58,6 +60,14 @@ public:
     // The caller makes sure other has the same Type().
     virtual bool Equals(const TValueBase& other) const = 0;
     virtual void Print(std::ostream& os) const = 0;
+
+protected:
+    explicit TValueBase(BasicType kind) : kind_(kind) {}
+    TValueBase(const TValueBase&) = default;
+    TValueBase& operator=(const TValueBase&) = default;
+
+private:
+    BasicType kind_;
 };
 
 template <class T, BasicType Kind> class TValueType : public TValueBase {
@@ -65,8 +75,8 @@ public:
     static constexpr BasicType kKind = Kind;
     T value{};
 
-    TValueType() = default;
-    explicit TValueType(const T& v) : value(v) {}
+    TValueType() : TValueBase(Kind) {}
+    explicit TValueType(const T& v) : TValueBase(Kind), value(v) {}
     QDL_POOLED_NEW(TValueType)
 
     int Save(TSimpleOStream& out) const override;
@@ -117,7 +127,7 @@ public:
     TValue& operator=(TValue&& other) noexcept;
     virtual ~TValue();
 
-    BasicType Kind() const { return payload_ ? payload_->Type() : BasicType::NoType; }
+    BasicType Kind() const { return payload_ ? payload_->ValueKind() : BasicType::NoType; }
     bool IsEmpty() const { return payload_ == nullptr; }
     const TValueBase* Payload() const { return payload_; }
 
@@ -165,6 +175,7 @@ public:
     virtual void Print(std::ostream& os) const;
 
 private:
+    friend class TQdlFastPath; // reads and rewrites Numeric payloads in place
     TValueBase* payload_ = nullptr;
 };
 
@@ -226,6 +237,7 @@ public:
     virtual void Print(std::ostream& os) const;
 
 private:
+    friend class TQdlFastPath; // reuses popped temporaries for results
     TValue* value_ = nullptr;
     Mode mode_ = Undefined;
 };
@@ -270,6 +282,7 @@ public:
     void Dump(std::ostream& os) const;
 
 private:
+    friend class TQdlFastPath; // pushes and pops where no capacity change can follow
     void SetCapacity(uint32_t capacity);
     void ShrinkAfterRemoval();
 

@@ -195,6 +195,7 @@ TVarNOfParm::TVarNOfParm() : TVarParameter("NPARM.VALUE", BasicType::Numeric, Pa
 // ---- TVarConstant ---------------------------------------------------------------------------------------
 
 TVarConstant::TVarConstant() {
+    valueSource_ = ValueSource::OwnHandle;
     storage = StorageType::CONSTANT;
     handle.SetBorrowed(&defaultValue);
 }

@@ -63,6 +63,15 @@ public:
     virtual TVarValued* AsValued() { return nullptr; }
     virtual const TVarReturn* AsReturn() const { return nullptr; }
     virtual bool IsPlainParameter() const { return false; }
+
+    // Where a push finds this variable's value, as a plain field for the machine's fast path: nowhere
+    // (not a valued variable), its stack slot (GetValueHandle is GetVal of its index) or its own handle
+    // (TVarConstant). It always agrees with AsValued and GetValueHandle.
+    enum class ValueSource : uint8_t { None, Slot, OwnHandle };
+    ValueSource GetValueSource() const { return valueSource_; }
+
+protected:
+    ValueSource valueSource_ = ValueSource::None;
 };
 
 class TVarValued : public TVarBase {
@@ -72,8 +81,8 @@ public:
     Visibility visibility = Visibility::Local;
     int32_t index = 0; // frame or stack index, meaningful once assigned or loaded
 
-    TVarValued() = default;
-    explicit TVarValued(const char* n) : TVarBase(n) {}
+    TVarValued() { valueSource_ = ValueSource::Slot; }
+    explicit TVarValued(const char* n) : TVarBase(n) { valueSource_ = ValueSource::Slot; }
 
     static const TRttisClass& RttisEntry();
     const TRttisClass& GetRttisClass() const override { return RttisEntry(); }

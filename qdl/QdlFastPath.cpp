@@ -1,0 +1,425 @@
+#include "qdl/QdlFastPath.h"
+
+#include <memory>
+
+#include "qdl/QdlAbort.h"
+#include "qdl/QdlInstructions.h"
+#include "qdl/QdlTrace.h"
+#include "qdl/TCode.h"
+#include "qdl/TEnvironment.h"
+#include "qdl/TNode.h"
+#include "qdl/TValue.h"
+#include "qdl/TVarBase.h"
+
+namespace {
+
+int32_t AddPc(int32_t pc, int32_t delta) {
+    return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(delta));
+}
+
+// The Numeric binary operators but the assignment, as their Operate bodies compute them (truth values
+// 1.0 and 0.0; NaN counts as true for OR and AND). False for any other instruction.
+bool Compute(QdlOp op, double l, double r, double& x) {
+    switch (op) {
+    case QdlOp::NumAdd:
+        x = l + r;
+        return true;
+    case QdlOp::NumSub:
+        x = l - r;
+        return true;
+    case QdlOp::NumMul:
+        x = l * r;
+        return true;
+    case QdlOp::NumDiv:
+        x = l / r;
+        return true;
+    case QdlOp::NumLT:
+        x = l < r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::NumLE:
+        x = l <= r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::NumGT:
+        x = l > r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::NumGE:
+        x = l >= r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::NumNE:
+        x = l != r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::NumEQ:
+        x = l == r ? 1.0 : 0.0;
+        return true;
+    case QdlOp::LogAdd:
+        x = l != 0.0 || r != 0.0 ? 1.0 : 0.0; // NaN is true
+        return true;
+    case QdlOp::LogMul:
+        x = l != 0.0 && r != 0.0 ? 1.0 : 0.0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int32_t kMaxPending = 16;
+constexpr int32_t kCachedPcs = 64;
+
+} // namespace
+
+// An entry Run keeps aside instead of on the stack: a reference to a variable's value (null: an
+// undefined handle), or an owned Numeric.
+struct TQdlFastPath::TPending {
+    TValue* ref;
+    double number;
+    bool isRef;
+};
+
+// One instruction as Run has read it (Decode).
+struct TQdlFastPath::TDecoded {
+    QdlOp op;
+    bool ready;
+    int32_t offset;
+    TValue* ref;
+    double number;
+};
+
+// A push that neither grows the array nor meets the stack's limit (TValueStack::Push does both).
+bool TQdlFastPath::CanPush(const TValueStack& stack) {
+    return stack.count_ < TValueStack::MaxEntries && static_cast<uint32_t>(stack.count_) < stack.capacity_;
+}
+
+// The running method's frame holds n entries of its own (QdlFrameDepth), and taking them leaves no more
+// than kStep slots free, so none of the removals shrinks the array (TValueStack::ShrinkAfterRemoval).
+bool TQdlFastPath::CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n) {
+    const int64_t floor = int64_t(env.base[static_cast<int>(Locality::Object)]) + env.code->locals.slotCount;
+    if (int64_t(stack.count_) - floor < n)
+        return false;
+    return stack.capacity_ - static_cast<uint32_t>(stack.count_ - n) <=
+           static_cast<uint32_t>(TValueStack::kStep);
+}
+
+// The number a handle holds, or null when it holds no Numeric.
+double* TQdlFastPath::NumberOf(const TValueHandle& handle) {
+    return const_cast<double*>(NumberIn(handle.value_));
+}
+
+const double* TQdlFastPath::NumberIn(const TValue* value) {
+    if (!value || !value->payload_ || value->payload_->ValueKind() != BasicType::Numeric)
+        return nullptr;
+    return &static_cast<const TValueNumeric*>(value->payload_)->value;
+}
+
+// The value in the stack slot of the local a TIPushLocal names (null when the slot holds none); false
+// for a constant and for every index the general path would refuse.
+bool TQdlFastPath::LocalValue(const TEnvironment& env, const TIPushLocal& instruction, TValue*& value) {
+    const TValueStack& stack = env.node->stack;
+    const TVarBase* variable = env.code->locals.At(instruction.variableIndex);
+    if (!variable || variable->GetValueSource() != TVarBase::ValueSource::Slot)
+        return false;
+    const int64_t pos = int64_t(env.base[static_cast<int>(Locality::Object)]) +
+                        static_cast<const TVarValued*>(variable)->index;
+    if (pos < 0 || pos >= stack.count_)
+        return false;
+    value = stack.items_[pos]->value_;
+    return true;
+}
+
+// As TIPushLocal: a reference to the value in the stack slot of a local (or an undefined handle when the
+// slot holds none).
+bool TQdlFastPath::PushLocal(TEnvironment& env, const TIPushLocal& instruction) {
+    TValueStack& stack = env.node->stack;
+    TValue* value;
+    if (!CanPush(stack) || !LocalValue(env, instruction, value))
+        return false;
+    auto* handle = new TValueHandle();
+    if (value) {
+        handle->value_ = value;
+        handle->mode_ = TValueHandle::Referenced;
+    }
+    stack.items_[stack.count_++] = handle;
+    env.pc = AddPc(env.pc, 1);
+    return true;
+}
+
+// As TIPushImmediate: a deep copy of the constant; a Numeric one is built here without the virtual Clone.
+bool TQdlFastPath::PushImmediate(TEnvironment& env, const TIPushImmediate& instruction) {
+    TValueStack& stack = env.node->stack;
+    if (!CanPush(stack))
+        return false;
+    const TValueHandle& constant = instruction.constant;
+    TValueHandle* handle;
+    if (const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr) {
+        auto value = std::make_unique<TValue>();
+        value->payload_ = new TValueNumeric(*x);
+        handle = new TValueHandle();
+        handle->value_ = value.release();
+        handle->mode_ = TValueHandle::Owned;
+    } else {
+        handle = new TValueHandle(constant);
+    }
+    stack.items_[stack.count_++] = handle;
+    env.pc = AddPc(env.pc, 1);
+    return true;
+}
+
+// The Numeric binary operators but the assignment: l, r -> result. The result is written into the payload
+// of an owned operand (the left one first); with two references the left handle becomes the owner of a
+// new value. The stack ends as the general path leaves it: one owned Numeric handle on top.
+bool TQdlFastPath::Binary(TEnvironment& env, const TInstruction& instruction) {
+    TValueStack& stack = env.node->stack;
+    if (!CanTake(env, stack, 2))
+        return false;
+    TValueHandle* right = stack.items_[stack.count_ - 1];
+    TValueHandle* left = stack.items_[stack.count_ - 2];
+    double* l = NumberOf(*left);
+    double* r = NumberOf(*right);
+    if (!l || !r)
+        return false;
+    double x;
+    if (!Compute(instruction.Op(), *l, *r, x))
+        return false;
+    if (left->mode_ == TValueHandle::Owned) {
+        *l = x;
+        delete right;
+    } else if (right->mode_ == TValueHandle::Owned) {
+        *r = x;
+        stack.items_[stack.count_ - 2] = right;
+        delete left;
+    } else if (left->mode_ == TValueHandle::Referenced) {
+        auto value = std::make_unique<TValue>();
+        value->payload_ = new TValueNumeric(x);
+        left->value_ = value.release(); // a reference: the variable keeps its value
+        left->mode_ = TValueHandle::Owned;
+        delete right;
+    } else {
+        return false;
+    }
+    --stack.count_;
+    env.pc = AddPc(env.pc, 1);
+    return true;
+}
+
+// TINumAssign: &l, r -> (nothing); l's Numeric payload takes r's number.
+bool TQdlFastPath::Assign(TEnvironment& env) {
+    TValueStack& stack = env.node->stack;
+    if (!CanTake(env, stack, 2))
+        return false;
+    TValueHandle* right = stack.items_[stack.count_ - 1];
+    TValueHandle* left = stack.items_[stack.count_ - 2];
+    double* l = NumberOf(*left);
+    const double* r = NumberOf(*right);
+    if (!l || !r)
+        return false;
+    *l = *r;
+    stack.count_ -= 2;
+    delete right;
+    delete left;
+    env.pc = AddPc(env.pc, 1);
+    return true;
+}
+
+// TIJZero and TIJNotZero: pop the tested Numeric, then pc + 1, plus the offset when the test holds.
+bool TQdlFastPath::Branch(TEnvironment& env, const TInstruction& instruction) {
+    TValueStack& stack = env.node->stack;
+    if (!CanTake(env, stack, 1))
+        return false;
+    TValueHandle* tested = stack.items_[stack.count_ - 1];
+    const double* x = NumberOf(*tested);
+    if (!x)
+        return false;
+    const bool jump = instruction.Op() == QdlOp::JZero ? *x == 0.0 : *x != 0.0;
+    --stack.count_;
+    delete tested;
+    env.pc = AddPc(env.pc, 1);
+    if (jump)
+        env.pc = AddPc(env.pc, static_cast<const TINearControlTransfer&>(instruction).offset);
+    return true;
+}
+
+bool TQdlFastPath::Step(TEnvironment& env, const TInstruction& instruction) {
+    switch (instruction.Op()) {
+    case QdlOp::PushLocal:
+        return PushLocal(env, static_cast<const TIPushLocal&>(instruction));
+    case QdlOp::PushImmediate:
+        return PushImmediate(env, static_cast<const TIPushImmediate&>(instruction));
+    case QdlOp::Jump:
+        env.pc = AddPc(env.pc, AddPc(1, static_cast<const TIJump&>(instruction).offset));
+        return true;
+    case QdlOp::JZero:
+    case QdlOp::JNotZero:
+        return Branch(env, instruction);
+    case QdlOp::Return:
+        env.done = 1;
+        env.pc = AddPc(env.pc, 1);
+        return true;
+    case QdlOp::NumAssign:
+        return Assign(env);
+    case QdlOp::NumAdd:
+    case QdlOp::NumSub:
+    case QdlOp::NumMul:
+    case QdlOp::NumDiv:
+    case QdlOp::NumLT:
+    case QdlOp::NumLE:
+    case QdlOp::NumGT:
+    case QdlOp::NumGE:
+    case QdlOp::NumNE:
+    case QdlOp::NumEQ:
+    case QdlOp::LogAdd:
+    case QdlOp::LogMul:
+        return Binary(env, instruction);
+    default:
+        return false;
+    }
+}
+
+// Pushes the kept entries as the handles the general path would hold: a reference (or an undefined
+// handle), or an owned Numeric. Run counted every one of them against the capacity, so none grows it.
+void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        auto handle = std::make_unique<TValueHandle>();
+        if (pending[i].isRef) {
+            if (pending[i].ref) {
+                handle->value_ = pending[i].ref;
+                handle->mode_ = TValueHandle::Referenced;
+            }
+        } else {
+            auto value = std::make_unique<TValue>();
+            value->payload_ = new TValueNumeric(pending[i].number);
+            handle->value_ = value.release();
+            handle->mode_ = TValueHandle::Owned;
+        }
+        stack.items_[stack.count_++] = handle.release();
+    }
+}
+
+// Within one run nothing but the run's own instructions executes, so what an instruction asks of its
+// fields and of the frame (a local's value, a constant's number, a jump's offset) stays as it was the first
+// time the run met it: the first kCachedPcs instructions are read once per run.
+void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions) {
+    if (QdlTraceActive())
+        return;
+    TValueStack& stack = env.node->stack;
+    const uint32_t capacity = stack.capacity_;
+    const int32_t count = instructions.Count();
+    TDecoded decoded[kCachedPcs];
+    for (int32_t i = 0, end = count < kCachedPcs ? count : kCachedPcs; i < end; ++i)
+        decoded[i].ready = false;
+    TDecoded uncached;
+    TPending pending[kMaxPending];
+    int32_t n = 0;
+    int32_t pc = env.pc;
+    uint32_t countdown = QdlAbortCountdown;
+    // The stack's count as the general path would have it, and whether taking k entries from it leaves the
+    // capacity alone.
+    auto depth = [&] { return stack.count_ + n; };
+    auto canPush = [&] {
+        return n < kMaxPending && depth() < TValueStack::MaxEntries &&
+               static_cast<uint32_t>(depth()) < capacity;
+    };
+    auto takes = [&](int32_t k) {
+        return n >= k &&
+               capacity - static_cast<uint32_t>(depth() - k) <= static_cast<uint32_t>(TValueStack::kStep);
+    };
+    auto number = [&](int32_t i) -> const double* {
+        return pending[i].isRef ? NumberIn(pending[i].ref) : &pending[i].number;
+    };
+    for (;;) {
+        if (pc < 0 || pc >= count || countdown <= 1)
+            break;
+        TDecoded& d = pc < kCachedPcs ? decoded[pc] : uncached;
+        if (!d.ready || pc >= kCachedPcs)
+            Decode(env, *instructions[pc], d);
+        switch (d.op) {
+        case QdlOp::PushLocal:
+        case QdlOp::PushImmediate:
+            if (!canPush())
+                goto stop;
+            pending[n++] = {d.ref, d.number, d.op == QdlOp::PushLocal};
+            pc = AddPc(pc, 1);
+            break;
+        case QdlOp::Jump:
+            pc = AddPc(pc, AddPc(1, d.offset));
+            break;
+        case QdlOp::JZero:
+        case QdlOp::JNotZero: {
+            const double* x = takes(1) ? number(n - 1) : nullptr;
+            if (!x)
+                goto stop;
+            const bool jump = d.op == QdlOp::JZero ? *x == 0.0 : *x != 0.0;
+            --n;
+            pc = AddPc(pc, 1);
+            if (jump)
+                pc = AddPc(pc, d.offset);
+            break;
+        }
+        case QdlOp::Return:
+            env.done = 1;
+            pc = AddPc(pc, 1);
+            --countdown;
+            goto stop;
+        case QdlOp::NumAssign: {
+            // The left operand is a reference to the variable (or a kept number that dies with the
+            // instruction, as a popped temporary does).
+            const double* l = takes(2) ? number(n - 2) : nullptr;
+            const double* r = l ? number(n - 1) : nullptr;
+            if (!r)
+                goto stop;
+            if (pending[n - 2].isRef)
+                static_cast<TValueNumeric*>(pending[n - 2].ref->payload_)->value = *r;
+            n -= 2;
+            pc = AddPc(pc, 1);
+            break;
+        }
+        case QdlOp::Other:
+            goto stop;
+        default: {
+            const double* l = takes(2) ? number(n - 2) : nullptr;
+            const double* r = l ? number(n - 1) : nullptr;
+            double x;
+            if (!r || !Compute(d.op, *l, *r, x))
+                goto stop;
+            pending[n - 2] = {nullptr, x, false};
+            --n;
+            pc = AddPc(pc, 1);
+            break;
+        }
+        }
+        --countdown;
+    }
+stop:
+    env.pc = pc;
+    QdlAbortCountdown = countdown;
+    Flush(stack, pending, n);
+}
+
+// What Run needs of one instruction: its code, and a push's reference or number or a jump's offset; Other
+// for an instruction Run leaves to the general path (a constant of another kind, a local it cannot reach).
+void TQdlFastPath::Decode(const TEnvironment& env, const TInstruction& instruction, TDecoded& d) {
+    d.ready = true;
+    d.op = instruction.Op();
+    switch (d.op) {
+    case QdlOp::PushLocal:
+        if (!LocalValue(env, static_cast<const TIPushLocal&>(instruction), d.ref))
+            d.op = QdlOp::Other;
+        break;
+    case QdlOp::PushImmediate: {
+        const TValueHandle& constant = static_cast<const TIPushImmediate&>(instruction).constant;
+        const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr;
+        if (x) {
+            d.ref = nullptr;
+            d.number = *x;
+        } else {
+            d.op = QdlOp::Other;
+        }
+        break;
+    }
+    case QdlOp::Jump:
+    case QdlOp::JZero:
+    case QdlOp::JNotZero:
+        d.offset = static_cast<const TINearControlTransfer&>(instruction).offset;
+        break;
+    default:
+        break;
+    }
+}

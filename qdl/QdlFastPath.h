@@ -1,0 +1,58 @@
+// TQdlFastPath: the machine's way through its most frequent instructions without virtual calls.
+//
+// Contract:
+// - TCode::Execute offers every instruction to Step before it runs the instruction's own Execute and
+//   Next. Step either does the whole of what those two would do and returns true, or changes nothing and
+//   returns false. It takes an instruction only in the common case: its operands are there inside the
+//   frame and of the kinds it expects, no push reaches the stack's capacity or MaxEntries, and no pop
+//   would shrink the capacity. Everything else (every failure with its message, every capacity change,
+//   every trace line) is left to the instruction's own code, so the stack, its capacity, the values and
+//   the errors are exactly those of the general path.
+// - The machine calls Step only while the QDL trace is off (a traced instruction writes its own lines).
+// - Run goes further: the entries that a run of pushes, operators, assignments and jumps makes and takes
+//   again never become handles. It keeps them aside (a reference to a variable's value, or a number) and
+//   does what the instructions do to them; before it returns (at the first instruction it cannot take,
+//   the end of the method, a pc outside the method, or the instruction at which the abort hook is to be
+//   asked) it pushes those still kept as the handles the general path would hold. Every push, pop and
+//   capacity test is counted against the stack as the general path would see it, so the capacity never
+//   differs, and the abort hook is asked before the same instruction with the same stack.
+// - What it saves: a binary operator's result goes into the payload of a popped temporary (an owned
+//   operand) instead of a new handle, value and payload; an assignment writes into the variable's
+//   payload; kinds are read from the payload's plain kind field.
+#pragma once
+
+#include <cstdint>
+
+class TEnvironment;
+class TInstruction;
+class TInstructionTable;
+class TValue;
+class TValueHandle;
+class TValueStack;
+class TIPushLocal;
+class TIPushImmediate;
+
+class TQdlFastPath {
+public:
+    // env is the running method's environment (node and code set); instruction is the one at env.pc.
+    static bool Step(TEnvironment& env, const TInstruction& instruction);
+    // Runs instructions from env.pc for as long as each of them can be taken (see below), then returns
+    // with the stack as the general path would have left it; returns at once while the trace is on.
+    static void Run(TEnvironment& env, const TInstructionTable& instructions);
+
+private:
+    struct TPending;
+    struct TDecoded;
+    static void Decode(const TEnvironment& env, const TInstruction& instruction, TDecoded& d);
+    static const double* NumberIn(const TValue* value);
+    static void Flush(TValueStack& stack, const TPending* pending, int32_t n);
+    static bool CanPush(const TValueStack& stack);
+    static bool CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n);
+    static double* NumberOf(const TValueHandle& handle);
+    static bool LocalValue(const TEnvironment& env, const TIPushLocal& instruction, TValue*& value);
+    static bool PushLocal(TEnvironment& env, const TIPushLocal& instruction);
+    static bool PushImmediate(TEnvironment& env, const TIPushImmediate& instruction);
+    static bool Binary(TEnvironment& env, const TInstruction& instruction);
+    static bool Assign(TEnvironment& env);
+    static bool Branch(TEnvironment& env, const TInstruction& instruction);
+};

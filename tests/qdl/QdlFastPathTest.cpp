@@ -1,0 +1,216 @@
+// The machine's fast path against its general path: every program runs twice, untraced (the fast path
+// takes what it can) and traced (every instruction runs its own Execute and Next), with an abort hook
+// that looks at the whole stack whenever it is asked. Both runs must see the same stacks (entries,
+// handle modes, values, capacity) at the same instructions, and end with the same result or error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "QdlProgram.h"
+#include "core/TraceState.h"
+#include "qdl/QdlAbort.h"
+#include "qdl/QdlInstructions.h"
+#include "qdl/TCallFrame.h"
+#include "tests/support/ScopedState.h"
+#include "tests/support/TraceCapture.h"
+
+using qdlprog::MethodBuilder;
+using qdlprog::QdlProgram;
+using qdlprog::TextOf;
+
+namespace {
+
+// Never aborts; writes down the stack each time it is asked.
+class StackWatch : public TQdlAbortHook {
+public:
+    explicit StackWatch(const TValueStack& stack) : stack_(stack) {}
+    bool IsAborted() override {
+        std::ostringstream os;
+        os << stack_.Count() << "/" << stack_.Capacity() << " ";
+        stack_.Dump(os);
+        seen.push_back(os.str());
+        return false;
+    }
+    std::vector<std::string> seen;
+
+private:
+    const TValueStack& stack_;
+};
+
+struct TRun {
+    std::vector<std::string> seen; // the stack at every question of the hook
+    std::string outcome;           // the error text, or the result and the stack after the call
+};
+
+// Builds the program's methods into prog and returns the one to call (it returns a Numeric).
+using TBuild = std::function<TCode*(QdlProgram& prog)>;
+
+TRun RunOnce(const TBuild& build, uint32_t interval, bool traced) {
+    QdlProgram prog;
+    TCode* method = build(prog);
+    TTraceCapture capture(PlaceLog);
+    ScopedValue<int> trace(QdlTraceOn, traced ? 1 : 0);
+    StackWatch watch(prog.Stack());
+    SetQdlAbortHook(&watch, interval);
+    TRun run;
+    std::string result;
+    const std::string error = TextOf([&] {
+        TCallFrame frame(method, &prog.Node());
+        frame.Run();
+        std::ostringstream os;
+        os << frame.Result(BasicType::Numeric).AsNumeric() << " ";
+        prog.Stack().Dump(os);
+        result = os.str();
+    });
+    run.outcome = result.empty() ? error : result;
+    SetQdlAbortHook(nullptr);
+    std::ostringstream after;
+    after << " then " << prog.Stack().Count() << "/" << prog.Stack().Capacity();
+    run.outcome += after.str();
+    run.seen = std::move(watch.seen);
+    return run;
+}
+
+void ExpectSameOnBothPaths(const TBuild& build) {
+    for (uint32_t interval : {2u, 3u, 5u, 17u, 4096u}) {
+        SCOPED_TRACE(interval);
+        const TRun fast = RunOnce(build, interval, false);
+        const TRun general = RunOnce(build, interval, true);
+        EXPECT_EQ(fast.outcome, general.outcome);
+        EXPECT_EQ(fast.seen, general.seen);
+    }
+}
+
+// a := 7; b := 3; c := 0; k := 0; while k < 6: c := c + (a * b - a / b) + (a < b) + (a >= k) ...;
+// with every numeric operator, both conditional jumps and a string append in the middle (which only the
+// general path runs).
+TCode* AllOperators(QdlProgram& prog) {
+    MethodBuilder m = prog.Method("AllOperators");
+    m.Returns(BasicType::Numeric)
+        .Local("a", BasicType::Numeric)
+        .Local("b", BasicType::Numeric)
+        .Local("c", BasicType::Numeric)
+        .Local("k", BasicType::Numeric)
+        .Local("s", BasicType::String);
+    m.PushLocal("a").Imm(7).Op<TINumAssign>();
+    m.PushLocal("b").Imm(3).Op<TINumAssign>();
+    m.Label("loop").PushLocal("k").Imm(6).Op<TINumLT>().JZero("end");
+    m.PushLocal("c").PushLocal("c");
+    m.PushLocal("a")
+        .PushLocal("b")
+        .Op<TINumMul>()
+        .PushLocal("a")
+        .PushLocal("b")
+        .Op<TINumDiv>()
+        .Op<TINumSub>();
+    m.Op<TINumAdd>();
+    m.PushLocal("a").PushLocal("b").Op<TINumLT>().Op<TINumAdd>();
+    m.PushLocal("a").PushLocal("k").Op<TINumGE>().Op<TINumAdd>();
+    m.PushLocal("k").Imm(2).Op<TINumLE>().PushLocal("k").Imm(4).Op<TINumGT>().Op<TILogAdd>().Op<TINumAdd>();
+    m.PushLocal("k").Imm(3).Op<TINumEQ>().PushLocal("k").Imm(3).Op<TINumNE>().Op<TILogMul>().Op<TINumAdd>();
+    m.Op<TINumAssign>();
+    m.PushLocal("s").PushLocal("s").Imm("x").Op<TIStrAdd>().Op<TIStrAssign>();
+    m.PushLocal("k").Imm(1).Op<TINumEQ>().JNotZero("skip");
+    m.PushLocal("c").PushLocal("c").Imm(0.5).Op<TINumAdd>().Op<TINumAssign>();
+    m.Label("skip").PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("c").Op<TINumAssign>().Return();
+    return m.Done();
+}
+
+// 40 constants on the stack at once, then added up: the pushes grow the capacity in steps of 16 and the
+// additions shrink it again on the way down.
+TCode* DeepTemporaries(QdlProgram& prog) {
+    MethodBuilder m = prog.Method("Deep");
+    m.Returns(BasicType::Numeric);
+    m.PushLocal("RETURN.VALUE");
+    for (int i = 1; i <= 40; ++i)
+        m.Imm(i);
+    for (int i = 1; i < 40; ++i)
+        m.Op<TINumAdd>();
+    m.Op<TINumAssign>().Return();
+    return m.Done();
+}
+
+// Add(a, b) called in a loop, and a result that is pushed as a temporary and then used by an operator.
+TCode* Calls(QdlProgram& prog) {
+    MethodBuilder add = prog.Method("Add");
+    add.Returns(BasicType::Numeric).Param("a", BasicType::Numeric).Param("b", BasicType::Numeric);
+    add.PushLocal("RETURN.VALUE").PushLocal("a").PushLocal("b").Op<TINumAdd>().Op<TINumAssign>().Return();
+    add.Done();
+    MethodBuilder m = prog.Method("Calls");
+    m.Returns(BasicType::Numeric).Local("i", BasicType::Numeric).Local("s", BasicType::Numeric);
+    m.Label("loop").PushLocal("i").Imm(5).Op<TINumLT>().JZero("end");
+    m.PushLocal("s").Imm(0.0).PushLocal("s").PushLocal("i").UserCall(add.VtableIndex(), 2);
+    m.Imm(2).Op<TINumMul>().Op<TINumAssign>();
+    m.PushLocal("i").PushLocal("i").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("s").Op<TINumAssign>().Return();
+    return m.Done();
+}
+
+// A method of 20 locals called with 18 entries on the stack: making room for its frame leaves 32 free
+// slots, so the first removals in it shrink the capacity.
+TCode* WideFrame(QdlProgram& prog) {
+    MethodBuilder inner = prog.Method("Inner");
+    inner.Returns(BasicType::Numeric);
+    for (const char* name : {"l0",  "l1",  "l2",  "l3",  "l4",  "l5",  "l6",  "l7",  "l8",  "l9",
+                             "l10", "l11", "l12", "l13", "l14", "l15", "l16", "l17", "l18", "l19"})
+        inner.Local(name, BasicType::Numeric);
+    inner.PushLocal("l7").Imm(1).Imm(2).Op<TINumAdd>().Imm(3).Op<TINumMul>().Op<TINumAssign>();
+    inner.PushLocal("RETURN.VALUE").PushLocal("l7").PushLocal("l7").Op<TINumAdd>().Op<TINumAssign>().Return();
+    inner.Done();
+    MethodBuilder m = prog.Method("Outer");
+    m.Returns(BasicType::Numeric).Local("r", BasicType::Numeric);
+    for (int i = 0; i < 18; ++i)
+        m.Imm(i);
+    m.PushLocal("r").Imm(0.0).UserCall(inner.VtableIndex(), 0).Op<TINumAssign>().Pop(18);
+    m.PushLocal("RETURN.VALUE").PushLocal("r").Op<TINumAssign>().Return();
+    return m.Done();
+}
+
+TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
+    ExpectSameOnBothPaths(AllOperators);
+    ExpectSameOnBothPaths(DeepTemporaries);
+    ExpectSameOnBothPaths(Calls);
+    ExpectSameOnBothPaths(WideFrame);
+}
+
+TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
+    EXPECT_EQ(RunOnce(DeepTemporaries, 4096, false).outcome.substr(0, 4), "820 ");
+    EXPECT_EQ(RunOnce(Calls, 4096, false).outcome.substr(0, 3), "52 "); // s := 2 (s + i) for i = 0 .. 4
+    EXPECT_EQ(RunOnce(WideFrame, 4096, false).outcome.substr(0, 3), "18 ");
+}
+
+// Operands the fast path does not take (a string where a number is expected, a missing operand, a local
+// outside the frame) fail exactly as on the general path, from the same stack.
+TEST(QdlFastPath, LeavesFailuresToTheGeneralPath) {
+    const std::vector<std::pair<const char*, std::function<void(MethodBuilder&)>>> cases = {
+        {"BAD TYPE: Numeric Expected String Found.",
+         [](MethodBuilder& m) { m.PushLocal("x").Imm(1).Imm("one").Op<TINumAdd>().Op<TINumAssign>(); }},
+        {"BAD TYPE: Numeric Expected String Found.",
+         [](MethodBuilder& m) { m.PushLocal("x").Imm("one").Op<TINumAssign>(); }},
+        {"malformed QDF: TINumAdd pops 1 entries from a method frame holding 0",
+         [](MethodBuilder& m) { m.Imm(1).Op<TINumAdd>(); }},
+        {"Type cast error: expected Numeric but got a String",
+         [](MethodBuilder& m) { m.Imm("s").JZero("x"); }},
+        {"malformed QDF: PUSH LOCAL names variable 9, which is not a valued variable of P",
+         [](MethodBuilder& m) { m.Imm(1).PushLocalAt(9).Op<TINumAdd>(); }},
+    };
+    for (const auto& [text, body] : cases) {
+        SCOPED_TRACE(text);
+        const TBuild build = [&body = body](QdlProgram& prog) {
+            MethodBuilder m = prog.Method("P");
+            m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric);
+            body(m);
+            m.Label("x").Return();
+            return m.Done();
+        };
+        const TRun fast = RunOnce(build, 4096, false);
+        EXPECT_EQ(fast.outcome.substr(0, fast.outcome.find(" then ")), text);
+        ExpectSameOnBothPaths(build);
+    }
+}
+
+} // namespace
