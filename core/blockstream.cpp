@@ -73,7 +73,7 @@ int blockstream::Close() {
     next_ = -1;
     fileSize_ = 0;
     fileBlocks_ = 0;
-    visited_ = {};
+    visited_ = std::unordered_set<int64_t>();
     writePosValid_ = false;
     writeFailed_ = false;
     return result;
@@ -87,9 +87,10 @@ void blockstream::SetSegment(int32_t block) {
     position_ = 0;
     fill_ = 0;
     // A fresh set, not clear(): clear keeps the bucket array of the largest segment read so far and would
-    // wipe it again for every small segment after it.
+    // wipe it again for every small segment after it. (Assigning {} is clear() too: it picks the
+    // initializer-list assignment, which keeps the buckets.)
     if (!visited_.empty())
-        visited_ = {};
+        visited_ = std::unordered_set<int64_t>();
     writePosValid_ = false;
 }
 
