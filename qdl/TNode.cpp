@@ -73,11 +73,31 @@ TNode* TNodeArray::Get(int32_t i) {
     });
 }
 
+void TNodeArray::IndexPorts() const {
+    for (; indexed_ < entries_.size(); ++indexed_) {
+        const int32_t port = entries_[indexed_].port;
+        auto it = std::find_if(byPort_.begin(), byPort_.end(),
+                               [&](const TPortEntries& p) { return p.port == port; });
+        if (it == byPort_.end())
+            it = byPort_.insert(byPort_.end(), TPortEntries{port, {}});
+        it->indices.push_back(static_cast<int32_t>(indexed_));
+    }
+}
+
 int32_t TNodeArray::NextOfPort(int32_t port, int32_t previous) const {
     const int64_t start = previous < 0 ? 0 : int64_t(previous) + 1;
-    for (int64_t i = start; i < Count(); ++i)
-        if (entries_[static_cast<size_t>(i)].port == port)
-            return static_cast<int32_t>(i);
+    if (start >= Count())
+        return -1;
+    // The common walk: the next entry belongs to the same port.
+    if (entries_[static_cast<size_t>(start)].port == port)
+        return static_cast<int32_t>(start);
+    IndexPorts();
+    for (const TPortEntries& p : byPort_) {
+        if (p.port != port)
+            continue;
+        const auto it = std::lower_bound(p.indices.begin(), p.indices.end(), start);
+        return it == p.indices.end() ? -1 : *it;
+    }
     return -1;
 }
 
@@ -96,6 +116,8 @@ void TNodeArray::Clear() {
     }
     entries_.clear();
     entries_.shrink_to_fit();
+    byPort_.clear();
+    indexed_ = 0;
 }
 
 // ---- TNode ----------------------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
     // Child i, read from the file on first access.
     TNode* Get(int32_t i);
     // The first entry after previous (from 0 when previous < 0) whose port is port; -1 when none.
+    // Looked up in an index of each port's entries, so a port whose children come after thousands of
+    // others (a footer after the rows) costs no walk over them on every page.
     int32_t NextOfPort(int32_t port, int32_t previous) const;
     int32_t FirstOfPort(int32_t port) const { return NextOfPort(port, -1); }
 
@@ -83,9 +85,20 @@ public:
 
 private:
     friend class TNode;
+    // The entry indices of one port, ascending.
+    struct TPortEntries {
+        int32_t port;
+        std::vector<int32_t> indices;
+    };
+    // Brings the port index up to date with entries that were added since it was last used.
+    void IndexPorts() const;
+
     std::vector<TNodeChild> entries_;
     TNode* owner_;
     blockstream* stream_;
+    // Built on first use; entries are only ever appended or cleared, so it covers entries_[0, indexed_).
+    mutable std::vector<TPortEntries> byPort_;
+    mutable size_t indexed_ = 0;
 };
 
 class TNode {

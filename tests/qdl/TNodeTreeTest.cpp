@@ -1,6 +1,7 @@
 // The node tree read lazily from a block container.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -217,6 +218,35 @@ TEST_F(TreeTest, ARecordIsReadAtMostOncePerTree) {
                                                                 std::to_string(grandChild) +
                                                                 " is already read for another child entry");
     EXPECT_FALSE(second->children.Entry(0).IsLoaded());
+}
+
+// The walks answer from a port index: entries appended after a walk, ports that are sparse among many
+// entries and a cleared list must all answer as a walk over the entries would.
+TEST(TNodeTest, PortWalksFollowAppendsAndClear) {
+    TNodeArray c(nullptr, nullptr);
+    auto entryOn = [](int32_t port) { return TNodeChild{0, nullptr, port, 0}; };
+    for (int32_t i = 0; i < 300; ++i)
+        c.Append(entryOn(i % 3 == 2 ? 2 : 0)); // rows on port 0, every third entry on port 2
+    EXPECT_EQ(c.FirstOfPort(1), -1);
+    c.Append(entryOn(1)); // a footer after the rows, appended once the index exists
+    c.Append(entryOn(0));
+    EXPECT_EQ(c.FirstOfPort(1), 300);
+    EXPECT_EQ(c.NextOfPort(1, 300), -1);
+    EXPECT_EQ(c.NextOfPort(0, 299), 301);
+    for (int32_t port : {0, 2, 3}) {
+        for (int32_t prev = -2; prev <= c.Count(); ++prev) {
+            int32_t expected = -1;
+            for (int32_t i = std::max(prev + 1, 0); i < c.Count() && expected < 0; ++i)
+                if (c.Entry(i).port == port)
+                    expected = i;
+            ASSERT_EQ(c.NextOfPort(port, prev), expected) << "port " << port << " after " << prev;
+        }
+    }
+    c.Clear();
+    EXPECT_EQ(c.FirstOfPort(0), -1);
+    c.Append(entryOn(1));
+    EXPECT_EQ(c.FirstOfPort(1), 0);
+    EXPECT_EQ(c.FirstOfPort(0), -1);
 }
 
 TEST(TNodeTest, PortWalksAndPassCounters) {
