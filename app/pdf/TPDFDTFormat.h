@@ -8,7 +8,8 @@
 //   (int)(h 0.16), average width of 'M', and the widths of the codes 32..255 (Windows-1252 bytes, measured
 //   by their code points). Everything else is TDTFormatWin32's, reading those values; no kerning pairs.
 // - Clone gives an independent copy (owned by the caller) that shares the libharu font; a clone's
-//   alignment and style flags may be changed (the canvas sets the alignment and adds underline).
+//   alignment and style flags may be changed (TPDFEmbeddedFont::FormatVariant sets the alignment and
+//   adds underline).
 // - The GDI font is the one GetDTFormat took from the GDI font cache, or null; it belongs to that cache.
 // - Initialize writes its two "VOVODEZI ..." lines to PdfLog; libharu calls go through the trace layer.
 #pragma once

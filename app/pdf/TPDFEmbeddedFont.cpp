@@ -96,30 +96,41 @@ void TPDFEmbeddedFont::SetDocument(HPDF_Doc document) {
     document_ = document;
     entries_.clear();
     formats_.clear();
-    lastEntry_ = TLastEntry();
-    lastFormat_ = TLastFormat();
+    for (TRecentEntry& r : recentEntries_)
+        r = TRecentEntry();
+    for (TRecentFormat& r : recentFormats_)
+        r = TRecentFormat();
+    nextEntrySlot_ = 0;
+    nextFormatSlot_ = 0;
+    variants_.clear();
+    lastVariant_ = 0;
 }
 
 TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, std::ostream* messages) {
     face = face ? face : "";
     pdfStyle &= 3;
-    if (lastEntry_.valid && lastEntry_.pdfStyle == pdfStyle &&
-        std::strcmp(lastEntry_.face.c_str(), face) == 0)
-        return lastEntry_.entry;
-    // "<face>:<style>", lower-cased; no stream: this runs for every text of a page.
+    for (const TRecentEntry& r : recentEntries_)
+        if (r.pdfStyle == pdfStyle && std::strcmp(r.face.c_str(), face) == 0)
+            return r.entry;
+    const TPDFEmbeddedFontEntry entry = Lookup(face, pdfStyle, messages);
+    TRecentEntry& slot = recentEntries_[nextEntrySlot_];
+    nextEntrySlot_ = (nextEntrySlot_ + 1) % RecentCount;
+    slot.face = face;
+    slot.pdfStyle = pdfStyle;
+    slot.entry = entry;
+    return entry;
+}
+
+TPDFEmbeddedFontEntry TPDFEmbeddedFont::Lookup(const char* face, int pdfStyle, std::ostream* messages) {
+    // "<face>:<style>", lower-cased; no stream: this runs for every new face and style of a document.
     const char style[3] = {':', static_cast<char>('0' + pdfStyle), '\0'};
     TStr key(face);
     key += style;
     key.ToLower();
     auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
                                [](const TKeyedEntry& e, const TStr& k) { return KeyLess(e.key, k); });
-    if (at != entries_.end() && at->key == key) {
-        lastEntry_.valid = true;
-        lastEntry_.face = TStr(face);
-        lastEntry_.pdfStyle = pdfStyle;
-        lastEntry_.entry = at->entry;
+    if (at != entries_.end() && at->key == key)
         return at->entry;
-    }
 
     const char* fallback = FallbackNames[pdfStyle];
     TStr fontName = fallback;
@@ -207,17 +218,23 @@ TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const
                                             int canvasStyle, std::ostream* messages, bool noKerning) {
     face = face ? face : "";
     const int pdfStyle = PDFStyleFromCanvasStyle(canvasStyle);
-    const TPDFEmbeddedFontEntry entry = Resolve(face, pdfStyle, messages);
+    // A format of this face and style exists only once the entry does: a remembered format needs no
+    // Resolve, which would neither make nor say anything.
+    TPDFDTFormat* held = nullptr;
+    for (const TRecentFormat& r : recentFormats_)
+        if (r.height == height && r.pdfStyle == pdfStyle && std::strcmp(r.face.c_str(), face) == 0) {
+            held = r.format;
+            break;
+        }
+    TPDFEmbeddedFontEntry entry;
+    if (!held)
+        entry = Resolve(face, pdfStyle, messages);
     if (std::ostream* log = PdfLog)
         *log << "EMBEDDED FONT - TPDFEmbeddedFont::GetDTFormat (UserFontName=[" << face
              << "] HimetricHeigth=" << height << " WinCanvasStyle=" << canvasStyle
              << " NoKerning=" << noKerning << std::endl;
     // The format's key is the entry's LOGFONT at this height, and the entry follows from face and style:
     // the same three give the same format.
-    TPDFDTFormat* held = nullptr;
-    if (lastFormat_.format && lastFormat_.height == height && lastFormat_.pdfStyle == pdfStyle &&
-        std::strcmp(lastFormat_.face.c_str(), face) == 0)
-        held = lastFormat_.format;
     LOGFONTA logFont = entry.LogFont;
     logFont.lfHeight = -height;
     uint32_t key = 0;
@@ -228,10 +245,7 @@ TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const
                               [](const TKeyedFormat& f, uint32_t k) { return f.key < k; });
         if (at != formats_.end() && at->key == key) {
             held = at->format.get();
-            lastFormat_.format = held;
-            lastFormat_.face = TStr(face);
-            lastFormat_.height = height;
-            lastFormat_.pdfStyle = pdfStyle;
+            Remember(face, height, pdfStyle, held);
         }
     }
     if (held) {
@@ -257,6 +271,7 @@ TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const
         SetMapMode(dc, previousMode);
     TPDFDTFormat* made = format.get();
     formats_.insert(at, TKeyedFormat{key, std::move(format)});
+    Remember(face, height, pdfStyle, made);
     if (std::ostream* log = PdfLog) {
         *log << "EMBEDDED FONT - TPDFEmbeddedFont::GetDTFormat RETURNING NEW ENTRY:";
         made->Dump(*log);
@@ -265,4 +280,34 @@ TPDFDTFormat* TPDFEmbeddedFont::GetDTFormat(TFontCache* fontCache, HDC dc, const
         *log << std::endl;
     }
     return made;
+}
+
+void TPDFEmbeddedFont::Remember(const char* face, int height, int pdfStyle, TPDFDTFormat* format) {
+    TRecentFormat& slot = recentFormats_[nextFormatSlot_];
+    nextFormatSlot_ = (nextFormatSlot_ + 1) % RecentCount;
+    slot.face = face;
+    slot.height = height;
+    slot.pdfStyle = pdfStyle;
+    slot.format = format;
+}
+
+TPDFDTFormat* TPDFEmbeddedFont::FormatVariant(TPDFDTFormat* shared, int alignment, bool underline) {
+    if (alignment == shared->Alignment() && !underline)
+        return shared;
+    auto matches = [&](const TVariant& v) {
+        return v.shared == shared && v.alignment == alignment && v.underline == underline;
+    };
+    if (lastVariant_ >= variants_.size() || !matches(variants_[lastVariant_])) {
+        lastVariant_ = 0;
+        while (lastVariant_ < variants_.size() && !matches(variants_[lastVariant_]))
+            ++lastVariant_;
+        if (lastVariant_ == variants_.size()) {
+            std::unique_ptr<TPDFDTFormat> own(static_cast<TPDFDTFormat*>(shared->Clone()));
+            own->SetAlignment(alignment);
+            if (underline)
+                own->SetStyleFlags(own->StyleFlags() | TDTFormat::StyleUnderline);
+            variants_.push_back(TVariant{shared, alignment, underline, std::move(own)});
+        }
+    }
+    return variants_[lastVariant_].format.get();
 }

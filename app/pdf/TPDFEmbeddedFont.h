@@ -15,11 +15,13 @@
 // - GetDTFormat gives the shared format of a face, height and style (owned here; callers clone before
 //   changing it). Formats are keyed by the CRC-32 of the LOGFONT with the height, so the first request
 //   decides the underline bit and the no-kerning flag for all later ones.
-// - Both tables are sorted and searched by binary search; libharu calls go through the trace layer.
+// - Both tables are sorted and searched by binary search, behind a few remembered answers that skip the
+//   search (and the CRC); libharu calls go through the trace layer.
 #pragma once
 
 #include <hpdf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -76,6 +78,11 @@ public:
     TPDFDTFormat* GetDTFormat(TFontCache* fontCache, HDC dc, const char* face, int height, int canvasStyle,
                               std::ostream* messages, bool noKerning);
 
+    // The copy of a shared format (from GetDTFormat) with the alignment set and, when asked, the underline
+    // flag added: the canvas lays most texts out in such a copy. Made on first use and kept until
+    // SetDocument; callers only read it. `shared` itself when nothing differs.
+    TPDFDTFormat* FormatVariant(TPDFDTFormat* shared, int alignment, bool underline);
+
     int EntryCount() const { return static_cast<int>(entries_.size()); }
     int FormatCount() const { return static_cast<int>(formats_.size()); }
 
@@ -90,23 +97,39 @@ private:
     };
 
     void Store(const TStr& key, const TPDFEmbeddedFontEntry& entry);
+    // Resolve without the remembered answers.
+    TPDFEmbeddedFontEntry Lookup(const char* face, int pdfStyle, std::ostream* messages);
+    void Remember(const char* face, int height, int pdfStyle, TPDFDTFormat* format);
 
     std::vector<TKeyedEntry> entries_;  // sorted by key, byte-wise
     std::vector<TKeyedFormat> formats_; // sorted by key
-    // The last answers, asked again for nearly every text of a page: an entry or format once stored never
-    // changes until SetDocument clears the tables (and these).
-    struct TLastEntry {
-        bool valid = false;
+    // The recent answers, asked again for nearly every text of a page (a page of a table alternates
+    // between a few faces): an entry or format once stored never changes until SetDocument clears the
+    // tables and these. The face is compared as given, so a face spelled in another case takes the full
+    // lookup, which lower-cases.
+    static constexpr int RecentCount = 8;
+    struct TRecentEntry {
         TStr face;
-        int pdfStyle = 0;
+        int pdfStyle = -1; // -1: slot unused
         TPDFEmbeddedFontEntry entry;
-    } lastEntry_;
-    struct TLastFormat {
-        TPDFDTFormat* format = nullptr;
+    } recentEntries_[RecentCount];
+    int nextEntrySlot_ = 0;
+    struct TRecentFormat {
         TStr face;
         int height = 0;
-        int pdfStyle = 0;
-    } lastFormat_;
+        int pdfStyle = -1; // -1: slot unused
+        TPDFDTFormat* format = nullptr;
+    } recentFormats_[RecentCount];
+    int nextFormatSlot_ = 0;
+    // The aligned and underlined copies of the shared formats (see FormatVariant).
+    struct TVariant {
+        const TPDFDTFormat* shared;
+        int alignment;
+        bool underline;
+        std::unique_ptr<TPDFDTFormat> format;
+    };
+    std::vector<TVariant> variants_;
+    size_t lastVariant_ = 0; // the variant asked for last; variants_.size(): none
     HPDF_Doc document_ = nullptr;
     TPDFFaceFinder finder_ = FindSystemFace;
 };

@@ -134,16 +134,9 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
                           : (constraints & cnsAlignRight)  ? TDTFormat::AlignRight
                           : (constraints & cnsAlignCenter) ? TDTFormat::AlignCenter
                                                            : TDTFormat::AlignLeft;
+    // The aligned or underlined copy is kept by the font cache for the document: a text only reads it.
     TDTText layout;
-    if (alignment != shared->Alignment() || (style_ & fstUnderline)) {
-        auto* own = static_cast<TPDFDTFormat*>(shared->Clone());
-        own->SetAlignment(alignment);
-        if (style_ & fstUnderline)
-            own->SetStyleFlags(own->StyleFlags() | TDTFormat::StyleUnderline);
-        layout.AddFormat(own, true);
-    } else {
-        layout.AddFormat(shared, false);
-    }
+    layout.AddFormat(fonts_->FormatVariant(shared, alignment, (style_ & fstUnderline) != 0), false);
     layout.AppendText(text, 0);
 
     const bool draw = IsPenDown() && IsOutputEnabled();

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -63,6 +64,69 @@ TEST_F(PdfFonts, CloneSharesTheFontAndKeepsItsOwnSettings) {
     EXPECT_EQ(copy->CharWidth('a'), format->CharWidth('a'));
     EXPECT_EQ(format->Alignment(), TDTFormat::AlignLeft);
     EXPECT_EQ(format->StyleFlags(), 0);
+}
+
+TEST_F(PdfFonts, VariantsAreMadeOncePerAlignmentAndUnderlineAndLeaveTheSharedFormat) {
+    TPDFDTFormat* shared =
+        fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "Helvetica", 500, 0, nullptr, true);
+    EXPECT_EQ(fonts.FormatVariant(shared, TDTFormat::AlignLeft, false), shared); // nothing differs
+    TPDFDTFormat* right = fonts.FormatVariant(shared, TDTFormat::AlignRight, false);
+    TPDFDTFormat* underlined = fonts.FormatVariant(shared, TDTFormat::AlignLeft, true);
+    TPDFDTFormat* both = fonts.FormatVariant(shared, TDTFormat::AlignRight, true);
+    EXPECT_NE(right, shared);
+    EXPECT_NE(underlined, right);
+    EXPECT_NE(both, underlined);
+    EXPECT_EQ(right->Alignment(), TDTFormat::AlignRight);
+    EXPECT_EQ(right->StyleFlags(), 0);
+    EXPECT_EQ(underlined->Alignment(), TDTFormat::AlignLeft);
+    EXPECT_EQ(underlined->StyleFlags(), TDTFormat::StyleUnderline);
+    EXPECT_EQ(both->Alignment(), TDTFormat::AlignRight);
+    EXPECT_EQ(both->StyleFlags(), TDTFormat::StyleUnderline);
+    EXPECT_EQ(both->CharWidth('a'), shared->CharWidth('a'));
+    // Asked again, in any order: the same copies.
+    EXPECT_EQ(fonts.FormatVariant(shared, TDTFormat::AlignLeft, true), underlined);
+    EXPECT_EQ(fonts.FormatVariant(shared, TDTFormat::AlignRight, false), right);
+    EXPECT_EQ(fonts.FormatVariant(shared, TDTFormat::AlignRight, true), both);
+    EXPECT_EQ(shared->Alignment(), TDTFormat::AlignLeft);
+    EXPECT_EQ(shared->StyleFlags(), 0);
+    // Another shared format has copies of its own.
+    TPDFDTFormat* other =
+        fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), "Helvetica", 600, 0, nullptr, true);
+    TPDFDTFormat* otherRight = fonts.FormatVariant(other, TDTFormat::AlignRight, false);
+    EXPECT_NE(otherRight, right);
+    EXPECT_EQ(otherRight->Height(), 600);
+}
+
+TEST_F(PdfFonts, ManyFacesAndHeightsInTurnEachKeepTheirOwnAnswer) {
+    // More faces and heights than the remembered answers hold, asked in turn: every answer stays the
+    // one the full lookup gives.
+    // Installed faces (fonts-liberation2, fonts-dejavu-core) and one that falls back to Helvetica.
+    const char* faces[] = {"Arial", "Times New Roman", "Courier New", "DejaVu Sans", "Missing A"};
+    std::vector<TPDFDTFormat*> first;
+    for (int round = 0; round < 3; ++round) {
+        size_t n = 0;
+        for (const char* face : faces)
+            for (int style : {0, int(fstBold), int(fstItalic)})
+                for (int height : {300, 450}) {
+                    TPDFDTFormat* format = fonts.GetDTFormat(&printer.GdiFonts(), printer.ScreenDC(), face,
+                                                             height, style, nullptr, true);
+                    ASSERT_NE(format, nullptr);
+                    EXPECT_EQ(format->Height(), height);
+                    EXPECT_EQ(format->StyleFlags(), (style & fstBold ? 1 : 0) + (style & fstItalic ? 2 : 0));
+                    if (round == 0)
+                        first.push_back(format);
+                    else
+                        EXPECT_EQ(format, first[n]) << face << " " << style << " " << height;
+                    const TPDFEmbeddedFontEntry entry =
+                        fonts.Resolve(face, PDFStyleFromCanvasStyle(style), nullptr);
+                    EXPECT_EQ(entry.Font, format->PdfFont()) << face;
+                    ++n;
+                }
+    }
+    // Faces of one file share its formats (the key is the LOGFONT), so count the distinct ones.
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(fonts.FormatCount(), std::unique(first.begin(), first.end()) - first.begin());
+    EXPECT_GE(fonts.FormatCount(), 20);
 }
 
 TEST_F(PdfFonts, FallbacksAreCachedPerKeyWithOneWarningEach) {
