@@ -7,6 +7,11 @@ void TDTLine::Reset() {
 }
 
 void TDTLine::Rotate(int px, int py, int* outX, int* outY) const {
+    if (sin == 0.0 && cos == 1.0) { // unturned: what the sums below give exactly, for every int
+        *outX = px;
+        *outY = py;
+        return;
+    }
     const double dx = double(px) - x;
     const double dy = double(py) - y;
     *outX = TruncateToInt(x + dx * cos - dy * sin);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -36,8 +37,14 @@ int TDTText::AddFormat(TDTFormat* format, bool owned) {
 void TDTText::AppendText(const char* text, int formatIndex) {
     if (!text || formatIndex < 0 || formatIndex >= FormatCount())
         return;
+    // One allocation for the whole text (growing geometrically, so that many short appends stay linear).
+    const size_t wanted = cells_.size() + std::strlen(text);
+    if (wanted > cells_.capacity())
+        cells_.reserve(std::max(wanted, 2 * cells_.capacity()));
+    const uint16_t format = uint16_t(formatIndex);
     for (const char* p = text; *p; ++p)
-        AppendCell(static_cast<unsigned char>(*p), formatIndex);
+        if (*p != '\r')
+            cells_.push_back({static_cast<unsigned char>(*p), format});
 }
 
 bool TDTText::AppendCell(uint16_t c, int formatIndex) {
@@ -100,13 +107,20 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     int lineEnd = count;
     bool hardEnd = true;
     bool softBreak = false;
+    // A run of cells in one format adds nothing to the line's ascent, descent and gap after its first
+    // cell: the maxima are already taken and the gap test sees the same descent again.
+    uint16_t measured = NoFormat;
+    const TDTFormat* f = nullptr;
     for (int i = start; i < count; ++i) {
-        const TDTFormat* f = Format(cells_[size_t(i)].format);
         const uint16_t c = cells_[size_t(i)].character;
-        maxAscent = std::max(maxAscent, f->Ascent());
-        maxDescent = std::max(maxDescent, f->Descent());
-        if (f->LineGap() > maxDescent)
-            gap = f->LineGap();
+        if (cells_[size_t(i)].format != measured) {
+            measured = cells_[size_t(i)].format;
+            f = Format(measured);
+            maxAscent = std::max(maxAscent, f->Ascent());
+            maxDescent = std::max(maxDescent, f->Descent());
+            if (f->LineGap() > maxDescent)
+                gap = f->LineGap();
+        }
         if (c == LineEnd) {
             if (trace) {
                 *trace << "CALC " << i << ": [";
@@ -207,20 +221,22 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     if (canvas) {
         int64_t p = line->offset;
         uint16_t current = NoFormat;
+        TDTFormat* drawn = nullptr;
+        int top = 0;
         prev = 0;
         size_t tab = 0;
         const int last = std::min(count, softBreak ? lineEnd + 1 : lineEnd);
         for (int i = start; i < last; ++i) {
             const Cell& cell = cells_[size_t(i)];
-            TDTFormat* f = Format(cell.format);
             if (cell.format != current) {
                 current = cell.format;
-                canvas->SelectFont(f, line);
+                drawn = Format(current);
+                canvas->SelectFont(drawn, line);
+                top = SaturateToInt(int64_t(y) + maxAscent - drawn->Ascent());
             }
             const uint16_t c = cell.character;
             if (c == LineEnd)
                 continue;
-            const int top = SaturateToInt(int64_t(y) + maxAscent - f->Ascent());
             int rx = 0;
             int ry = 0;
             if (c == SoftHyphen) {
@@ -240,8 +256,8 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
                 prev = 0;
                 continue;
             }
-            const int charWidth = f->CharWidth(c);
-            const int kern = prev != 0 ? f->Kerning(prev, c) : 0;
+            const int charWidth = drawn->CharWidth(c);
+            const int kern = prev != 0 ? drawn->Kerning(prev, c) : 0;
             if (trace) {
                 *trace << "PRNT " << i << ": [";
                 Char(*trace, c) << "] Prev=[";
