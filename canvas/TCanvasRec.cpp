@@ -22,23 +22,34 @@ TCanvasRecBase::~TCanvasRecBase() {
     DeleteRecords();
 }
 
-void TCanvasRecBase::AppendRecord(TRec* rec) {
-    if (records_.size() == records_.capacity()) {
-        try {
-            records_.reserve(records_.capacity() + kGrowStep);
-        } catch (...) {
-            rec->~TRec(); // its memory is the page's
-            throw;
+template <class F> void TCanvasRecBase::ForEachRecord(F f) const {
+    bool go = true;
+    arena_.ForEachRecordSpan([&](char* at, char* end) {
+        while (go && at < end) {
+            TRec* rec = std::launder(reinterpret_cast<TRec*>(at));
+            at += TRecArena::RecordBytes(TRecSize(rec->Kind())); // read before f: f may destroy it
+            go = f(rec);
         }
-    }
-    records_.push_back(rec);
+    });
+}
+
+TRec* TCanvasRecBase::Record(int i) const {
+    TRec* found = nullptr;
+    int k = 0;
+    ForEachRecord([&](TRec* rec) {
+        if (k++ == i)
+            found = rec;
+        return !found;
+    });
+    return found;
 }
 
 void TCanvasRecBase::DeleteRecords() {
-    for (TRec* rec : records_)
-        rec->~TRec();
-    records_.clear();
-    records_.shrink_to_fit();
+    ForEachRecord([](TRec* rec) {
+        rec->~TRec(); // its memory is the page's
+        return true;
+    });
+    count_ = 0;
     lastRepeated_ = nullptr;
     arena_.Release();
 }
@@ -53,11 +64,6 @@ void TCanvasRecBase::KeepRepeated(TRecText& field, const char* text) {
         lastRepeated_ = field.c_str();
 }
 
-void TCanvasRecBase::DetachTarget() {
-    target_ = nullptr;
-    records_.shrink_to_fit();
-}
-
 void TCanvasRecBase::KeepHints(TTextHints& hints) {
     if (const size_t bytes = hints.StorageBytes())
         hints.MoveStorageTo(arena_.Allocate(bytes, alignof(int32_t)));
@@ -66,21 +72,20 @@ void TCanvasRecBase::KeepHints(TTextHints& hints) {
 }
 
 void TCanvasRecBase::Dump(std::ostream& out) {
-    for (TRec* rec : records_) {
-        if (rec)
-            rec->Print(out);
-        else
-            out << "(NULL)";
+    ForEachRecord([&](TRec* rec) {
+        rec->Print(out);
         out << '\n';
-    }
+        return true;
+    });
 }
 
 void TCanvasRecBase::Playback(TCanvas* canvas) {
     if (std::ostream* log = CanvasLog)
         *log << "\nPLAYBACK STARTED\n" << std::endl;
-    for (TRec* rec : records_)
-        if (rec)
-            rec->Play(canvas);
+    ForEachRecord([&](TRec* rec) {
+        rec->Play(canvas);
+        return true;
+    });
     if (std::ostream* log = CanvasLog)
         *log << "PLAYBACK TERMINATED\n" << std::endl;
 }

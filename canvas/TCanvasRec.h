@@ -22,7 +22,6 @@
 
 #include <iosfwd>
 #include <new>
-#include <vector>
 
 class TCanvasRecBase : public TCanvas {
 public:
@@ -36,24 +35,25 @@ public:
     // enables nor resets canvas.
     void Playback(TCanvas* canvas);
 
-    int RecordCount() const { return static_cast<int>(records_.size()); }
-    TRec* Record(int i) const { return records_[static_cast<size_t>(i)]; }
+    int RecordCount() const { return count_; }
+    // The i-th record in recording order (a walk from the first: for tests and tools, not for playing).
+    TRec* Record(int i) const;
     TCanvas* Target() const { return target_; }
     // Ends recording: the page forgets its target (the measuring device, which its creator deletes), so
     // it is play-only from then on. Recording or querying calls on it throw TExBase; Dump, Playback and
-    // Reset (which then only drops the records) still work. The record list drops its spare room.
-    void DetachTarget();
+    // Reset (which then only drops the records) still work.
+    void DetachTarget() { target_ = nullptr; }
 
 protected:
     // Appends a new record of type R, built in the page's memory, and returns it for its fields to be
     // filled (their texts and hints in the page's memory as well: Keep, KeepHints).
     template <class R> R* Append() {
+        static_assert(alignof(R) <= TRecArena::kRecordAlign, "records lie on the arena's record alignment");
         RecordingTarget(); // a play-only page takes no records
-        R* rec = new (arena_.Allocate(sizeof(R), alignof(R))) R;
-        AppendRecord(rec);
+        R* rec = new (arena_.AddRecord(sizeof(R))) R;
+        ++count_;
         return rec;
     }
-    void AppendRecord(TRec* rec);
     void DeleteRecords();
     // The target; TExBase once the page is play-only.
     TCanvas* RecordingTarget() const;
@@ -68,11 +68,12 @@ protected:
     TCanvas* target_;
 
 private:
-    // Grows by this many entries at a time: appending is on the path of every call of a page's final run.
-    static constexpr size_t kGrowStep = 512;
-    std::vector<TRec*> records_;
-    // Holds the records, their texts and hints; records_ points into it.
+    // f(rec) for every record in recording order; f returns false to stop.
+    template <class F> void ForEachRecord(F f) const;
+
+    // Holds the records back to back in recording order, with their texts and hints.
     TRecArena arena_;
+    int count_ = 0;
     const char* lastRepeated_ = nullptr; // in arena_
 };
 

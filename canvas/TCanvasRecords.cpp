@@ -130,6 +130,15 @@ const char* TRecKindName(TRecKind kind) {
     return i >= 0 && i < TRecKindCount ? names[i] : nullptr;
 }
 
+size_t TRecSize(TRecKind kind) {
+    static constexpr size_t sizes[] = {
+#define CANVAS_RECORD(Kind, Fields) sizeof(TRec##Kind),
+#include "canvas/CanvasRecords.def"
+    };
+    int i = static_cast<int>(kind);
+    return i >= 0 && i < TRecKindCount ? sizes[i] : 0;
+}
+
 TRec* NewCanvasRecord(TRecKind kind) {
     switch (kind) {
 #define CANVAS_RECORD(Kind, Fields)                                                                          \

@@ -19,6 +19,7 @@
 #include "core/TStr.h"
 #include "core/TTextHints.h"
 
+#include <cstddef>
 #include <iosfwd>
 
 class TCanvas;
@@ -72,5 +73,7 @@ public:
 
 // "TRecWriteText" and so on; null outside the kinds.
 const char* TRecKindName(TRecKind kind);
+// sizeof the record class of the kind; 0 outside the kinds.
+size_t TRecSize(TRecKind kind);
 // A new record of the kind with its fields at their defaults (the caller owns it); null outside the kinds.
 TRec* NewCanvasRecord(TRecKind kind);

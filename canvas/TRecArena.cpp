@@ -4,43 +4,52 @@
 #include <cstring>
 #include <new>
 
-namespace {
+TRecArena::Block* TRecArena::AppendBlock() {
+    auto* b = static_cast<Block*>(::operator new(kHeaderBytes + kBlockBytes));
+    b->next = nullptr;
+    b->recordsEnd = Data(b);
+    b->otherBegin = Data(b) + kBlockBytes;
+    if (last_)
+        last_->next = b;
+    else
+        first_ = b;
+    last_ = b;
+    return b;
+}
 
-constexpr size_t kHeaderBytes = alignof(std::max_align_t); // keeps the block's data fully aligned
-
-} // namespace
-
-TRecArena::Block* TRecArena::NewBlock(size_t bytes) {
-    if (bytes > SIZE_MAX - kHeaderBytes)
+void* TRecArena::AddRecord(size_t size) {
+    size = RecordBytes(size);
+    if (size > kBlockBytes)
         throw std::bad_alloc();
-    return static_cast<Block*>(::operator new(kHeaderBytes + bytes));
+    Block* b = last_;
+    if (!b || static_cast<size_t>(b->otherBegin - b->recordsEnd) < size)
+        b = AppendBlock();
+    char* at = b->recordsEnd;
+    b->recordsEnd += size;
+    return at;
 }
 
 void* TRecArena::Allocate(size_t bytes, size_t alignment) {
-    const uintptr_t at = (reinterpret_cast<uintptr_t>(next_) + alignment - 1) & ~(uintptr_t{alignment} - 1);
-    if (next_ && at <= reinterpret_cast<uintptr_t>(end_) && bytes <= reinterpret_cast<uintptr_t>(end_) - at) {
-        next_ = reinterpret_cast<char*>(at + bytes);
-        return reinterpret_cast<void*>(at);
+    if (last_ && bytes <= static_cast<size_t>(last_->otherBegin - last_->recordsEnd)) {
+        const uintptr_t at =
+            (reinterpret_cast<uintptr_t>(last_->otherBegin) - bytes) & ~(uintptr_t{alignment} - 1);
+        if (at >= reinterpret_cast<uintptr_t>(last_->recordsEnd)) {
+            last_->otherBegin = reinterpret_cast<char*>(at);
+            return last_->otherBegin;
+        }
     }
     if (bytes > kBlockBytes / 4) {
-        // Its own block, behind the current one: the current block's free room stays in use.
-        Block* own = NewBlock(bytes);
-        if (blocks_) {
-            own->next = blocks_->next;
-            blocks_->next = own;
-        } else {
-            own->next = nullptr;
-            blocks_ = own;
-        }
-        return reinterpret_cast<char*>(own) + kHeaderBytes;
+        if (bytes > SIZE_MAX - kHeaderBytes)
+            throw std::bad_alloc();
+        auto* own = static_cast<Block*>(::operator new(kHeaderBytes + bytes));
+        own->next = own_;
+        own_ = own;
+        return Data(own);
     }
-    Block* block = NewBlock(kBlockBytes);
-    block->next = blocks_;
-    blocks_ = block;
-    char* data = reinterpret_cast<char*>(block) + kHeaderBytes;
-    next_ = data + bytes;
-    end_ = data + kBlockBytes;
-    return data;
+    Block* b = AppendBlock();
+    b->otherBegin = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(b->otherBegin) - bytes) &
+                                            ~(uintptr_t{alignment} - 1));
+    return b->otherBegin;
 }
 
 const char* TRecArena::CopyText(const char* text) {
@@ -52,12 +61,16 @@ const char* TRecArena::CopyText(const char* text) {
     return copy;
 }
 
-void TRecArena::Release() noexcept {
-    while (blocks_) {
-        Block* next = blocks_->next;
-        ::operator delete(blocks_);
-        blocks_ = next;
+void TRecArena::FreeList(Block*& list) noexcept {
+    while (list) {
+        Block* next = list->next;
+        ::operator delete(list);
+        list = next;
     }
-    next_ = nullptr;
-    end_ = nullptr;
+}
+
+void TRecArena::Release() noexcept {
+    FreeList(first_);
+    FreeList(own_);
+    last_ = nullptr;
 }
