@@ -65,6 +65,21 @@ bool Compute(QdlOp op, double l, double r, double& x) {
 constexpr int32_t kMaxPending = 16;
 constexpr int32_t kCachedPcs = 64;
 
+// What Run does with a decoded instruction: one instruction, or one of the sequences compiled code makes
+// for "if a op b", "x := a op b" and "x := a", taken in one step when nothing could tell the difference.
+enum class TStep : uint8_t {
+    Other,        // left to the general path
+    Push,         // PUSH LOCAL or a Numeric PUSH IMMEDIATE: a
+    Jump,         // JUMP offset
+    Branch,       // JUMP-IF-ZERO / -NOT-ZERO offset
+    Return,       // RETURN
+    Assign,       // [:= (NUMERIC)]
+    Binary,       // a Numeric operator op
+    BranchOn,     // PUSH a, PUSH b, op, conditional jump
+    AssignResult, // PUSH target, PUSH a, PUSH b, op, [:= (NUMERIC)]
+    Move,         // PUSH target, PUSH a, [:= (NUMERIC)]
+};
+
 } // namespace
 
 // An entry Run keeps aside instead of on the stack: a reference to a variable's value (null: an
@@ -73,15 +88,6 @@ struct TQdlFastPath::TPending {
     TValue* ref;
     double number;
     bool isRef;
-};
-
-// One instruction as Run has read it (Decode).
-struct TQdlFastPath::TDecoded {
-    QdlOp op;
-    bool ready;
-    int32_t offset;
-    TValue* ref;
-    double number;
 };
 
 // A push that neither grows the array nor meets the stack's limit (TValueStack::Push does both).
@@ -293,76 +299,128 @@ void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n)
     }
 }
 
+// One instruction (or sequence) as Run has read it; stamp names the run that read it.
+struct TQdlFastPath::TDecoded {
+    uint64_t stamp;
+    TStep step;
+    QdlOp op;    // Binary, BranchOn, AssignResult: the operator
+    bool onZero; // Branch, BranchOn: jumps when the number is 0
+    int32_t offset;
+    TPending a, b, target;
+};
+
 // Within one run nothing but the run's own instructions executes, so what an instruction asks of its
 // fields and of the frame (a local's value, a constant's number, a jump's offset) stays as it was the first
-// time the run met it: the first kCachedPcs instructions are read once per run.
+// time the run met it: the first kCachedPcs instructions are read once per run. Run never runs inside
+// another Run (the general path runs calls, after Run has returned), so one table per thread serves.
+TQdlFastPath::TDecoded* TQdlFastPath::DecodedTable() {
+    thread_local TDecoded table[kCachedPcs];
+    return table;
+}
+
 void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions) {
     if (QdlTraceActive())
         return;
     TValueStack& stack = env.node->stack;
     const uint32_t capacity = stack.capacity_;
     const int32_t count = instructions.Count();
-    TDecoded decoded[kCachedPcs];
-    for (int32_t i = 0, end = count < kCachedPcs ? count : kCachedPcs; i < end; ++i)
-        decoded[i].ready = false;
+    thread_local uint64_t lastStamp = 0;
+    const uint64_t stamp = ++lastStamp;
+    TDecoded* const table = DecodedTable();
     TDecoded uncached;
     TPending pending[kMaxPending];
     int32_t n = 0;
     int32_t pc = env.pc;
     uint32_t countdown = QdlAbortCountdown;
-    // The stack's count as the general path would have it, and whether taking k entries from it leaves the
-    // capacity alone.
+    // The stack's count as the general path would have it; whether k pushes from there leave the capacity
+    // and MaxEntries alone; whether taking back down to depth() - k entries leaves the capacity alone.
     auto depth = [&] { return stack.count_ + n; };
-    auto canPush = [&] {
-        return n < kMaxPending && depth() < TValueStack::MaxEntries &&
-               static_cast<uint32_t>(depth()) < capacity;
+    auto pushes = [&](int32_t k) {
+        return int64_t(depth()) + k <= capacity && depth() + k <= TValueStack::MaxEntries;
     };
-    auto takes = [&](int32_t k) {
-        return n >= k &&
-               capacity - static_cast<uint32_t>(depth() - k) <= static_cast<uint32_t>(TValueStack::kStep);
+    auto keeps = [&](int32_t k) {
+        return capacity - static_cast<uint32_t>(depth() - k) <= static_cast<uint32_t>(TValueStack::kStep);
     };
-    auto number = [&](int32_t i) -> const double* {
-        return pending[i].isRef ? NumberIn(pending[i].ref) : &pending[i].number;
-    };
+    auto number = [](const TPending& p) -> const double* { return p.isRef ? NumberIn(p.ref) : &p.number; };
     for (;;) {
         if (pc < 0 || pc >= count || countdown <= 1)
             break;
-        TDecoded& d = pc < kCachedPcs ? decoded[pc] : uncached;
-        if (!d.ready || pc >= kCachedPcs)
-            Decode(env, *instructions[pc], d);
-        switch (d.op) {
-        case QdlOp::PushLocal:
-        case QdlOp::PushImmediate:
-            if (!canPush())
+        TDecoded* d = pc < kCachedPcs ? &table[pc] : &uncached;
+        if (d == &uncached || d->stamp != stamp) {
+            Decode(env, instructions, pc, *d);
+            d->stamp = stamp;
+        }
+        switch (d->step) {
+        case TStep::BranchOn: {
+            // depth d -> d + 2 -> d + 1 -> d
+            const double* l = number(d->a);
+            const double* r = number(d->b);
+            double x;
+            if (countdown <= 4 || !pushes(2) || !keeps(0) || !l || !r || !Compute(d->op, *l, *r, x))
+                goto push;
+            pc = AddPc(pc, 4);
+            if (d->onZero ? x == 0.0 : x != 0.0)
+                pc = AddPc(pc, d->offset);
+            countdown -= 4;
+            continue;
+        }
+        case TStep::AssignResult: {
+            // depth d -> d + 3 -> d + 2 -> d
+            const double* t = number(d->target);
+            const double* l = number(d->a);
+            const double* r = number(d->b);
+            double x;
+            if (countdown <= 5 || !pushes(3) || !keeps(0) || !t || !l || !r || !Compute(d->op, *l, *r, x))
+                goto push;
+            if (d->target.isRef)
+                static_cast<TValueNumeric*>(d->target.ref->payload_)->value = x;
+            pc = AddPc(pc, 5);
+            countdown -= 5;
+            continue;
+        }
+        case TStep::Move: {
+            // depth d -> d + 2 -> d
+            const double* t = number(d->target);
+            const double* x = number(d->a);
+            if (countdown <= 3 || !pushes(2) || !keeps(0) || !t || !x)
+                goto push;
+            if (d->target.isRef)
+                static_cast<TValueNumeric*>(d->target.ref->payload_)->value = *x;
+            pc = AddPc(pc, 3);
+            countdown -= 3;
+            continue;
+        }
+        case TStep::Push:
+        push:
+            if (n == kMaxPending || !pushes(1))
                 goto stop;
-            pending[n++] = {d.ref, d.number, d.op == QdlOp::PushLocal};
+            pending[n++] = d->step == TStep::Push ? d->a : d->step == TStep::BranchOn ? d->a : d->target;
             pc = AddPc(pc, 1);
             break;
-        case QdlOp::Jump:
-            pc = AddPc(pc, AddPc(1, d.offset));
+        case TStep::Jump:
+            pc = AddPc(pc, AddPc(1, d->offset));
             break;
-        case QdlOp::JZero:
-        case QdlOp::JNotZero: {
-            const double* x = takes(1) ? number(n - 1) : nullptr;
+        case TStep::Branch: {
+            const double* x = n >= 1 && keeps(1) ? number(pending[n - 1]) : nullptr;
             if (!x)
                 goto stop;
-            const bool jump = d.op == QdlOp::JZero ? *x == 0.0 : *x != 0.0;
+            const bool jump = d->onZero ? *x == 0.0 : *x != 0.0;
             --n;
             pc = AddPc(pc, 1);
             if (jump)
-                pc = AddPc(pc, d.offset);
+                pc = AddPc(pc, d->offset);
             break;
         }
-        case QdlOp::Return:
+        case TStep::Return:
             env.done = 1;
             pc = AddPc(pc, 1);
             --countdown;
             goto stop;
-        case QdlOp::NumAssign: {
+        case TStep::Assign: {
             // The left operand is a reference to the variable (or a kept number that dies with the
             // instruction, as a popped temporary does).
-            const double* l = takes(2) ? number(n - 2) : nullptr;
-            const double* r = l ? number(n - 1) : nullptr;
+            const double* l = n >= 2 && keeps(2) ? number(pending[n - 2]) : nullptr;
+            const double* r = l ? number(pending[n - 1]) : nullptr;
             if (!r)
                 goto stop;
             if (pending[n - 2].isRef)
@@ -371,19 +429,19 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions)
             pc = AddPc(pc, 1);
             break;
         }
-        case QdlOp::Other:
-            goto stop;
-        default: {
-            const double* l = takes(2) ? number(n - 2) : nullptr;
-            const double* r = l ? number(n - 1) : nullptr;
+        case TStep::Binary: {
+            const double* l = n >= 2 && keeps(2) ? number(pending[n - 2]) : nullptr;
+            const double* r = l ? number(pending[n - 1]) : nullptr;
             double x;
-            if (!r || !Compute(d.op, *l, *r, x))
+            if (!r || !Compute(d->op, *l, *r, x))
                 goto stop;
             pending[n - 2] = {nullptr, x, false};
             --n;
             pc = AddPc(pc, 1);
             break;
         }
+        case TStep::Other:
+            goto stop;
         }
         --countdown;
     }
@@ -393,33 +451,81 @@ stop:
     Flush(stack, pending, n);
 }
 
-// What Run needs of one instruction: its code, and a push's reference or number or a jump's offset; Other
-// for an instruction Run leaves to the general path (a constant of another kind, a local it cannot reach).
-void TQdlFastPath::Decode(const TEnvironment& env, const TInstruction& instruction, TDecoded& d) {
-    d.ready = true;
+// The instruction alone: its step, and a push's operand, an operator or a jump's offset; Other for an
+// instruction Run leaves to the general path (a constant of another kind, a local it cannot reach).
+void TQdlFastPath::DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d) {
     d.op = instruction.Op();
     switch (d.op) {
     case QdlOp::PushLocal:
-        if (!LocalValue(env, static_cast<const TIPushLocal&>(instruction), d.ref))
-            d.op = QdlOp::Other;
+        d.step = TStep::Push;
+        d.a = {nullptr, 0.0, true};
+        if (!LocalValue(env, static_cast<const TIPushLocal&>(instruction), d.a.ref))
+            d.step = TStep::Other;
         break;
     case QdlOp::PushImmediate: {
         const TValueHandle& constant = static_cast<const TIPushImmediate&>(instruction).constant;
         const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr;
-        if (x) {
-            d.ref = nullptr;
-            d.number = *x;
-        } else {
-            d.op = QdlOp::Other;
-        }
+        d.step = x ? TStep::Push : TStep::Other;
+        d.a = {nullptr, x ? *x : 0.0, false};
         break;
     }
     case QdlOp::Jump:
-    case QdlOp::JZero:
-    case QdlOp::JNotZero:
+        d.step = TStep::Jump;
         d.offset = static_cast<const TINearControlTransfer&>(instruction).offset;
         break;
-    default:
+    case QdlOp::JZero:
+    case QdlOp::JNotZero:
+        d.step = TStep::Branch;
+        d.onZero = d.op == QdlOp::JZero;
+        d.offset = static_cast<const TINearControlTransfer&>(instruction).offset;
         break;
+    case QdlOp::Return:
+        d.step = TStep::Return;
+        break;
+    case QdlOp::NumAssign:
+        d.step = TStep::Assign;
+        break;
+    case QdlOp::Other:
+        d.step = TStep::Other;
+        break;
+    default:
+        d.step = TStep::Binary;
+        break;
+    }
+}
+
+// The instruction at pc, and the sequence it begins when it is one of those Run takes in one step.
+void TQdlFastPath::Decode(const TEnvironment& env, const TInstructionTable& instructions, int32_t pc,
+                          TDecoded& d) {
+    DecodeOne(env, *instructions[pc], d);
+    if (d.step != TStep::Push)
+        return;
+    TDecoded next[4];
+    int32_t known = 0; // next[0 .. known - 1] decoded: the instructions at pc + 1 ...
+    auto step = [&](int32_t k) {
+        while (known < k && pc + 1 + known < instructions.Count()) {
+            DecodeOne(env, *instructions[pc + 1 + known], next[known]);
+            ++known;
+        }
+        return known >= k ? next[k - 1].step : TStep::Other;
+    };
+    if (step(1) != TStep::Push)
+        return;
+    if (step(2) == TStep::Binary && step(3) == TStep::Branch) {
+        d.step = TStep::BranchOn;
+        d.b = next[0].a;
+        d.op = next[1].op;
+        d.onZero = next[2].onZero;
+        d.offset = next[2].offset;
+    } else if (step(2) == TStep::Assign) {
+        d.step = TStep::Move;
+        d.target = d.a;
+        d.a = next[0].a;
+    } else if (step(2) == TStep::Push && step(3) == TStep::Binary && step(4) == TStep::Assign) {
+        d.step = TStep::AssignResult;
+        d.target = d.a;
+        d.a = next[0].a;
+        d.b = next[1].a;
+        d.op = next[2].op;
     }
 }

@@ -43,7 +43,10 @@ public:
 private:
     struct TPending;
     struct TDecoded;
-    static void Decode(const TEnvironment& env, const TInstruction& instruction, TDecoded& d);
+    static TDecoded* DecodedTable();
+    static void DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d);
+    static void Decode(const TEnvironment& env, const TInstructionTable& instructions, int32_t pc,
+                       TDecoded& d);
     static const double* NumberIn(const TValue* value);
     static void Flush(TValueStack& stack, const TPending* pending, int32_t n);
     static bool CanPush(const TValueStack& stack);

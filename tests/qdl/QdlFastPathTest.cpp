@@ -75,7 +75,12 @@ TRun RunOnce(const TBuild& build, uint32_t interval, bool traced) {
 }
 
 void ExpectSameOnBothPaths(const TBuild& build) {
-    for (uint32_t interval : {2u, 3u, 5u, 17u, 4096u}) {
+    // Every interval up to 40 puts a question right after each instruction of the short programs in one
+    // of the runs; 4096 asks once at most.
+    std::vector<uint32_t> intervals = {4096};
+    for (uint32_t k = 2; k <= 40; ++k)
+        intervals.push_back(k);
+    for (uint32_t interval : intervals) {
         SCOPED_TRACE(interval);
         const TRun fast = RunOnce(build, interval, false);
         const TRun general = RunOnce(build, interval, true);
@@ -151,13 +156,23 @@ TCode* Calls(QdlProgram& prog) {
 }
 
 // A method of 20 locals called with 18 entries on the stack: making room for its frame leaves 32 free
-// slots, so the first removals in it shrink the capacity.
-TCode* WideFrame(QdlProgram& prog) {
+// slots, so the first removals in it shrink the capacity. Each of the sequences the fast path takes in one
+// step (x := a, x := a op b, if a op b) comes first in one of the variants.
+TCode* WideFrame(QdlProgram& prog, int first) {
     MethodBuilder inner = prog.Method("Inner");
     inner.Returns(BasicType::Numeric);
     for (const char* name : {"l0",  "l1",  "l2",  "l3",  "l4",  "l5",  "l6",  "l7",  "l8",  "l9",
                              "l10", "l11", "l12", "l13", "l14", "l15", "l16", "l17", "l18", "l19"})
         inner.Local(name, BasicType::Numeric);
+    const std::function<void()> statements[] = {
+        [&] { inner.PushLocal("l1").Imm(5).Op<TINumAssign>(); }, // l1 := 5
+        [&] {
+            inner.PushLocal("l2").PushLocal("l1").Imm(2).Op<TINumMul>().Op<TINumAssign>();
+        },                                                                                // l2 := l1 * 2
+        [&] { inner.PushLocal("l2").Imm(10).Op<TINumEQ>().JZero("skip").Label("skip"); }, // if l2 = 10
+    };
+    for (int k = 0; k < 3; ++k)
+        statements[(first + k) % 3]();
     inner.PushLocal("l7").Imm(1).Imm(2).Op<TINumAdd>().Imm(3).Op<TINumMul>().Op<TINumAssign>();
     inner.PushLocal("RETURN.VALUE").PushLocal("l7").PushLocal("l7").Op<TINumAdd>().Op<TINumAssign>().Return();
     inner.Done();
@@ -174,13 +189,15 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(AllOperators);
     ExpectSameOnBothPaths(DeepTemporaries);
     ExpectSameOnBothPaths(Calls);
-    ExpectSameOnBothPaths(WideFrame);
+    for (int first = 0; first < 3; ++first)
+        ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
 }
 
 TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     EXPECT_EQ(RunOnce(DeepTemporaries, 4096, false).outcome.substr(0, 4), "820 ");
     EXPECT_EQ(RunOnce(Calls, 4096, false).outcome.substr(0, 3), "52 "); // s := 2 (s + i) for i = 0 .. 4
-    EXPECT_EQ(RunOnce(WideFrame, 4096, false).outcome.substr(0, 3), "18 ");
+    EXPECT_EQ(RunOnce([](QdlProgram& prog) { return WideFrame(prog, 0); }, 4096, false).outcome.substr(0, 3),
+              "18 ");
 }
 
 // Operands the fast path does not take (a string where a number is expected, a missing operand, a local
