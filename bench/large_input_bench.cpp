@@ -19,7 +19,10 @@
 #include "engine/TNodeStreamer.h"
 #include "qdl/TExQdl.h"
 #include "qdl/TNode.h"
-#include "tests/core/CoreTestFiles.h"
+#include "tests/support/ContainerWriter.h"
+#include "tests/support/LeRecord.h"
+#include "tests/support/QdlRecords.h"
+#include "tests/support/TempFolder.h"
 #include "tools/TReportAuthor.h"
 
 namespace {
@@ -44,20 +47,18 @@ TempFolder& Scratch() {
     return folder;
 }
 
-// A node record: no children but those given, `handles` undefined value handles, one pass counter per
-// port.
+// A node record: no children but those given (port body, no flags), `handles` undefined value handles, one
+// pass counter per port.
 std::vector<uint8_t> NodeRecord(int32_t classIndex, int32_t parentSlot, const std::vector<uint32_t>& children,
                                 uint32_t handles, int32_t ports) {
-    LeRecord r;
-    r.i32(-1).i32(parentSlot).i32(classIndex).u32(static_cast<uint32_t>(children.size()));
+    qdltest::NodeRec r;
+    r.parentSlot = parentSlot;
+    r.classIndex = classIndex;
+    r.handles.assign(handles, qdltest::HandleUndefined());
+    r.pass.assign(static_cast<size_t>(ports), -1);
     for (uint32_t block : children)
-        r.u32(block).i32(0).u8(0).u8(0).u8(0).u8(0); // port body, no flags, padding
-    r.u32(handles);
-    r.bytes.resize(r.bytes.size() + handles, 0); // undefined handles
-    r.i32(1).u32(static_cast<uint32_t>(ports));
-    for (int32_t k = 0; k < ports; ++k)
-        r.i32(-1);
-    return r.bytes;
+        r.children.push_back({block, 0, 0});
+    return qdltest::NodeBytes(r);
 }
 
 // The author's file with a new root appended: `children` child entries (fresh records when distinct,
@@ -71,12 +72,13 @@ std::string ReportFile(const std::string& name, int64_t children, bool distinct,
         std::unique_ptr<TNode> root(streamer.LoadRoot());
         sharedChild = root->children.Entry(0).block;
     }
-    std::string file = ReadWholeFile(base);
+    ContainerWriter writer(ReadWholeFile(base));
     std::vector<uint32_t> entries;
     for (int64_t i = 0; i < children; ++i)
-        entries.push_back(distinct ? static_cast<uint32_t>(AppendSegment(file, NodeRecord(1, 0, {}, 0, 0)))
+        entries.push_back(distinct ? static_cast<uint32_t>(writer.Add(NodeRecord(1, 0, {}, 0, 0)))
                                    : sharedChild);
-    const int32_t root = AppendSegment(file, NodeRecord(0, -1, entries, handles, 1));
+    const int32_t root = writer.Add(NodeRecord(0, -1, entries, handles, 1));
+    std::string& file = writer.Bytes();
     for (int b = 0; b < 4; ++b) // the header's root segment, after the magic
         file[4 + 4 + static_cast<size_t>(b)] = static_cast<char>(static_cast<uint32_t>(root) >> (8 * b));
     const std::string path = Scratch().File(name);
@@ -93,18 +95,18 @@ void ReportPerEntry(benchmark::State& state, int64_t entries) {
 
 void BM_AttachmentDirectory(benchmark::State& state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
-    std::string file;
-    AppendSegment(file, {});
+    ContainerWriter file;
+    file.Add({});
     std::vector<int32_t> segments;
     for (uint32_t i = 0; i < n; ++i)
-        segments.push_back(AppendSegment(file, LeRecord().u32(0).bytes));
+        segments.push_back(file.Add(LeRecord().u32(0).bytes));
     LeRecord directory;
     directory.u32(kAttachmentMagic).u32(kAttachmentVersion).u32(n);
     for (int32_t s : segments)
         directory.u32(static_cast<uint32_t>(s)).u32(0);
-    const int32_t at = AppendSegment(file, directory.bytes);
+    const int32_t at = file.Add(directory.bytes);
     const std::string path = Scratch().File("directory.qdf");
-    WriteWholeFile(path, file);
+    file.Save(path);
     for (auto _ : state) {
         blockstream in;
         in.Open(path.c_str(), true);

@@ -5,8 +5,10 @@
 # A fuzz target is a source tests/<lib>/fuzz/fuzz_<name>.cpp (tests/<lib>/<sub>/fuzz/ for a subfolder
 # library) that the CMakeLists.txt beside it builds into an executable of the same name (CMake puts it in
 # the same folder of the build tree). Its seeds are the folder corpus_<name> beside the source, when there
-# is one, and the build-tree folders of the CMake targets named for it in build_seeds below. A new target
-# needs no change here unless its seeds are built.
+# is one (files taken as they are: images, RTF, fonts), the folder fuzz_seeds/corpus_<name> of the build
+# tree, when the CMake target fuzz_seeds writes one (inputs built by the tests' own writers,
+# tests/support/FuzzSeeds.h), and the build-tree folders of the CMake targets named for it in build_seeds
+# below. A new target needs no change here unless its seeds are built by another target.
 #
 # Usage: scripts/run-fuzz.sh [target...]   (no target: all of them)
 # A crashing input is left as build-fuzz/<target>-crash-<sha1>: keep it as a GoogleTest case in the tests
@@ -39,7 +41,7 @@ if ((${#targets[@]} == 0)); then
     echo "run-fuzz.sh: no fuzz targets (tests/*/fuzz/fuzz_*.cpp)" >&2
     exit 1
 fi
-build_targets=()
+build_targets=(fuzz_seeds)
 for target in "${targets[@]}"; do
     if [[ -z ${source_dir[$target]:-} ]]; then
         echo "run-fuzz.sh: no source tests/*/fuzz/$target.cpp" >&2
@@ -68,6 +70,9 @@ for target in "${targets[@]}"; do
     seeds=()
     if [[ -d $dir/corpus_${target#fuzz_} ]]; then
         seeds+=("$dir/corpus_${target#fuzz_}")
+    fi
+    if [[ -d $build/fuzz_seeds/corpus_${target#fuzz_} ]]; then
+        seeds+=("$build/fuzz_seeds/corpus_${target#fuzz_}")
     fi
     for seed_target in ${build_seeds[$target]:-}; do
         seeds+=("$build/$seed_target")

@@ -7,15 +7,7 @@
 #include "core/OEBase.h"
 #include "core/TExBase.h"
 #include "core/TRttisClass.h"
-
-namespace {
-std::string Printed(const TExBase& e) {
-    return e.Text().c_str();
-}
-std::string Printed(const OEBase& e) {
-    return e.Text().c_str();
-}
-} // namespace
+#include "tests/support/Printed.h"
 
 TEST(TExBase, PrintTexts) {
     EXPECT_EQ(Printed(TExBase("bad thing")), "EXCEPTION: bad thing");

@@ -8,16 +8,11 @@
 #include "core/TMemoryStream.h"
 #include "core/TRect.h"
 #include "core/TVector.h"
+#include "tests/support/Printed.h"
 
 namespace {
 
 constexpr int32_t B = BadValue;
-
-template <class T> std::string Printed(const T& v) {
-    std::ostringstream os;
-    os << v;
-    return os.str();
-}
 
 TEST(TVectorTest, AddKeepsUndefinedPerCoordinate) {
     struct Case {

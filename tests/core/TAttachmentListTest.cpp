@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,18 +14,13 @@
 #include "core/TExBase.h"
 #include "core/TMemoryStream.h"
 #include "core/blockstream.h"
-#include "tests/core/CoreTestFiles.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/ContainerWriter.h"
+#include "tests/support/LeRecord.h"
 #include "tests/support/ResourceBounds.h"
 #include "tests/support/ThrownText.h"
 
 namespace {
-
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(seed + i * 7);
-    return v;
-}
 
 std::string DataOf(const TAttachment* a) {
     return a && a->Data() ? std::string(reinterpret_cast<const char*>(a->Data()), a->size) : std::string();
@@ -48,7 +44,7 @@ void RoundTrip(const TempFolder& dir, TAttachmentList& list, TAttachmentList& ba
 TEST(TAttachmentListTest, WrittenDirectoryReadsBackAndFindsNamesCaseInsensitively) {
     TempFolder dir;
     TAttachmentList list;
-    const std::vector<uint8_t> logo = Pattern(300, 1); // spans three blocks
+    const std::vector<uint8_t> logo = BytePattern(300, 1); // spans three blocks
     list.Add("logo.bmp", logo.data(), 300);
     list.Add("empty.txt", nullptr, 0);
     list.Add("img\\Photo.JPG", "jpeg", 4);
@@ -83,14 +79,14 @@ TEST(TAttachmentListTest, DirectorySpanningSeveralBlocksReadsBack) {
     TAttachmentList list;
     for (int i = 0; i < 30; ++i) {
         const std::string name = "images/picture-" + std::to_string(100 + i) + ".png";
-        const std::vector<uint8_t> bytes = Pattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
+        const std::vector<uint8_t> bytes = BytePattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
         list.Add(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size()));
     }
     TAttachmentList back;
     RoundTrip(dir, list, back);
     ASSERT_EQ(back.Count(), 30);
     for (int i = 0; i < 30; ++i) {
-        const std::vector<uint8_t> bytes = Pattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
+        const std::vector<uint8_t> bytes = BytePattern(static_cast<size_t>(i * 11), static_cast<uint8_t>(i));
         const std::string name = "IMAGES/Picture-" + std::to_string(100 + i) + ".PNG";
         EXPECT_EQ(DataOf(back.Find(name.c_str())), std::string(bytes.begin(), bytes.end())) << name;
         EXPECT_STREQ(back.Entry(i)->name.c_str(), list.Entry(i)->name.c_str()); // directory order kept
@@ -124,7 +120,9 @@ TEST(TAttachmentListTest, NoMagicOrNoEntriesGiveAnEmptyList) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.File("none.qdf");
-        int32_t seg = WriteContainer(path, {}, [&](const std::vector<int32_t>&) { return c.payload; });
+        ContainerWriter file;
+        const int32_t seg = file.Add(c.payload);
+        file.Save(path);
         blockstream in;
         ASSERT_EQ(in.Open(path.c_str(), true), 0);
         TAttachmentList list;
@@ -144,18 +142,6 @@ struct HostileCase {
 };
 
 // Appends a block that ends right after its next field (-1): an empty segment at the end of the file.
-void AppendEmptyBlock(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "ab");
-    ASSERT_NE(f, nullptr);
-    fseek(f, 0, SEEK_END);
-    long size = ftell(f);
-    for (; size % 128 != 0; ++size)
-        fputc(0, f);
-    for (int i = 0; i < 4; ++i)
-        fputc(0xFF, f);
-    fclose(f);
-}
-
 LeRecord Header(uint32_t count) {
     return std::move(LeRecord().u32(kAttachmentMagic).u32(1).u32(count));
 }
@@ -231,9 +217,14 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
     TempFolder dir;
     for (const HostileCase& c : cases) {
         const std::string path = dir.File("hostile.qdf");
-        int32_t seg = WriteContainer(path, c.attachments, c.directory);
+        ContainerWriter file;
+        std::vector<int32_t> blocks;
+        for (const std::vector<uint8_t>& a : c.attachments)
+            blocks.push_back(file.Add(a));
+        const int32_t seg = file.Add(c.directory(blocks));
         if (c.emptyTail)
-            AppendEmptyBlock(path);
+            file.Add({});
+        file.Save(path);
         blockstream in;
         ASSERT_EQ(in.Open(path.c_str(), true), 0);
         TAttachmentList list;
@@ -257,17 +248,17 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
 // once per ten entries.
 TEST(TAttachmentListLargeTest, ManyEntriesReadInLinearTime) {
     constexpr uint32_t kEntries = 100000;
-    std::string file;
-    AppendSegment(file, {}); // block 0: left for the directory, written last
+    ContainerWriter file;
+    file.Add({}); // block 0: left for the directory, written last
     std::vector<int32_t> segments;
     for (uint32_t i = 0; i < kEntries; ++i)
-        segments.push_back(AppendSegment(file, LeRecord().u32(0).bytes)); // size 0
+        segments.push_back(file.Add(LeRecord().u32(0).bytes)); // size 0
     LeRecord dirRecord = Header(kEntries);
     for (uint32_t i = 0; i < kEntries; ++i)
         dirRecord.u32(static_cast<uint32_t>(segments[i])).u32(0); // no name
-    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    const int32_t dirSeg = file.Add(dirRecord.bytes);
     TempFolder dir;
-    dir.Write("many.qdf", file);
+    file.Save(dir.File("many.qdf"));
 
     const auto start = std::chrono::steady_clock::now();
     blockstream in;
@@ -283,14 +274,14 @@ TEST(TAttachmentListLargeTest, ManyEntriesReadInLinearTime) {
 // entry, not read (and its array grown) to the end.
 TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentIsRefusedAtOnce) {
     constexpr uint32_t kEntries = 1650000;
-    std::string file;
-    const int32_t empty = AppendSegment(file, LeRecord().u32(0).bytes);
+    ContainerWriter file;
+    const int32_t empty = file.Add(LeRecord().u32(0).bytes);
     LeRecord dirRecord = Header(kEntries);
     for (uint32_t i = 0; i < kEntries; ++i)
         dirRecord.u32(static_cast<uint32_t>(empty)).u32(0);
-    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    const int32_t dirSeg = file.Add(dirRecord.bytes);
     TempFolder dir;
-    dir.Write("same.qdf", file);
+    file.Save(dir.File("same.qdf"));
 
     const auto start = std::chrono::steady_clock::now();
     blockstream in;
@@ -306,18 +297,18 @@ TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentIsRefusedAtOnce) {
 // the bytes are read once at most, so memory stays near 1 MB instead of 2 GB.
 TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsNotReadAgain) {
     constexpr uint32_t kEntries = 2001;
-    std::string file;
+    ContainerWriter file;
     std::vector<uint8_t> big = LeRecord().u32(1 << 20).bytes;
     big.resize(big.size() + (1 << 20), 0x5A);
-    const int32_t seg = AppendSegment(file, big);
+    const int32_t seg = file.Add(big);
     LeRecord dirRecord = Header(kEntries);
     for (uint32_t i = 0; i < kEntries; ++i)
         dirRecord.u32(static_cast<uint32_t>(seg))
             .u32(1)
             .text(std::string(1, static_cast<char>('a' + i % 26)));
-    const int32_t dirSeg = AppendSegment(file, dirRecord.bytes);
+    const int32_t dirSeg = file.Add(dirRecord.bytes);
     TempFolder dir;
-    dir.Write("shared.qdf", file);
+    file.Save(dir.File("shared.qdf"));
     if (truncate(dir.File("shared.qdf").c_str(), off_t(4) << 30) != 0)
         GTEST_SKIP() << "no sparse files here";
 

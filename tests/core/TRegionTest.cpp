@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/TRegion.h"
+#include "tests/support/Printed.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ TRegion WithPorts(std::initializer_list<int32_t> ports) {
         ++i;
     }
     return r;
-}
-
-std::string Printed(const TRect& r) {
-    std::ostringstream os;
-    os << r;
-    return os.str();
 }
 
 TEST(TRegionTest, PortSearchTable) {
@@ -156,19 +151,15 @@ TEST(TRegionTest, GrowsBySixteenAndClearKeepsBounds) {
 }
 
 TEST(TRegionTest, PrintDumpsIndentedEntries) {
-    std::ostringstream empty;
-    TRegion().Print(empty);
-    EXPECT_EQ(empty.str(), "REGION:\n (empty)\n");
+    EXPECT_EQ(Printed(TRegion()), "REGION:\n (empty)\n");
 
     TRegion r;
     r.Add(TPortRect(0, TRect(0, 0, 100, 50), -1));
     r.Add(TPortRect(-1, TRect(0, B, 1, 1), 4));
-    std::ostringstream os;
-    r.Print(os);
-    EXPECT_EQ(os.str(), "REGION:\n"
-                        "  (0) PORT:ID:0 RECT:{(0,0),(100,50)} OBJID:ID:BAD\n"
-                        "  (1) PORT:ID:BAD RECT:{(0,*BAD*),(1,1)} OBJID:ID:4\n"
-                        "\n");
+    EXPECT_EQ(Printed(r), "REGION:\n"
+                          "  (0) PORT:ID:0 RECT:{(0,0),(100,50)} OBJID:ID:BAD\n"
+                          "  (1) PORT:ID:BAD RECT:{(0,*BAD*),(1,1)} OBJID:ID:4\n"
+                          "\n");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Win32ErrorText.h"
-#include "tests/core/CoreTestFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

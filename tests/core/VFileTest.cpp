@@ -12,7 +12,7 @@
 #include "core/TAttachmentList.h"
 #include "core/VFile.h"
 #include "platform/RegularFile.h"
-#include "tests/core/CoreTestFiles.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "tests/support/BytePattern.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
@@ -26,13 +27,6 @@ struct RawBlock {
     int32_t next;
     Bytes payload;
 };
-
-Bytes Pattern(size_t n, uint8_t seed) {
-    Bytes b(n);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>(seed + i * 7);
-    return b;
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -102,31 +96,31 @@ protected:
 } // namespace
 
 TEST_F(BlockstreamTest, ChainReadsInLinkOrder) {
-    const Bytes a = Pattern(124, 1), b = Pattern(124, 2), c = Pattern(124, 3);
+    const Bytes a = BytePattern(124, 1), b = BytePattern(124, 2), c = BytePattern(124, 3);
     // Segment 0 is blocks 0 -> 2 -> 1; block 3 is a second segment of its own.
-    WriteBlocks({{2, a}, {-1, c}, {1, b}, {-1, Pattern(10, 9)}});
+    WriteBlocks({{2, a}, {-1, c}, {1, b}, {-1, BytePattern(10, 9)}});
     ExpectSegment(0, Concat({a, b, c}));
     ExpectSegment(2, Concat({b, c})); // any block starts a chain
-    ExpectSegment(3, Pattern(10, 9));
+    ExpectSegment(3, BytePattern(10, 9));
 }
 
 TEST_F(BlockstreamTest, SegmentsInAnyOrderAndBlockCount) {
-    WriteBlocks({{-1, Pattern(124, 1)}, {-1, Pattern(124, 2)}, {-1, Pattern(44, 3)}}, 44);
+    WriteBlocks({{-1, BytePattern(124, 1)}, {-1, BytePattern(124, 2)}, {-1, BytePattern(44, 3)}}, 44);
     blockstream bs;
     ASSERT_EQ(bs.Open(path_.c_str(), true), 0);
     EXPECT_EQ(bs.BlockCount(), 2); // 300 bytes
-    EXPECT_EQ(ReadSegmentByGet(bs, 2), Pattern(44, 3));
-    EXPECT_EQ(ReadSegmentByGet(bs, 0), Pattern(124, 1));
-    EXPECT_EQ(ReadSegmentByGet(bs, 1), Pattern(124, 2));
+    EXPECT_EQ(ReadSegmentByGet(bs, 2), BytePattern(44, 3));
+    EXPECT_EQ(ReadSegmentByGet(bs, 0), BytePattern(124, 1));
+    EXPECT_EQ(ReadSegmentByGet(bs, 1), BytePattern(124, 2));
 }
 
 TEST_F(BlockstreamTest, EmptySegmentAndShortLastBlock) {
     // Block 1 is the file's last block and holds only its next field.
-    WriteBlocks({{-1, Pattern(124, 1)}, {-1, {}}}, 0);
+    WriteBlocks({{-1, BytePattern(124, 1)}, {-1, {}}}, 0);
     ExpectSegment(1, {});
     // Block 1 ends 20 bytes into its payload; segment 0 links to it: the short unpadded block counts.
-    WriteBlocks({{1, Pattern(124, 1)}, {-1, Pattern(20, 5)}}, 20);
-    ExpectSegment(0, Concat({Pattern(124, 1), Pattern(20, 5)}));
+    WriteBlocks({{1, BytePattern(124, 1)}, {-1, BytePattern(20, 5)}}, 20);
+    ExpectSegment(0, Concat({BytePattern(124, 1), BytePattern(20, 5)}));
     // The last block has not even its whole next field: the chain ends before it.
     Bytes file(128, 0);
     file[0] = 1; // block 0 -> block 1
@@ -137,7 +131,7 @@ TEST_F(BlockstreamTest, EmptySegmentAndShortLastBlock) {
 }
 
 TEST_F(BlockstreamTest, HostileLinksEndTheSegment) {
-    const Bytes a = Pattern(124, 1), b = Pattern(124, 2);
+    const Bytes a = BytePattern(124, 1), b = BytePattern(124, 2);
     struct Case {
         const char* what;
         std::vector<RawBlock> blocks;
@@ -165,7 +159,7 @@ TEST_F(BlockstreamTest, HostileLinksEndTheSegment) {
 // remembers of the chain grows with the blocks read, not with the link's value.
 TEST_F(BlockstreamTest, FarLinkInASparseFileCostsNoMemory) {
     const int32_t far = INT32_MAX - 1;
-    const Bytes a = Pattern(124, 1);
+    const Bytes a = BytePattern(124, 1);
     WriteBlocks({{far, a}});
     if (truncate(path_.c_str(), static_cast<off_t>(INT32_MAX) * 128) != 0)
         GTEST_SKIP() << "no sparse files here";
@@ -198,14 +192,14 @@ TEST_F(BlockstreamTest, NoOpenFileAndPeek) {
     EXPECT_FALSE(closed.IsOpen());
     EXPECT_EQ(closed.Get(), -1);
 
-    WriteBlocks({{-1, Pattern(3, 1)}}, 3);
+    WriteBlocks({{-1, BytePattern(3, 1)}}, 3);
     blockstream bs;
     ASSERT_EQ(bs.Open(path_.c_str(), true), 0);
     bs.SetSegment(0);
     EXPECT_EQ(bs.Peek(), 0); // not supported: nothing consumed
-    EXPECT_EQ(bs.Get(), Pattern(3, 1)[0]);
+    EXPECT_EQ(bs.Get(), BytePattern(3, 1)[0]);
     EXPECT_EQ(bs.Peek(), 0);
-    EXPECT_EQ(bs.Get(), Pattern(3, 1)[1]);
+    EXPECT_EQ(bs.Get(), BytePattern(3, 1)[1]);
     EXPECT_TRUE(bs.Ok());
     EXPECT_EQ(bs.Close(), 0);
     EXPECT_EQ(bs.Get(), -1);
@@ -213,8 +207,8 @@ TEST_F(BlockstreamTest, NoOpenFileAndPeek) {
 
 // A file of exactly four blocks gets block 4; 125 bytes fill its payload and chain block 5 for the last one.
 TEST_F(BlockstreamTest, WriteSideByteImage) {
-    const Bytes earlier = Pattern(4 * 124, 1);
-    const Bytes data = Pattern(125, 50);
+    const Bytes earlier = BytePattern(4 * 124, 1);
+    const Bytes data = BytePattern(125, 50);
     {
         blockstream bs;
         ASSERT_EQ(bs.Open(path_.c_str(), false), 0);
@@ -243,31 +237,32 @@ TEST_F(BlockstreamTest, WriteSideByteImage) {
 }
 
 TEST_F(BlockstreamTest, NewBlocksArePaddedAndWritingResumesInPlace) {
-    WriteRaw(Pattern(1000, 9)); // an older, longer file: opening for writing starts it anew
+    WriteRaw(BytePattern(1000, 9)); // an older, longer file: opening for writing starts it anew
     blockstream bs;
     ASSERT_EQ(bs.Open(path_.c_str(), false), 0);
     ASSERT_EQ(bs.StartSegment(), 0);
-    bs.Output().Write(Pattern(124, 1).data(), 124);
+    bs.Output().Write(BytePattern(124, 1).data(), 124);
     ASSERT_EQ(bs.StartSegment(), 1);
-    bs.Output().Write(Pattern(2, 2).data(), 2); // the file is now 134 bytes
-    ASSERT_EQ(bs.newsegment(), 2);              // padded to 256 first
+    bs.Output().Write(BytePattern(2, 2).data(), 2); // the file is now 134 bytes
+    ASSERT_EQ(bs.newsegment(), 2);                  // padded to 256 first
     // Writing goes on in segment 1 even though newsegment moved the file position to the end; the 50
     // bytes land in block 1's payload where the padding was.
-    bs.Output().Write(Pattern(50, 3).data(), 50);
+    bs.Output().Write(BytePattern(50, 3).data(), 50);
     EXPECT_TRUE(bs.Output().Ok());
     ASSERT_EQ(bs.Close(), 0);
 
     const Bytes file = ReadFile();
     ASSERT_EQ(file.size(), 260u);
-    EXPECT_EQ(Bytes(file.begin() + 134, file.begin() + 184), Pattern(50, 3));
+    EXPECT_EQ(Bytes(file.begin() + 134, file.begin() + 184), BytePattern(50, 3));
     EXPECT_EQ(Bytes(file.begin() + 184, file.begin() + 256), Bytes(72, 0)); // the padding
     EXPECT_EQ(Bytes(file.begin() + 256, file.begin() + 260), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-    ExpectSegment(1, Concat({Pattern(2, 2), Pattern(50, 3), Bytes(72, 0)})); // the padding reads as payload
+    ExpectSegment(
+        1, Concat({BytePattern(2, 2), BytePattern(50, 3), Bytes(72, 0)})); // the padding reads as payload
     ExpectSegment(2, {});
 }
 
 TEST_F(BlockstreamTest, WriteFailuresAreReported) {
-    WriteBlocks({{-1, Pattern(3, 1)}}, 3);
+    WriteBlocks({{-1, BytePattern(3, 1)}}, 3);
     blockstream bs;
     bs.Output().Put(1);
     EXPECT_FALSE(bs.Output().Ok()); // nothing open

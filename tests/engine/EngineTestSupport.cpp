@@ -11,7 +11,11 @@
 #include "qdl/TNodeClass.h"
 #include "qdl/TPort.h"
 #include "qdl/TSystemCode.h"
+#include "tests/support/QdlRecords.h"
 #include "tests/support/ThrownText.h"
+
+using qdltest::NodeBytes;
+using qdltest::NodeRec;
 
 void EnsureSystemTables() {
     RegisterQdlClasses();
@@ -112,28 +116,6 @@ void ExpectErrors(TNode& node, const std::vector<TBuiltinError>& cases, TCallPla
         EXPECT_EQ(ErrorText(node, c.name, c.args, place), c.error) << c.name << " #" << (&c - cases.data());
 }
 
-std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, int32_t classIndex,
-                                     const std::vector<std::pair<uint32_t, int32_t>>& children,
-                                     int32_t uniqueId, int32_t passCounters) {
-    TMemoryOStream out;
-    WriteInt32(out, indexInParent);
-    WriteInt32(out, parentSlot);
-    WriteInt32(out, classIndex);
-    WriteUInt32(out, static_cast<uint32_t>(children.size()));
-    for (const auto& [block, port] : children) {
-        WriteUInt32(out, block);
-        WriteInt32(out, port);
-        const uint8_t flagsAndPad[4] = {0, 0, 0, 0};
-        WriteBytes(out, flagsAndPad, 4);
-    }
-    WriteUInt32(out, 0); // value handles
-    WriteInt32(out, uniqueId);
-    WriteUInt32(out, static_cast<uint32_t>(passCounters));
-    for (int32_t i = 0; i < passCounters; ++i)
-        WriteInt32(out, -1);
-    return out.Bytes();
-}
-
 TTestTree::TTestTree() {
     EnsureSystemTables();
     auto* body = new TNodeClass("Body");
@@ -142,8 +124,18 @@ TTestTree::TTestTree() {
     body->allowedParents.push_back(0);
     classes.Append(body);
 
-    TMemoryIStream rootRecord(NodeRecordBytes(-1, -1, 0, {{3, 0}, {4, 1}, {5, 1}}, 17, 2));
+    NodeRec rootRec;
+    rootRec.children = {{3, 0, 0}, {4, 1, 0}, {5, 1, 0}};
+    rootRec.handles = {};
+    rootRec.uniqueId = 17;
+    rootRec.pass = {-1, -1};
+    TMemoryIStream rootRecord(NodeBytes(rootRec));
     root = std::make_unique<TNode>(nullptr, &classes, rootRecord);
-    TMemoryIStream kidRecord(NodeRecordBytes(0, 0, 0, {}, 18, 2));
+    NodeRec kidRec = rootRec;
+    kidRec.indexInParent = 0;
+    kidRec.parentSlot = 0;
+    kidRec.children = {};
+    kidRec.uniqueId = 18;
+    TMemoryIStream kidRecord(NodeBytes(kidRec));
     kid = std::make_unique<TNode>(root.get(), &classes, kidRecord);
 }

@@ -1,5 +1,5 @@
-// Helpers of the engine tests: values in one call, a small node tree built in memory, and a call of a
-// built-in exactly as the system-call instruction makes it.
+// Helpers of the engine tests: values in one call (tests/support/ValueMakers.h), a small node tree built in
+// memory, and a call of a built-in exactly as the system-call instruction makes it.
 //
 // Contract:
 // - EnsureSystemTables registers the QDL classes and builds the system tables (once per process).
@@ -26,6 +26,7 @@
 #include "qdl/TNode.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TValue.h"
+#include "tests/support/ValueMakers.h"
 
 class TCanvas;
 class TSystemCode;
@@ -33,28 +34,6 @@ class TSystemCode;
 void EnsureSystemTables();
 // The method named name in SystemCodeTables[table], or null.
 TSystemCode* FindBuiltin(int32_t table, const char* name);
-
-inline TValue S(const char* text) {
-    return TValue(text);
-}
-inline TValue NullS() {
-    return TValue(TStr());
-}
-inline TValue N(double x) {
-    return TValue(x);
-}
-inline TValue P(int32_t x, int32_t y) {
-    return TValue(TVector(x, y));
-}
-inline TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return TValue(TRect(x1, y1, x2, y2));
-}
-inline TValue F(uint32_t bits) {
-    return TValue(TFlag(bits));
-}
-inline TValue I(int32_t index) {
-    return TValue(TId(index));
-}
 
 // The print form of a value ("NULL" for an empty one), prefixed with its kind: "String:abc".
 std::string Shown(const TValue& v);
@@ -85,12 +64,6 @@ struct TBuiltinError {
 void ExpectResults(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place = {});
 void ExpectFirstArgs(TNode& node, const std::vector<TBuiltinCase>& cases, TCallPlace place = {});
 void ExpectErrors(TNode& node, const std::vector<TBuiltinError>& cases, TCallPlace place = {});
-
-// Bytes of a node record: index in parent, parent slot, class index, child entries {block, port},
-// no value handles, the unique id, passCounters counters of -1.
-std::vector<uint8_t> NodeRecordBytes(int32_t indexInParent, int32_t parentSlot, int32_t classIndex,
-                                     const std::vector<std::pair<uint32_t, int32_t>>& children,
-                                     int32_t uniqueId, int32_t passCounters);
 
 class TTestTree {
 public:

@@ -7,6 +7,24 @@
 #include "qdl/TPort.h"
 #include "qdl/TVarBase.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/QdlRecords.h"
+
+namespace {
+
+// A node record of no children and no value handles, one pass counter of -1 per port.
+qdltest::NodeRec BareNode(int32_t indexInParent, int32_t parentSlot, int32_t classIndex, int32_t uniqueId,
+                          int32_t ports) {
+    qdltest::NodeRec r;
+    r.indexInParent = indexInParent;
+    r.parentSlot = parentSlot;
+    r.classIndex = classIndex;
+    r.handles = {};
+    r.uniqueId = uniqueId;
+    r.pass.assign(static_cast<size_t>(ports), -1);
+    return r;
+}
+
+} // namespace
 
 TValue& TScriptedCall::Arg(int32_t i) const {
     const int64_t count = env.Stack().Count();
@@ -99,7 +117,7 @@ TNodeClass* TScriptedTree::AddClass(const char* name, const std::vector<const ch
 
 TNode* TScriptedTree::MakeRoot(int32_t classIndex, int32_t uniqueId) {
     const int32_t ports = classes.At(classIndex)->ports.Count();
-    TMemoryIStream record(NodeRecordBytes(-1, -1, classIndex, {}, uniqueId, ports));
+    TMemoryIStream record(qdltest::NodeBytes(BareNode(-1, -1, classIndex, uniqueId, ports)));
     root = std::make_unique<TNode>(nullptr, &classes, record);
     return root.get();
 }
@@ -112,7 +130,7 @@ TNode* TScriptedTree::AddChild(TNode* parent, int32_t port, int32_t classIndex, 
         at = parents.insert(parents.end(), parent->classIndex);
     const auto slot = static_cast<int32_t>(at - parents.begin());
     TMemoryIStream record(
-        NodeRecordBytes(parent->children.Count(), slot, classIndex, {}, uniqueId, c->ports.Count()));
+        qdltest::NodeBytes(BareNode(parent->children.Count(), slot, classIndex, uniqueId, c->ports.Count())));
     auto* child = new TNode(parent, &classes, record);
     parent->children.Append(TNodeChild{0, child, port, TNodeChild::Loaded});
     return child;

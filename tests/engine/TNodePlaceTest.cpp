@@ -14,21 +14,10 @@
 #include "qdl/TPort.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/ScriptedTree.h"
+#include "tests/support/Printed.h"
 #include "tests/support/ThrownText.h"
 
 namespace {
-
-std::string Printed(const TPlaceRet& r) {
-    std::ostringstream s;
-    s << r;
-    return s.str();
-}
-
-std::string RegionText(const TRegion& r) {
-    std::ostringstream s;
-    r.Print(s);
-    return s.str();
-}
 
 // Placement parameters of pass `pass` on a page that started with pass `page`, in a run that started with
 // pass 1.
@@ -132,7 +121,7 @@ TEST_F(PlaceTest, ChildSizeOriginAndRegionEntryFollowCalcRect) {
     EXPECT_EQ(seenSize, TVector(200, 200));
     EXPECT_EQ(seenOrigin, TVector(100, 200));
     EXPECT_EQ(canvas.GetState()->origin, TVector(0, 0)); // popped again
-    EXPECT_EQ(RegionText(root->region), "REGION:\n  (0) PORT:ID:1 RECT:{(100,200),(150,220)} OBJID:ID:0\n\n");
+    EXPECT_EQ(Printed(root->region), "REGION:\n  (0) PORT:ID:1 RECT:{(100,200),(150,220)} OBJID:ID:0\n\n");
     EXPECT_EQ(r.Rect, TRect(100, 200, 150, 220));
     EXPECT_TRUE(r.Has(TPlaceRet::Done));
 }

@@ -40,7 +40,7 @@ protected:
         return std::make_unique<TNode>(nullptr, &table_, &bs_, static_cast<uint32_t>(rootBlock));
     }
 
-    QdfWriter writer_;
+    ContainerFile writer_;
     blockstream bs_;
     TNodeClassTable table_;
 };

@@ -14,6 +14,7 @@
 #include "qdl/TEnvironment.h"
 #include "qdl/TExQdl.h"
 #include "tests/support/ThrownText.h"
+#include "tests/support/ValueMakers.h"
 
 using qdlprog::QdlProgram;
 
@@ -22,31 +23,6 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 constexpr int32_t U = BadValue; // the undefined coordinate
-
-TValue N(double x) {
-    return TValue(x);
-}
-TValue S(const char* s) {
-    return TValue(s);
-}
-TValue P(int32_t x, int32_t y) {
-    return TValue(TVector(x, y));
-}
-TValue R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return TValue(TRect(TVector(x1, y1), TVector(x2, y2)));
-}
-TValue F(uint32_t bits) {
-    return TValue(TFlag(bits));
-}
-TValue Empty() {
-    return TValue();
-}
-TValue True() {
-    return N(1.0);
-}
-TValue False() {
-    return N(0.0);
-}
 
 // Same kind and payload; Numerics must agree on NaN and on the sign of zero as well.
 ::testing::AssertionResult SameValue(const TValue& got, const TValue& want) {

@@ -1,48 +1,152 @@
-// The seed corpus of fuzz_qdl (written by tests/qdl/fuzz/make_corpus.py) holds valid records, so the
-// fuzzer starts from inputs that reach deep into the readers.
+// The seed corpora of the fuzz targets (tests/support/FuzzSeeds.h, written by write_fuzz_seeds) hold
+// valid inputs, so the fuzzers start from inputs that reach deep into the readers: each seed is read
+// back here by the reader its fuzz target drives.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 #include "QdlTestSupport.h"
+#include "core/TAttachmentList.h"
 #include "core/TMemoryStream.h"
 #include "core/blockstream.h"
 #include "qdl/TCallFrame.h"
 #include "qdl/TNode.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/FuzzSeeds.h"
+#include "tests/support/TempFolder.h"
 
 using namespace qdltest;
 
 namespace {
 
-std::vector<uint8_t> Seed(const char* name) {
-    std::ifstream f(std::string(QDL_FUZZ_CORPUS_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+// The seed as the tool writes it.
+std::vector<uint8_t> Seed(const char* corpus, const char* name) {
+    TempFolder folder;
+    WriteFuzzSeeds(folder.Path());
+    const std::string bytes = ReadWholeFile(folder.Path() + "/corpus_" + corpus + "/" + name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Reads segment seg of a container to its end.
+std::string SegmentOf(blockstream& bs, int32_t seg) {
+    bs.SetSegment(seg);
+    std::string text;
+    for (int c; (c = bs.Get()) >= 0;)
+        text.push_back(static_cast<char>(c));
+    return text;
+}
+
+std::string DataOf(const TAttachment* a) {
+    return a && a->Data() ? std::string(reinterpret_cast<const char*>(a->Data()), a->size) : std::string();
 }
 
 } // namespace
 
+TEST(SeedCorpusTest, EveryCorpusHoldsItsSeeds) {
+    TempFolder folder;
+    WriteFuzzSeeds(folder.Path());
+    const struct {
+        const char* corpus;
+        std::set<std::string> seeds;
+    } expected[] = {
+        {"container",
+         {"directory_two_attachments", "chain_of_three_blocks", "empty_segment", "short_last_block",
+          "colliding_names"}},
+        {"attachments", {"three_entries", "no_entries", "colliding_names", "no_magic"}},
+        {"qdl", {"class_table", "node_root", "node_child", "container_tree", "run_methods"}},
+    };
+    for (const auto& e : expected) {
+        std::set<std::string> found;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(folder.File(std::string("corpus_") + e.corpus))) {
+            found.insert(entry.path().filename().string());
+            EXPECT_GT(entry.file_size(), 0u) << entry.path();
+        }
+        EXPECT_EQ(found, e.seeds) << e.corpus;
+    }
+}
+
+// The container seeds read back through the block layer and the attachment directory.
+TEST(SeedCorpusTest, ContainerSeedsReadBack) {
+    TempFolder folder;
+    const std::string path = folder.File("seed.qdf");
+    const auto open = [&](const char* name, blockstream& bs) {
+        WriteWholeFile(path, Seed("container", name));
+        ASSERT_EQ(bs.Open(path.c_str(), true), 0) << name;
+    };
+    {
+        blockstream bs;
+        open("directory_two_attachments", bs);
+        TAttachmentList list;
+        list.Read(bs, 0);
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(DataOf(list.Find("HELLO.TXT")), "hello");
+        const std::vector<uint8_t> big = BytePattern(300, 0, 13);
+        EXPECT_EQ(DataOf(list.Find("big.bmp")), std::string(big.begin(), big.end()));
+    }
+    {
+        blockstream bs;
+        open("colliding_names", bs);
+        TAttachmentList list;
+        list.Read(bs, 0);
+        EXPECT_EQ(DataOf(list.Find("plumless")), "P");
+        EXPECT_EQ(DataOf(list.Find("buckeroo")), "B");
+    }
+    const struct {
+        const char* name;
+        size_t bytes; // in segment 0
+        size_t fileSize;
+    } plain[] = {{"chain_of_three_blocks", 372, 3 * 128},
+                 {"empty_segment", 0, 4},
+                 {"short_last_block", 130, 128 + 4 + 6}}; // the last block ends with its payload
+    for (const auto& c : plain) {
+        EXPECT_EQ(Seed("container", c.name).size(), c.fileSize) << c.name;
+        blockstream bs;
+        open(c.name, bs);
+        EXPECT_EQ(SegmentOf(bs, 0).size(), c.bytes) << c.name;
+    }
+}
+
+// The directory seeds of fuzz_attachments, read in the container its target puts them in.
+TEST(SeedCorpusTest, AttachmentSeedsReadInTheTargetsContainer) {
+    const struct {
+        const char* name;
+        int32_t entries;
+    } cases[] = {{"three_entries", 3}, {"no_entries", 0}, {"colliding_names", 2}, {"no_magic", 0}};
+    TempFolder folder;
+    for (const auto& c : cases) {
+        ContainerWriter file;
+        for (const std::vector<uint8_t>& a : FuzzAttachmentPayloads())
+            file.Add(a);
+        const int32_t dir = file.Add(Seed("attachments", c.name));
+        file.Save(folder.File("seed.qdf"));
+        blockstream bs;
+        ASSERT_EQ(bs.Open(folder.File("seed.qdf").c_str(), true), 0);
+        TAttachmentList list;
+        list.Read(bs, dir);
+        EXPECT_EQ(list.Count(), c.entries) << c.name;
+    }
+}
+
 TEST(SeedCorpusTest, ClassTableSeedIsTheTestsTable) {
-    std::vector<uint8_t> seed = Seed("class_table");
+    std::vector<uint8_t> seed = Seed("qdl", "class_table");
     ASSERT_FALSE(seed.empty());
     EXPECT_EQ(seed[0], 0); // the fuzzer's selector
     EXPECT_EQ(std::vector<uint8_t>(seed.begin() + 1, seed.end()), ClassTableBytes());
 }
 
 TEST(SeedCorpusTest, ContainerSeedIsAWholeTree) {
-    std::vector<uint8_t> seed = Seed("container_tree");
+    std::vector<uint8_t> seed = Seed("qdl", "container_tree");
     ASSERT_GT(seed.size(), 1u);
-    QdfWriter file; // only for its scratch path
-    {
-        std::ofstream f(file.Path(), std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(seed.data() + 1),
-                static_cast<std::streamsize>(seed.size() - 1));
-    }
+    EXPECT_EQ(seed[0], 2);
+    TempFolder folder;
+    WriteWholeFile(folder.File("tree.qdf"), std::vector<uint8_t>(seed.begin() + 1, seed.end()));
     blockstream bs;
-    ASSERT_EQ(bs.Open(file.Path().c_str(), true), 0);
+    ASSERT_EQ(bs.Open(folder.File("tree.qdf").c_str(), true), 0);
     TNodeClassTable table;
     bs.SetSegment(0);
     table.Load(bs);
@@ -53,11 +157,10 @@ TEST(SeedCorpusTest, ContainerSeedIsAWholeTree) {
     EXPECT_EQ(root.children.Get(1)->uniqueId, 13);
 }
 
-// The seed of the machine mode, written by the corpus script from its own encoding of the instruction
-// records, loads and computes what its comment says: Count(3) loops three times, appending to s, and
-// returns 3 + SysC(5).
+// The seed of the machine mode, the Counter class of QdlRecords, loads and computes what its comment
+// says: Count(3) loops three times, appending to s, and returns 3 + SysC(5).
 TEST(SeedCorpusTest, RunSeedComputesWithEveryFamilyOfInstructions) {
-    std::vector<uint8_t> seed = Seed("run_methods");
+    std::vector<uint8_t> seed = Seed("qdl", "run_methods");
     ASSERT_GT(seed.size(), 1u);
     EXPECT_EQ(seed[0], 3);
     TMemoryIStream in(seed.data() + 1, seed.size() - 1);

@@ -38,7 +38,7 @@ protected:
         }
     }
 
-    QdfWriter writer_;
+    ContainerFile writer_;
     blockstream bs_;
     TNodeClassTable table_;
     std::vector<uint8_t> tableBytes_;

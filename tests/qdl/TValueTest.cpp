@@ -114,9 +114,7 @@ TEST(FormatNumberTest, NaNPrintsAsTheCLibraryPrintsItWithTenDecimals) {
     }
     EXPECT_STREQ(FormatNumber(kNaN).c_str(), "nan");
     EXPECT_STREQ(FormatNumber(-kNaN).c_str(), "-nan");
-    std::ostringstream os;
-    TValue(kNaN).Print(os);
-    EXPECT_EQ(os.str(), "nan");
+    EXPECT_EQ(Printed(TValue(kNaN)), "nan");
 }
 
 TEST(TValueTest, KindsChecksAndCastErrors) {

@@ -184,16 +184,6 @@ TEST(TVarRecordTest, LocalTableLoadReplacesTheInitialReturnVariable) {
     EXPECT_EQ(loaded.slotCount, 0);
 }
 
-namespace {
-
-// A tagged parameter-like record (TVarReturn, TVarParameter, TVarNOfParm): head, index, type, storage
-// VARIABLE, visibility Local, passing mode ByValue.
-std::vector<uint8_t> ParamLike(const TRttisClass& entry, const char* name, int32_t index, BasicType type) {
-    return Rec().id(entry).head(name).i32(index).i32(static_cast<int32_t>(type)).i32(0).i32(2).i32(0).bytes;
-}
-
-} // namespace
-
 // A method's first index may reach the result slot, the arguments and the count a call puts below its
 // frame, and no further: deeper entries are the caller's, and an imported variable bound there would free
 // a value the caller still refers to.
@@ -217,35 +207,37 @@ TEST(TVarRecordTest, MethodFirstIndexStaysInsideWhatTheCallPushes) {
         bool accepted;
     } cases[] = {
         {"Numeric result, two parameters, a local: -4",
-         {ParamLike(ret, "RETURN.VALUE", -4, BasicType::Numeric), ParamLike(par, "a", -3, BasicType::Numeric),
-          ParamLike(par, "b", -2, BasicType::String), ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
-          local},
+         {ParamLikeBytes(ret, "RETURN.VALUE", -4, BasicType::Numeric),
+          ParamLikeBytes(par, "a", -3, BasicType::Numeric), ParamLikeBytes(par, "b", -2, BasicType::String),
+          ParamLikeBytes(npar, "NPARM.VALUE", -1, BasicType::Numeric), local},
          1,
          -4,
          true},
         {"no result, one parameter: -2",
-         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -2, BasicType::Numeric),
-          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         {ParamLikeBytes(ret, "RETURN.VALUE", 0, BasicType::NoType),
+          ParamLikeBytes(par, "p", -2, BasicType::Numeric),
+          ParamLikeBytes(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
          0,
          -2,
          true},
         {"no result, no parameters, an imported variable under the caller's entries",
-         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType),
-          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric),
+         {ParamLikeBytes(ret, "RETURN.VALUE", 0, BasicType::NoType),
+          ParamLikeBytes(npar, "NPARM.VALUE", -1, BasicType::Numeric),
           Rec().id(TVarImported::RttisEntry()).head("up").i32(-3).i32(2).i32(0).i32(2).u32(1).i32(0).bytes},
          0,
          -3,
          false},
         {"a NoType result gets no slot from a QDL caller",
-         {ParamLike(ret, "RETURN.VALUE", 0, BasicType::NoType), ParamLike(par, "p", -3, BasicType::Numeric),
-          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         {ParamLikeBytes(ret, "RETURN.VALUE", 0, BasicType::NoType),
+          ParamLikeBytes(par, "p", -3, BasicType::Numeric),
+          ParamLikeBytes(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
          0,
          -3,
          false},
         {"two argument counts do not make room for a second one",
-         {ParamLike(ret, "RETURN.VALUE", -3, BasicType::Numeric),
-          ParamLike(npar, "NPARM.VALUE", -2, BasicType::Numeric),
-          ParamLike(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
+         {ParamLikeBytes(ret, "RETURN.VALUE", -3, BasicType::Numeric),
+          ParamLikeBytes(npar, "NPARM.VALUE", -2, BasicType::Numeric),
+          ParamLikeBytes(npar, "NPARM.VALUE", -1, BasicType::Numeric)},
          0,
          -3,
          false},

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/TExecutionLog.h"
+#include "tests/support/Printed.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -38,10 +39,8 @@ TEST(TPDFPrinterSetup, LayoutSizeFollowsPageSizeCustomSidesAndOrientation) {
     for (const SizeCase& c : SizeCases) {
         int32_t width = 0, height = 0;
         c.setup.GetPageSize(width, height);
-        std::ostringstream setup;
-        c.setup.Print(setup);
-        EXPECT_EQ(width, c.width) << setup.str();
-        EXPECT_EQ(height, c.height) << setup.str();
+        EXPECT_EQ(width, c.width) << Printed(c.setup);
+        EXPECT_EQ(height, c.height) << Printed(c.setup);
     }
 }
 

@@ -1,0 +1,136 @@
+#include "tests/support/FuzzSeeds.h"
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/TAttachmentList.h"
+#include "tests/support/BytePattern.h"
+#include "tests/support/ContainerWriter.h"
+#include "tests/support/LeRecord.h"
+#include "tests/support/QdlRecords.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Sized(const Bytes& bytes) {
+    return LeRecord().u32(static_cast<uint32_t>(bytes.size())).raw(bytes).bytes;
+}
+
+Bytes Text(const char* s) {
+    return LeRecord().text(s).bytes;
+}
+
+struct TDirectoryEntry {
+    uint32_t segment;
+    const char* name;
+};
+
+// An attachment directory: magic, version 1, the count, then per entry its segment and its name.
+Bytes Directory(const std::vector<TDirectoryEntry>& entries) {
+    LeRecord d;
+    d.u32(kAttachmentMagic).u32(1).u32(static_cast<uint32_t>(entries.size()));
+    for (const TDirectoryEntry& e : entries)
+        d.u32(e.segment).u32(static_cast<uint32_t>(std::strlen(e.name))).text(e.name);
+    return d.bytes;
+}
+
+Bytes Container(const std::vector<Bytes>& segments) {
+    ContainerWriter file;
+    for (const Bytes& s : segments)
+        file.Add(s);
+    return file.Data();
+}
+
+// "plumless" and "buckeroo" have the same CRC-32.
+std::vector<TFuzzSeed> ContainerSeeds() {
+    const std::vector<Bytes> a = FuzzAttachmentPayloads();
+    // The directory comes first and takes one block: the attachments follow in blocks 1 and 2.
+    const Bytes twoAttachments = Directory({{1, "hello.txt"}, {2, "Big.BMP"}});
+    Bytes threeBlocks = BytePattern(256, 0, 1);
+    threeBlocks.resize(3 * 124, 0);
+    return {
+        {"directory_two_attachments", Container({twoAttachments, a[0], a[2]})},
+        {"chain_of_three_blocks", Container({threeBlocks})},
+        {"empty_segment", Container({{}})},
+        {"short_last_block", Container({Bytes(130, 'a')})},
+        {"colliding_names",
+         Container({Directory({{1, "plumless"}, {2, "buckeroo"}}), Sized(Text("P")), Sized(Text("B"))})},
+    };
+}
+
+std::vector<TFuzzSeed> AttachmentSeeds() {
+    return {
+        {"three_entries", Directory({{0, "hello.txt"}, {1, "empty.png"}, {2, "Big.BMP"}})},
+        {"no_entries", Directory({})},
+        {"colliding_names", Directory({{0, "plumless"}, {2, "buckeroo"}})},
+        {"no_magic", Bytes(12, 0)},
+    };
+}
+
+Bytes Selected(uint8_t mode, const Bytes& bytes) {
+    Bytes out{mode};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+std::vector<TFuzzSeed> QdlSeeds() {
+    using namespace qdltest;
+    // A tree in a container: the class table, then a child of the root (with a grandchild), the
+    // grandchild, a second child and the root.
+    ContainerWriter tree;
+    tree.Add(ClassTableBytes());
+    const uint32_t first = static_cast<uint32_t>(tree.NextBlock());
+    const uint32_t grandChild = first + 1, second = first + 2;
+    NodeRec a = ChildRec(11);
+    a.children = {{grandChild, 0, 0}};
+    const NodeRec b = GrandChildRec(12);
+    NodeRec root;
+    root.children = {{first, 0, 0}, {second, 1, 2}};
+    if (tree.Add(NodeBytes(a)) != int32_t(first) || tree.Add(NodeBytes(b)) != int32_t(grandChild) ||
+        tree.Add(NodeBytes(ChildRec(13))) != int32_t(second))
+        throw std::logic_error("fuzz seeds: the tree's records are not one block each");
+    tree.Add(NodeBytes(root));
+
+    NodeRec loneRoot;
+    loneRoot.children = {{7, 0, 0}, {8, 1, 1}};
+    NodeRec loneChild = ChildRec(5);
+    loneChild.children = {{3, 0, 0}};
+    return {
+        {"class_table", Selected(0, ClassTableBytes())},   {"node_root", Selected(1, NodeBytes(loneRoot))},
+        {"node_child", Selected(1, NodeBytes(loneChild))}, {"container_tree", Selected(2, tree.Data())},
+        {"run_methods", Selected(3, CounterTableBytes())},
+    };
+}
+
+} // namespace
+
+const std::vector<std::string>& FuzzSeedCorpora() {
+    static const std::vector<std::string> names = {"container", "attachments", "qdl"};
+    return names;
+}
+
+std::vector<TFuzzSeed> FuzzSeeds(const std::string& corpus) {
+    if (corpus == "container")
+        return ContainerSeeds();
+    if (corpus == "attachments")
+        return AttachmentSeeds();
+    if (corpus == "qdl")
+        return QdlSeeds();
+    return {};
+}
+
+void WriteFuzzSeeds(const std::string& folder) {
+    for (const std::string& corpus : FuzzSeedCorpora()) {
+        const std::string dir = folder + "/corpus_" + corpus;
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        if (error)
+            throw std::runtime_error("cannot create " + dir + ": " + error.message());
+        for (const TFuzzSeed& seed : FuzzSeeds(corpus))
+            WriteWholeFile(dir + "/" + seed.name, seed.bytes);
+    }
+}
