@@ -8,7 +8,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/WinUser.h"
 #include "tests/core/GroupingLocale.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 
 namespace {
 

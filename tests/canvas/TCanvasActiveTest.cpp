@@ -3,7 +3,7 @@
 #include "core/TCrc32.h"
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
-#include "tests/canvas/CanvasTestUtil.h"
+#include "tests/canvas/CanvasTestSupport.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/support/ScopedState.h"
 

@@ -5,7 +5,7 @@
 #include "core/TExBase.h"
 #include "core/TKeyTable.h"
 #include "core/TMemoryStream.h"
-#include "tests/canvas/CanvasTestUtil.h"
+#include "tests/canvas/CanvasTestSupport.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/Printed.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TraceState.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/TraceCapture.h"
 
 namespace {

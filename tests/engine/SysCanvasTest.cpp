@@ -7,7 +7,7 @@
 
 #include "core/TKeyTable.h"
 #include "engine/SystemTables.h"
-#include "tests/canvas/CanvasTestUtil.h"
+#include "tests/canvas/CanvasTestSupport.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ThrownText.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/WinError.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/GdiObject.h"
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/GdiPenBrush.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
-#include "tests/platform/GdiTestSupport.h"
 #include "tests/support/FontFiles.h"
+#include "tests/support/MemoryCanvas.h"
 
 namespace {
 

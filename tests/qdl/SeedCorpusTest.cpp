@@ -3,6 +3,7 @@
 // back here by the reader its fuzz target drives.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -38,10 +39,6 @@ std::string SegmentOf(blockstream& bs, int32_t seg) {
     for (int c; (c = bs.Get()) >= 0;)
         text.push_back(static_cast<char>(c));
     return text;
-}
-
-std::string DataOf(const TAttachment* a) {
-    return a && a->Data() ? std::string(reinterpret_cast<const char*>(a->Data()), a->size) : std::string();
 }
 
 } // namespace
@@ -84,17 +81,26 @@ TEST(SeedCorpusTest, ContainerSeedsReadBack) {
         TAttachmentList list;
         list.Read(bs, 0);
         ASSERT_EQ(list.Count(), 2);
-        EXPECT_EQ(DataOf(list.Find("HELLO.TXT")), "hello");
-        const std::vector<uint8_t> big = BytePattern(300, 0, 13);
-        EXPECT_EQ(DataOf(list.Find("big.bmp")), std::string(big.begin(), big.end()));
+        const TAttachment* hello = list.Find("HELLO.TXT");
+        ASSERT_NE(hello, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(hello->Data(), hello->Data() + hello->size),
+                  std::vector<uint8_t>({'h', 'e', 'l', 'l', 'o'}));
+        const TAttachment* big = list.Find("big.bmp");
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(big->Data(), big->Data() + big->size), BytePattern(300, 0, 13));
     }
     {
         blockstream bs;
         open("colliding_names", bs);
         TAttachmentList list;
         list.Read(bs, 0);
-        EXPECT_EQ(DataOf(list.Find("plumless")), "P");
-        EXPECT_EQ(DataOf(list.Find("buckeroo")), "B");
+        ASSERT_EQ(list.Count(), 2);
+        for (const char* name : {"plumless", "buckeroo"}) {
+            const TAttachment* a = list.Find(name);
+            ASSERT_NE(a, nullptr) << name;
+            ASSERT_EQ(a->size, 1) << name;
+            EXPECT_EQ(a->Data()[0], std::toupper(name[0])) << name;
+        }
     }
     const struct {
         const char* name;

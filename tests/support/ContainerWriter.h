@@ -58,6 +58,24 @@ private:
     std::string bytes_;
 };
 
+// The payload of the segment that begins at block `first` of a container's bytes: the payloads of its
+// chain, read without the program's container so that a layout is checked against the format itself. A
+// chain that leaves the file ends the segment there; at most 100000 blocks are followed.
+inline std::string ContainerSegment(const std::string& file, int32_t first) {
+    std::string out;
+    for (int32_t b = first, hops = 0; b >= 0 && hops < 100000; ++hops) {
+        const size_t at = size_t(b) * blockstream::BlockSize;
+        if (at + 4 > file.size())
+            break;
+        out += file.substr(at + 4, blockstream::PayloadSize);
+        uint32_t next = 0;
+        for (int k = 0; k < 4; ++k)
+            next |= uint32_t(static_cast<uint8_t>(file[at + size_t(k)])) << (8 * k);
+        b = static_cast<int32_t>(next);
+    }
+    return out;
+}
+
 class ContainerFile : public ContainerWriter {
 public:
     ContainerFile() : path_(folder_.File("test.qdf")) {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/TExBase.h"
+#include "tests/support/ContainerWriter.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/ResourceBounds.h"
 #include "tests/support/ThrownText.h"
@@ -234,20 +235,6 @@ TEST(ReportRoundTrip, FilesAreLaidOutAsReportFiles) {
     EXPECT_EQ(f.substr(285, 8), std::string("\0\0\0\0\0\0\xf0\x3f", 8));
 }
 
-// The content of the segment that begins at block `first`: the payloads of its chain, read here from the
-// bytes without the program's container, so that the layout is checked against the format itself.
-std::string SegmentOf(const std::string& file, int32_t first) {
-    std::string out;
-    for (int32_t b = first, hops = 0; b >= 0 && hops < 1000; ++hops) {
-        const size_t at = size_t(b) * 128;
-        if (at + 4 > file.size())
-            break;
-        out += file.substr(at + 4, 124);
-        b = static_cast<int32_t>(U32(file, at));
-    }
-    return out;
-}
-
 TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
     TempFolder dir;
     MakeQdf("class C kind 1 further 2\n"
@@ -285,7 +272,7 @@ TEST(ReportRoundTrip, SegmentZeroHoldsTheRecordsInTheirOrder) {
     e.i32(0);                  // top class
     e.i32(0).i32(0);           // globals: no variables, slot count 0
 
-    const std::string seg = SegmentOf(ReadWholeFile(dir.File("s.qdf")), 0);
+    const std::string seg = ContainerSegment(ReadWholeFile(dir.File("s.qdf")), 0);
     const std::string expected = e.String();
     ASSERT_GE(seg.size(), expected.size());
     EXPECT_EQ(seg.substr(0, expected.size()), expected);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pdf/PDFErrorHandler.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 
 namespace {
 

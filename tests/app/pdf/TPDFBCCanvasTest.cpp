@@ -6,7 +6,7 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/barcode/DrawBarCode.h"
 #include "core/TKeyTable.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/TCanvas.h"
 #include "tests/app/pdf/PdfPageFixture.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "core/TAttachmentList.h"
 #include "core/TKeyTable.h"
-#include "tests/app/pdf/PdfTestUtil.h"
-#include "tests/canvas/ole/OleTestDocuments.h"
+#include "tests/app/pdf/PdfTestSupport.h"
+#include "tests/canvas/ole/OleTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "core/TKeyTable.h"
 #include "tests/app/pdf/PdfPageFixture.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/pdf/PDFTrace.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
 #include "tests/app/pdf/PdfPageFixture.h"
-#include "tests/app/pdf/PdfTestUtil.h"
+#include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

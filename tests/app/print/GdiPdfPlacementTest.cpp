@@ -12,7 +12,7 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/gdi/TWinCanvas.h"
 #include "core/TKeyTable.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 

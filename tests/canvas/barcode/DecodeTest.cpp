@@ -2,7 +2,7 @@
 // degrees into an image and decoded by zbarimg (linear codes) and dmtxread (Data Matrix).
 #include "canvas/barcode/DrawBarCode.h"
 
-#include "tests/canvas/barcode/DecodeCases.h"
+#include "tests/canvas/barcode/BarcodeTestSupport.h"
 #include "tests/canvas/barcode/TRasterBCCanvas.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,8 +5,8 @@
 #include "canvas/barcode/DrawBarCode.h"
 #include "canvas/barcode/TBCSettings.h"
 #include "tests/canvas/TLoggingCanvas.h"
-#include "tests/canvas/barcode/DecodeCases.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/canvas/barcode/BarcodeTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "canvas/gdi/TExUnsupported.h"
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
-#include "tests/platform/GdiTestSupport.h"
+#include "tests/support/MemoryCanvas.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TAttachmentList.h"
-#include "tests/canvas/image/RawDecodeSupport.h"
+#include "tests/canvas/image/ImageTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/canvas/image/RawDecodeSupport.h"
+#include "tests/canvas/image/ImageTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/TAttachmentList.h"
 #include "core/TCrc32.h"
 #include "core/TExecutionLog.h"
-#include "tests/canvas/image/ImageMagick.h"
+#include "tests/support/ImageMagick.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/TBitMap.h"
-#include "tests/canvas/image/ImageMagick.h"
+#include "tests/support/ImageMagick.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "canvas/image/TBitMapRaw.h"
 #include "canvas/image/TBitMapTIFF.h"
 #include "core/TAttachmentList.h"
-#include "tests/canvas/image/ImageMagick.h"
-#include "tests/canvas/image/RawDecodeSupport.h"
+#include "tests/canvas/image/ImageTestSupport.h"
+#include "tests/support/ImageMagick.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

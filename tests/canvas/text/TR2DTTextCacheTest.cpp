@@ -3,7 +3,7 @@
 
 #include "core/TCrc32.h"
 
-#include "tests/canvas/text/RtfTestSupport.h"
+#include "tests/canvas/text/TextTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // RTF read into VovoDezi cells and formats, on fake formats.
 #include "canvas/text/TR2DTText.h"
 
-#include "tests/canvas/text/RtfTestSupport.h"
+#include "tests/canvas/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 

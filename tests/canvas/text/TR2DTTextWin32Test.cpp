@@ -5,7 +5,7 @@
 #include "canvas/text/TDTFormatWin32.h"
 #include "canvas/text/TSystemFontTable.h"
 #include "platform/WinUser.h"
-#include "tests/canvas/text/RtfTestSupport.h"
+#include "tests/canvas/text/TextTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

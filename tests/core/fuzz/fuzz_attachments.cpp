@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/fuzz/FuzzCommon.h"
 #include "tests/support/ContainerWriter.h"
 #include "tests/support/FuzzLimits.h"
 #include "tests/support/FuzzSeeds.h"
+#include "tests/support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMaxFuzzInput)

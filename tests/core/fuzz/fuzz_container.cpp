@@ -2,8 +2,8 @@
 // (and a few that cannot) is read to its end, then read as an attachment directory.
 #include <algorithm>
 
-#include "tests/core/fuzz/FuzzCommon.h"
 #include "tests/support/FuzzLimits.h"
+#include "tests/support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMaxFuzzInput)

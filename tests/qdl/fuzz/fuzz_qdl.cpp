@@ -27,9 +27,9 @@
 #include "qdl/TNodeClass.h"
 #include "qdl/TNodeClassTable.h"
 #include "qdl/TVarBase.h"
-#include "tests/core/fuzz/FuzzCommon.h"
 #include "tests/qdl/TestSystemTables.h"
 #include "tests/support/FuzzLimits.h"
+#include "tests/support/FuzzTarget.h"
 #include "tests/support/ThrownText.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // reader must end, a failure must come with a message, and every layout must make progress.
 #include "canvas/text/TSimpleIStreamBigFile.h"
 #include "core/TWinFile.h"
-#include "tests/canvas/text/RtfTestSupport.h"
-#include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/canvas/text/TextTestSupport.h"
+#include "tests/support/FuzzTarget.h"
 
 #include <climits>
 

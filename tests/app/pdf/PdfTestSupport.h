@@ -1,10 +1,11 @@
 // Helpers of the PDF tests: capturing the PDF trace, running the PDF tools nobody here wrote, and
 // replacing pointers in trace text so that lines compare across runs.
 //
-// Contract: header-only. TPdfTraceCapture installs its own stream as PdfLog and puts back the previous
-// one when it goes. RunTool (tests/support/ToolRun.h) runs the PDF tools.
-// PdfErrorOf runs f and gives the text of the TPDFException it throws, "(no exception)" when it returns.
-// NormalizePointers replaces every "0x..." by "P1", "P2", ... in order of first appearance.
+// Contract: header-only. TPdfTraceCapture is the shared TTraceCapture (tests/support/TraceCapture.h) over
+// PdfLog: it installs its own stream and puts back the previous one when it goes. RunTool
+// (tests/support/ToolRun.h) runs the PDF tools. PdfErrorOf runs f and gives the text of the TPDFException it
+// throws, "(no exception)" when it returns. NormalizePointers replaces every "0x..." by "P1", "P2", ... in
+// order of first appearance.
 #pragma once
 
 #include <map>
@@ -15,20 +16,11 @@
 #include "app/pdf/TPDFException.h"
 #include "core/TraceState.h"
 #include "tests/support/ToolRun.h"
+#include "tests/support/TraceCapture.h"
 
-class TPdfTraceCapture {
+class TPdfTraceCapture : public TTraceCapture {
 public:
-    TPdfTraceCapture() : saved_(PdfLog) { PdfLog = &text_; }
-    ~TPdfTraceCapture() { PdfLog = saved_; }
-    TPdfTraceCapture(const TPdfTraceCapture&) = delete;
-    TPdfTraceCapture& operator=(const TPdfTraceCapture&) = delete;
-
-    std::string Text() const { return text_.str(); }
-    void Clear() { text_.str(""); }
-
-private:
-    std::ostream* saved_;
-    std::ostringstream text_;
+    TPdfTraceCapture() : TTraceCapture(PdfLog) {}
 };
 
 inline std::string NormalizePointers(const std::string& text) {

@@ -11,7 +11,7 @@
 #include "canvas/image/ImageDecoding.h"
 #include "canvas/image/TBitMap.h"
 #include "core/TAttachmentList.h"
-#include "tests/core/fuzz/FuzzCommon.h"
+#include "tests/support/FuzzTarget.h"
 
 constexpr size_t kMaxFuzzInput = 64 * 1024;
 // Pictures beyond 2^20 pixels fail as too large, so no run spends its time filling a huge zero picture;

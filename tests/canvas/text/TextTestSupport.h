@@ -1,4 +1,4 @@
-// RTF test helpers: a converter over fake formats and a readable form of a converted text.
+// Helpers of the text tests: an RTF converter over fake formats and a readable form of a converted text.
 //
 // TFakeR2DText makes one TFakeDTFormat per format, named by the character format's text
 // ("'Arial',24,bold"), and converts twips with the screen's HIMETRIC factor 1.764. failFont names a font

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/image/ImageDecoding.h"
-#include "tests/canvas/image/ImageMagick.h"
+#include "tests/support/ImageMagick.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/TempFolder.h"
 
