@@ -1,6 +1,8 @@
 #include "qdl/TNode.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <memory>
 
 #include "core/TExBase.h"
@@ -51,21 +53,22 @@ TNode* TNodeArray::Get(int32_t i) {
     TNode* root = owner_->Root();
     // In a sound file every node has a record of its own; a record read twice would let a small file
     // name one large record thousands of times.
-    if (root->readBlocks_.count(entry.block) != 0)
+    if (root->BlockRead(entry.block))
         ThrowMessage<TExMalformedQdf>("child record at block ", entry.block,
                                       " is already read for another child entry");
     if (root->treeBudget_ == 0)
         QdlMalformed("the node records of the tree hold more bytes than the file");
     // Memory that runs out while a child loads is a load error of the file, like any other, wherever in
     // the run the child is first asked for.
-    TStr what;
-    what.Stream() << " while loading the node record at block " << entry.block;
-    return ReportExhaustion(what.c_str(), [&] {
+    // (Formatted on the stack: no stream is built for every child, and no heap is needed to report.)
+    char what[64];
+    std::snprintf(what, sizeof what, " while loading the node record at block %" PRIu32, entry.block);
+    return ReportExhaustion(what, [&] {
         auto child = std::make_unique<TNode>(owner_, owner_->classTable, stream_, entry.block);
         // Bind before the entry takes the node: a failed bind leaves the entry unread and nothing dangling.
         TEnvironment env(child.get());
         child->Class()->variables.BindAll(env, Locality::Global);
-        root->readBlocks_.insert(entry.block);
+        root->MarkBlockRead(entry.block);
         root->treeBudget_ -= std::min(root->treeBudget_, child->recordBytes_);
         entry.node = child.release();
         entry.flags |= TNodeChild::Loaded;
@@ -145,7 +148,7 @@ TNode::TNode(TNode* p, TNodeClassTable* table, blockstream* stream, uint32_t blo
     recordBytes_ = ReadRecord(*stream, limit);
     if (!p) {
         treeBudget_ = limit - recordBytes_;
-        readBlocks_.insert(block);
+        MarkBlockRead(block);
     }
     ++gLiveNodes; // only once the node exists: a failed read runs no destructor
 }
@@ -169,6 +172,12 @@ TNode::~TNode() {
     // Own values first: children only refer to them and no code runs while the tree is deleted.
     stack.Clear();
     children.Clear();
+}
+
+void TNode::MarkBlockRead(uint32_t block) {
+    if (block >= readBlocks_.size())
+        readBlocks_.resize(std::max<size_t>(size_t(block) + 1, readBlocks_.size() * 2));
+    readBlocks_[block] = true;
 }
 
 TNode* TNode::Root() {

@@ -27,7 +27,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <unordered_set>
 #include <vector>
 
 #include "core/TKeyTable.h"
@@ -161,9 +160,13 @@ private:
     TNode* Root();
 
     int32_t depth_ = 0;
-    uint64_t treeBudget_ = 0;                 // the root's: record bytes the rest of the tree may still read
-    uint64_t recordBytes_ = 0;                // the size of this node's record
-    std::unordered_set<uint32_t> readBlocks_; // the root's: blocks whose record is read into the tree
+    uint64_t treeBudget_ = 0;  // the root's: record bytes the rest of the tree may still read
+    uint64_t recordBytes_ = 0; // the size of this node's record
+    // The root's: one bit per block of the file, set when the record at that block is read into the tree
+    // (blocks are checked against the file before they are marked, so it never outgrows the file).
+    std::vector<bool> readBlocks_;
+    bool BlockRead(uint32_t block) const { return block < readBlocks_.size() && readBlocks_[block]; }
+    void MarkBlockRead(uint32_t block);
 };
 
 class TNodePort {
