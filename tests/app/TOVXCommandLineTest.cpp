@@ -9,6 +9,7 @@
 #include "core/TExecutionLog.h"
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,23 +32,15 @@ protected:
     void SetUp() override {
         boxes.clear();
         usages.clear();
-        previousBox_ = SetMessageBoxHandler(RecordBox);
         previousUsage_ = TOVXCommandLine::SetUsageSink(RecordUsage);
-        previousLog_ = ExecutionLog;
-        ExecutionLog = &log_;
         line_.SetStartFolder("/start");
     }
-    void TearDown() override {
-        ExecutionLog = previousLog_;
-        TOVXCommandLine::SetUsageSink(previousUsage_);
-        SetMessageBoxHandler(previousBox_);
-    }
+    void TearDown() override { TOVXCommandLine::SetUsageSink(previousUsage_); }
     bool Parse(const char* tail) { return line_.Parse(tail); }
 
     TOVXCommandLine line_;
-    TExecutionLog log_;
-    TExecutionLog* previousLog_ = nullptr;
-    MessageBoxHandler previousBox_ = nullptr;
+    ScopedExecutionLog log_;
+    ScopedMessageBoxHandler boxes_{RecordBox};
     TOVXCommandLine::UsageSink previousUsage_ = nullptr;
 };
 
@@ -252,7 +245,7 @@ TEST_F(CommandLineTest, SilentAndErrorLogActFromTheStart) {
     const std::string tail = "/papersize nope /errorlog " + first + " /errorlog " + second + " /silent";
     EXPECT_TRUE(Parse(tail.c_str()));
     EXPECT_TRUE(line_.Silent);
-    EXPECT_TRUE(log_.IsSilent());
+    EXPECT_TRUE(log_.Log().IsSilent());
     EXPECT_TRUE(boxes.empty()); // the invalid paper came before /silent, and still shows no box
     EXPECT_NE(ReadWholeFile(first).find("EXECUTION STARTED 2.0.0.49"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(first).find("Invalid paper size"), std::string::npos);

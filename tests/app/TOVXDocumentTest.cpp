@@ -10,6 +10,7 @@
 #include "core/TStrStream.h"
 #include "platform/RegularFile.h"
 #include "platform/WinUser.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
 
@@ -25,16 +26,7 @@ int RecordBox(HWND, LPCSTR text, LPCSTR, UINT) {
 
 class DocumentTest : public testing::Test {
 protected:
-    void SetUp() override {
-        boxes.clear();
-        previousBox_ = SetMessageBoxHandler(RecordBox);
-        previousLog_ = ExecutionLog;
-        ExecutionLog = &log_;
-    }
-    void TearDown() override {
-        ExecutionLog = previousLog_;
-        SetMessageBoxHandler(previousBox_);
-    }
+    void SetUp() override { boxes.clear(); }
     std::vector<std::string> Files() const {
         std::vector<std::string> out;
         for (const TStr& f : doc_.Files())
@@ -50,9 +42,8 @@ protected:
     ScopedCurrentDir cwd_{dir_.Path()};
     TOVXDocument doc_;
     TKIVPrinterInfo printer_;
-    TExecutionLog log_;
-    TExecutionLog* previousLog_ = nullptr;
-    MessageBoxHandler previousBox_ = nullptr;
+    ScopedExecutionLog log_;
+    ScopedMessageBoxHandler boxes_{RecordBox};
 };
 
 TEST_F(DocumentTest, ListsAddTheirNamesInPlace) {
@@ -177,15 +168,11 @@ TEST(TOVXDocument, AFifoNamedAsAListFailsAtOnceWithItsMessage) {
     dir.Write("outer.lst", "@" + fifo.Path() + "\n" + dir.File("r.qdf") + "\n");
     TOVXDocument document;
     {
-        TExecutionLog log;
-        log.Open(dir.File("error.log").c_str());
-        log.SetSilent(true);
-        TExecutionLog* previous = ExecutionLog;
-        ExecutionLog = &log;
+        ScopedExecutionLog log(dir.File("error.log"));
+        log.Log().SetSilent(true);
         document.AddFile(("@" + fifo.Path()).c_str());
         EXPECT_TRUE(document.Files().empty());
         document.AddFile(("@" + dir.File("outer.lst")).c_str());
-        ExecutionLog = previous;
     }
     ASSERT_EQ(document.Files().size(), 1u);
     EXPECT_STREQ(document.Files()[0].c_str(), dir.File("r.qdf").c_str());

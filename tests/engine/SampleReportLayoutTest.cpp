@@ -14,15 +14,13 @@
 #include "qdl/TNode.h"
 #include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/TTestReport.h"
 
 namespace {
 
 std::string Sample(const char* name) {
-    std::ifstream in(std::string(ORVEX_EXAMPLES_DIR) + "/" + name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(std::string(ORVEX_EXAMPLES_DIR) + "/" + name);
 }
 
 std::string Dump(TCanvasRec* page) {

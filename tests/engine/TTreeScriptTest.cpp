@@ -52,13 +52,6 @@ node Report
 end
 )";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(TreeScript, WritesTheWholeTreeAsCommands) {
@@ -66,34 +59,34 @@ TEST(TreeScript, WritesTheWholeTreeAsCommands) {
     TTestReport report(kReport);
     const std::string path = report.Folder() + "/tree.txt";
     report.Root().WriteTree(path.c_str(), "QDX_NAME", "QDF_NAME");
-    EXPECT_EQ(ReadFile(path), "START QDX_NAME QDF_NAME\n"
-                              "SELECT\n"
-                              "  WRITEFIELD title Sales\n"
-                              "  WRITEFIELD count 2.5\n"
-                              "  WRITEFIELD box {(0,0),(100,50)}\n"
-                              "  SELECT Body Line\n"
-                              "    WRITEFIELD text first\n"
-                              "    second\n"
-                              "    WRITEFIELD at (10,*BAD*)\n"
-                              "    WRITEFIELD marks FLG:101\n"
-                              "    WRITEFIELD ref ID:3\n"
-                              "    WRITEFIELD nothing NULL\n"
-                              "    SELECT Sub Line\n"
-                              "      WRITEFIELD text deep\n"
-                              "      WRITEFIELD at (10,*BAD*)\n"
-                              "      WRITEFIELD marks FLG:101\n"
-                              "      WRITEFIELD ref ID:3\n"
-                              "      WRITEFIELD nothing NULL\n"
-                              "    BACK\n"
-                              "  BACK\n"
-                              "  SELECT Body Line\n"
-                              "    WRITEFIELD text last\n"
-                              "    WRITEFIELD at (10,*BAD*)\n"
-                              "    WRITEFIELD marks FLG:101\n"
-                              "    WRITEFIELD ref ID:3\n"
-                              "    WRITEFIELD nothing NULL\n"
-                              "  BACK\n"
-                              "BACK\n");
+    EXPECT_EQ(ReadWholeFile(path), "START QDX_NAME QDF_NAME\n"
+                                   "SELECT\n"
+                                   "  WRITEFIELD title Sales\n"
+                                   "  WRITEFIELD count 2.5\n"
+                                   "  WRITEFIELD box {(0,0),(100,50)}\n"
+                                   "  SELECT Body Line\n"
+                                   "    WRITEFIELD text first\n"
+                                   "    second\n"
+                                   "    WRITEFIELD at (10,*BAD*)\n"
+                                   "    WRITEFIELD marks FLG:101\n"
+                                   "    WRITEFIELD ref ID:3\n"
+                                   "    WRITEFIELD nothing NULL\n"
+                                   "    SELECT Sub Line\n"
+                                   "      WRITEFIELD text deep\n"
+                                   "      WRITEFIELD at (10,*BAD*)\n"
+                                   "      WRITEFIELD marks FLG:101\n"
+                                   "      WRITEFIELD ref ID:3\n"
+                                   "      WRITEFIELD nothing NULL\n"
+                                   "    BACK\n"
+                                   "  BACK\n"
+                                   "  SELECT Body Line\n"
+                                   "    WRITEFIELD text last\n"
+                                   "    WRITEFIELD at (10,*BAD*)\n"
+                                   "    WRITEFIELD marks FLG:101\n"
+                                   "    WRITEFIELD ref ID:3\n"
+                                   "    WRITEFIELD nothing NULL\n"
+                                   "  BACK\n"
+                                   "BACK\n");
     // Only the script: no temporary file stays beside it.
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(report.Folder()))
@@ -107,7 +100,7 @@ TEST(TreeScript, ABareRootGivesSelectAndBack) {
     const std::string path = report.Folder() + "/tree.txt";
     { std::ofstream(path) << "old content that is longer than the new script\n"; }
     report.Root().WriteTree(path.c_str(), "a", "b");
-    EXPECT_EQ(ReadFile(path), "START a b\nSELECT\nBACK\n");
+    EXPECT_EQ(ReadWholeFile(path), "START a b\nSELECT\nBACK\n");
 }
 
 TEST(TreeScript, AnUnwritablePathGivesItsErrorAndLeavesNoFile) {

@@ -10,18 +10,9 @@
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(WinFile, ReadFileReadsUpToTheEnd) {
     TempFolder dir;
-    WriteText(dir.File("a.txt"), "hello");
+    WriteWholeFile(dir.File("a.txt"), "hello");
     HANDLE h = CreateFileA(dir.File("a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -40,7 +31,7 @@ TEST(WinFile, ReadFileReadsUpToTheEnd) {
 
 TEST(WinFile, FailedOpensSetTheWindowsCodes) {
     TempFolder dir;
-    WriteText(dir.File("exists"), "x");
+    WriteWholeFile(dir.File("exists"), "x");
     struct Case {
         std::string name;
         DWORD disposition;
@@ -75,14 +66,14 @@ TEST(WinFile, DispositionsCreateTruncateOrKeep) {
         return std::pair(h != INVALID_HANDLE_VALUE, error);
     };
     EXPECT_EQ(open(OPEN_ALWAYS), std::pair(true, ERROR_SUCCESS)); // created
-    WriteText(name, "data");
+    WriteWholeFile(name, "data");
     EXPECT_EQ(open(OPEN_ALWAYS), std::pair(true, ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(ReadAll(name), "data"); // kept
+    EXPECT_EQ(ReadWholeFile(name), "data"); // kept
     EXPECT_EQ(open(CREATE_ALWAYS), std::pair(true, ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(ReadAll(name), ""); // truncated
-    WriteText(name, "data");
+    EXPECT_EQ(ReadWholeFile(name), ""); // truncated
+    WriteWholeFile(name, "data");
     EXPECT_EQ(open(TRUNCATE_EXISTING).first, true);
-    EXPECT_EQ(ReadAll(name), "");
+    EXPECT_EQ(ReadWholeFile(name), "");
 }
 
 // A report may name a FIFO; without anyone at its other end, opening it must not wait for one.
@@ -105,7 +96,7 @@ TEST(WinFile, FifoWithoutPartnerNeverBlocks) {
 
 TEST(WinFile, StaleHandlesFailCleanly) {
     TempFolder dir;
-    WriteText(dir.File("a"), "x");
+    WriteWholeFile(dir.File("a"), "x");
     HANDLE h = CreateFileA(dir.File("a").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(CloseHandle(h));

@@ -8,16 +8,14 @@
 #include "platform/RegistryProvider.h"
 #include "platform/WinError.h"
 #include "tests/support/ScopedConfigHome.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // Every test gets its own empty configuration folder, so nothing touches the user's registry.
 class WinRegistry : public testing::Test {
 protected:
-    std::string FileText() const {
-        std::ifstream in(RegistryFilePath());
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string FileText() const { return ReadWholeFile(RegistryFilePath()); }
 
     static LONG Set(const char* subkey, const char* name, DWORD type, const std::string& bytes) {
         HKEY key = nullptr;

@@ -5,15 +5,21 @@
 //   ScopedProcessState keep;                      every piece of the binary's list, put back at the end
 //   ScopedValue<int> trace(QdlTraceOn, 1);        one variable (switches, trace streams, ExecutionLog)
 //   ScopedMessageBoxHandler boxes(Recorder);      the message-box handler
+//   ScopedExecutionLog log(path);                 an execution log of the test's own (opened on path
+//                                                 unless it is ""), as ExecutionLog
+//   ScopedEnv cups("CUPS_SERVER", server);        an environment variable (tests/support/ScopedEnv.h)
 //   ScopedCurrentDir here(folder);                the current directory (tests/support/TempFolder.h)
 //   ScopedConfigHome config;                      the registry location (tests/support/ScopedConfigHome.h)
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "core/ProcessState.h"
+#include "core/TExecutionLog.h"
 #include "platform/WinUser.h"
 #include "tests/support/ProcessStateListener.h"
+#include "tests/support/ScopedEnv.h"
 
 class ScopedProcessState {
 public:
@@ -49,4 +55,22 @@ public:
 
 private:
     MessageBoxHandler saved_;
+};
+
+class ScopedExecutionLog {
+public:
+    explicit ScopedExecutionLog(const std::string& file = "") : previous_(ExecutionLog) {
+        if (!file.empty())
+            log_.Open(file.c_str());
+        ExecutionLog = &log_;
+    }
+    ~ScopedExecutionLog() { ExecutionLog = previous_; }
+    ScopedExecutionLog(const ScopedExecutionLog&) = delete;
+    ScopedExecutionLog& operator=(const ScopedExecutionLog&) = delete;
+
+    TExecutionLog& Log() { return log_; }
+
+private:
+    TExecutionLog log_;
+    TExecutionLog* previous_;
 };

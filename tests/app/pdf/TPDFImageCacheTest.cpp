@@ -12,34 +12,10 @@
 #include "core/TKeyTable.h"
 #include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/canvas/ole/OleTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-// Sets an environment variable for the scope and restores the previous value.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // A report folder with images made by ImageMagick, a printer and a canvas on its first page. The images
 // are 100 dpi, so 40 x 20 pixels are 1016 x 508 hundredths of a millimetre.

@@ -7,6 +7,7 @@
 
 #include "core/TExecutionLog.h"
 #include "tests/support/Printed.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -113,13 +114,11 @@ TEST(TPDFPrinterSetup, ReadFromPrinterTakesSizeFromFieldsOrPaperCode) {
 
 TEST(TPDFPrinterSetup, UnreadablePrinterIsLoggedAndChangesNothing) {
     TempFolder folder;
-    TExecutionLog log;
-    log.Open(folder.File("error.log").c_str());
-    TExecutionLog* saved = ExecutionLog;
-    ExecutionLog = &log;
     TPDFPrinterSetup setup;
-    setup.ReadFromPrinter("Office", nullptr);
-    ExecutionLog = saved;
+    {
+        ScopedExecutionLog log(folder.File("error.log"));
+        setup.ReadFromPrinter("Office", nullptr);
+    }
     EXPECT_EQ(setup.PageWidth, -1);
     EXPECT_EQ(setup.PageOrientation, 0);
     const std::string text = ReadWholeFile(folder.File("error.log"));

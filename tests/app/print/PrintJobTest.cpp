@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/print/TKIVPrinterInfo.h"
 #include "platform/WinSpool.h"
 #include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -20,25 +22,18 @@ constexpr const char* Printer = "orvex-test";
 // Points libcups of this process at a scheduler and back; cupsSetServer drops the cached connection.
 class CupsServerScope {
 public:
-    explicit CupsServerScope(const std::string& server) {
-        if (const char* old = std::getenv("CUPS_SERVER"))
-            previous_ = old, hadPrevious_ = true;
-        setenv("CUPS_SERVER", server.c_str(), 1);
+    explicit CupsServerScope(const std::string& server) : server_(std::in_place, "CUPS_SERVER", server) {
         cupsSetServer(nullptr);
     }
     ~CupsServerScope() {
-        if (hadPrevious_)
-            setenv("CUPS_SERVER", previous_.c_str(), 1);
-        else
-            unsetenv("CUPS_SERVER");
+        server_.reset(); // the variable back first, then the connection dropped
         cupsSetServer(nullptr);
     }
     CupsServerScope(const CupsServerScope&) = delete;
     CupsServerScope& operator=(const CupsServerScope&) = delete;
 
 private:
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::optional<ScopedEnv> server_;
 };
 
 class PrintJobs : public ::testing::Test {

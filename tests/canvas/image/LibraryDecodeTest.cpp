@@ -13,6 +13,7 @@
 #include "core/TExecutionLog.h"
 #include "tests/support/ImageMagick.h"
 #include "tests/support/LeRecord.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -475,24 +476,10 @@ TEST(TiffOpenVFile, AFailedOpenClosesItsHandle) {
 
 namespace {
 
-// An error log of the test's own in place of the process's, restored at scope end.
-class ScopedErrorLog {
-public:
-    explicit ScopedErrorLog(const std::string& file) : previous_(ExecutionLog) {
-        log_.Open(file.c_str());
-        ExecutionLog = &log_;
-    }
-    ~ScopedErrorLog() { ExecutionLog = previous_; }
-
-private:
-    TExecutionLog log_;
-    TExecutionLog* previous_;
-};
-
 TEST(ImageLibraryMessages, GoToTheErrorLog) {
     TempFolder dir;
     {
-        ScopedErrorLog log(dir.File("errors.log"));
+        ScopedExecutionLog log(dir.File("errors.log"));
         DIBSection ok;
         ASSERT_TRUE(ok.Create(nullptr, 2, 2, 24, 0));
         EXPECT_FALSE(JpegWriteFromDib(dir.File("no/such.jpg").c_str(), &ok, 75));
