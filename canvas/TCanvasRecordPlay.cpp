@@ -13,11 +13,10 @@ namespace {
 
 // "(" x "," y ")-[" character "]" per entry, separated by blanks; the character is the code's low byte.
 void PrintHints(std::ostream& o, const TTextHints& hints) {
-    for (int32_t i = 0; i < hints.Count(); ++i) {
-        const TTextHint& h = hints[i];
-        if (i > 0)
-            o << ' ';
-        o << TVector(h.x, h.y) << "-[" << static_cast<char>(h.ch & 0xFF) << ']';
+    const char* separator = "";
+    for (const TTextHint& h : hints) {
+        o << separator << TVector(h.x, h.y) << "-[" << static_cast<char>(h.ch & 0xFF) << ']';
+        separator = " ";
     }
 }
 

@@ -3,27 +3,29 @@
 #include <cstring>
 #include <new>
 
-// The block: this header, then capacity entries of the form's width. Entries are read and written with
-// memcpy, so they need no alignment; the header needs 4 bytes.
+// The block: this header, then the entries in the form's width. An owned block has two more int32
+// before the header: its capacity and the x of its last entry (so that a push in the two-byte form
+// needs no walk); a block moved into a page's memory is read-only and has neither. Entries are read and
+// written with memcpy, so they need no alignment; the header needs 4 bytes.
 struct TTextHints::Header {
-    int32_t count;
-    uint32_t bits; // capacity (low kCapacityBits), form, borrowed flag (top bit)
+    uint32_t bits; // count (low kCountBits), form, borrowed flag (top bit)
     int32_t x0;    // the first entry's x and y: the narrow forms store offsets from them
     int32_t y0;
 };
 
 enum TTextHints::Form : uint8_t {
-    kLine = 0,  // int16 dx, uint8 ch; every y is y0
-    kPlane = 1, // int16 dx, int16 dy, uint16 ch
-    kWide = 2,  // int32 x, y, ch
+    kRun = 0,   // uint8 advance from the previous x, uint8 ch; every y is y0
+    kLine = 1,  // int16 dx, uint8 ch; every y is y0
+    kPlane = 2, // int16 dx, int16 dy, uint16 ch
+    kWide = 3,  // int32 x, y, ch
 };
 
 namespace {
 
-constexpr int kCapacityBits = 28;
-constexpr uint32_t kCapacityMask = (1u << kCapacityBits) - 1;
+constexpr int kCountBits = 28;
+constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
 constexpr uint32_t kBorrowed = 1u << 31;
-constexpr size_t kEntryBytes[] = {3, 6, 12};
+constexpr size_t kOwnedPrefix = 2 * sizeof(int32_t); // capacity, last x
 
 bool InInt16(int64_t v) {
     return v >= INT16_MIN && v <= INT16_MAX;
@@ -60,35 +62,67 @@ TTextHints::Header* TTextHints::Head() {
     return reinterpret_cast<Header*>(block_);
 }
 
+TTextHints::Form TTextHints::CurrentForm() const {
+    return static_cast<Form>((Head()->bits >> kCountBits) & 3);
+}
+
+bool TTextHints::Owned() const {
+    return !(Head()->bits & kBorrowed);
+}
+
+int32_t& TTextHints::OwnedCapacity() const {
+    return *reinterpret_cast<int32_t*>(block_ - kOwnedPrefix);
+}
+
+int32_t& TTextHints::LastX() const {
+    return *reinterpret_cast<int32_t*>(block_ - sizeof(int32_t));
+}
+
 int32_t TTextHints::Count() const {
-    return block_ ? Head()->count : 0;
+    return block_ ? static_cast<int32_t>(Head()->bits & kCountMask) : 0;
 }
 
 int32_t TTextHints::Capacity() const {
-    return block_ ? static_cast<int32_t>(Head()->bits & kCapacityMask) : 0;
+    if (!block_)
+        return 0;
+    return Owned() ? OwnedCapacity() : Count();
 }
 
-size_t TTextHints::BlockBytes(Form form, int32_t capacity) {
-    return sizeof(Header) + kEntryBytes[form] * static_cast<size_t>(capacity);
+size_t TTextHints::EntryBytes(Form form) {
+    static constexpr size_t bytes[] = {2, 3, 6, 12};
+    return bytes[form];
 }
 
-TTextHints::Form TTextHints::FormFor(int64_t dx, int64_t dy, int64_t ch) {
-    if (InInt16(dx) && dy == 0 && ch >= 0 && ch <= UINT8_MAX)
-        return kLine;
-    if (InInt16(dx) && InInt16(dy) && ch >= 0 && ch <= UINT16_MAX)
-        return kPlane;
-    return kWide;
+TTextHints::Form TTextHints::Narrowest(const TTextHints& source, int32_t count, int32_t x, int32_t y,
+                                       int32_t ch) {
+    bool run = true, line = true, plane = true;
+    int64_t x0 = x, y0 = y, previous = x;
+    auto take = [&](int32_t i, const TTextHint& e) {
+        if (i == 0) {
+            x0 = e.x;
+            y0 = e.y;
+            previous = e.x;
+        }
+        const int64_t dx = int64_t{e.x} - x0, dy = int64_t{e.y} - y0, advance = int64_t{e.x} - previous;
+        run = run && dy == 0 && advance >= 0 && advance <= UINT8_MAX && e.ch >= 0 && e.ch <= UINT8_MAX;
+        line = line && InInt16(dx) && dy == 0 && e.ch >= 0 && e.ch <= UINT8_MAX;
+        plane = plane && InInt16(dx) && InInt16(dy) && e.ch >= 0 && e.ch <= UINT16_MAX;
+        previous = e.x;
+    };
+    int32_t i = 0;
+    for (Iterator it(&source, 0); i < count; ++it, ++i)
+        take(i, *it);
+    take(count, TTextHint{x, y, ch});
+    return run ? kRun : line ? kLine : plane ? kPlane : kWide;
 }
 
-bool TTextHints::Fits(Form form, const Header* h, int64_t x, int64_t y, int64_t ch) {
-    return FormFor(x - h->x0, y - h->y0, ch) <= form;
-}
-
-TTextHint TTextHints::operator[](int32_t i) const {
+TTextHint TTextHints::Decode(int32_t i, const TTextHint& previous) const {
     const Header* h = Head();
-    const Form form = static_cast<Form>((h->bits >> kCapacityBits) & 3);
-    const uint8_t* e = block_ + sizeof(Header) + kEntryBytes[form] * static_cast<size_t>(i);
+    const Form form = CurrentForm();
+    const uint8_t* e = block_ + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(i);
     switch (form) {
+    case kRun:
+        return TTextHint{i == 0 ? h->x0 : previous.x + Get<uint8_t>(e), h->y0, Get<uint8_t>(e + 1)};
     case kLine:
         return TTextHint{h->x0 + Get<int16_t>(e), h->y0, Get<uint8_t>(e + 2)};
     case kPlane:
@@ -99,59 +133,92 @@ TTextHint TTextHints::operator[](int32_t i) const {
     return TTextHint{Get<int32_t>(e), Get<int32_t>(e + 4), Get<int32_t>(e + 8)};
 }
 
+TTextHint TTextHints::operator[](int32_t i) const {
+    if (CurrentForm() != kRun)
+        return Decode(i, TTextHint{});
+    TTextHint e = Decode(0, TTextHint{});
+    for (int32_t k = 1; k <= i; ++k)
+        e = Decode(k, e);
+    return e;
+}
+
+TTextHints::Iterator::Iterator(const TTextHints* hints, int32_t i) : hints_(hints), i_(i) {
+    if (i_ < hints_->Count())
+        hint_ = i_ == 0 ? hints_->Decode(0, TTextHint{}) : (*hints_)[i_];
+}
+
+TTextHints::Iterator& TTextHints::Iterator::operator++() {
+    if (++i_ < hints_->Count())
+        hint_ = hints_->Decode(i_, hint_);
+    return *this;
+}
+
 void TTextHints::Store(int32_t i, int32_t x, int32_t y, int32_t ch) {
     Header* h = Head();
-    const Form form = static_cast<Form>((h->bits >> kCapacityBits) & 3);
-    uint8_t* e = block_ + sizeof(Header) + kEntryBytes[form] * static_cast<size_t>(i);
-    // The offsets fit: Push chose the form for them.
+    const Form form = CurrentForm();
+    uint8_t* e = block_ + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(i);
+    // The values fit: the form was chosen for them.
     switch (form) {
+    case kRun:
+        Put(e, static_cast<uint8_t>(i == 0 ? 0 : int64_t{x} - LastX()));
+        Put(e + 1, static_cast<uint8_t>(ch));
+        break;
     case kLine:
         Put(e, static_cast<int16_t>(int64_t{x} - h->x0));
         Put(e + 2, static_cast<uint8_t>(ch));
-        return;
+        break;
     case kPlane:
         Put(e, static_cast<int16_t>(int64_t{x} - h->x0));
         Put(e + 2, static_cast<int16_t>(int64_t{y} - h->y0));
         Put(e + 4, static_cast<uint16_t>(ch));
-        return;
+        break;
     case kWide:
+        Put(e, x);
+        Put(e + 4, y);
+        Put(e + 8, ch);
         break;
     }
-    Put(e, x);
-    Put(e + 4, y);
-    Put(e + 8, ch);
+    LastX() = x;
 }
 
-uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity) {
-    if (capacity < 0 || static_cast<uint32_t>(capacity) > kCapacityMask)
+uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity, int32_t x0,
+                            int32_t y0) {
+    if (capacity < 0 || static_cast<uint32_t>(capacity) > kCountMask)
         throw std::bad_alloc();
+    uint8_t* raw =
+        new uint8_t[kOwnedPrefix + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(capacity)];
     TTextHints target;
-    target.block_ = new uint8_t[BlockBytes(form, capacity)];
+    target.block_ = raw + kOwnedPrefix;
     Header* h = target.Head();
-    h->count = 0;
-    h->bits = static_cast<uint32_t>(capacity) | (static_cast<uint32_t>(form) << kCapacityBits);
-    const Header* from = source.Head();
-    h->x0 = from ? from->x0 : 0;
-    h->y0 = from ? from->y0 : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const TTextHint e = source[i];
+    h->bits = static_cast<uint32_t>(form) << kCountBits;
+    h->x0 = count > 0 ? source.Head()->x0 : x0;
+    h->y0 = count > 0 ? source.Head()->y0 : y0;
+    target.OwnedCapacity() = capacity;
+    target.LastX() = h->x0;
+    int32_t i = 0;
+    for (Iterator it(&source, 0); i < count; ++it, ++i) {
+        const TTextHint e = *it;
         target.Store(i, e.x, e.y, e.ch);
     }
-    h->count = count;
+    h->bits |= static_cast<uint32_t>(count);
     uint8_t* block = target.block_;
     target.block_ = nullptr;
     return block;
 }
 
+void TTextHints::FreeBlock(uint8_t* header) noexcept {
+    delete[](header - kOwnedPrefix);
+}
+
 void TTextHints::Release() noexcept {
-    if (block_ && !(Head()->bits & kBorrowed))
-        delete[] block_;
+    if (block_ && Owned())
+        FreeBlock(block_);
     block_ = nullptr;
 }
 
-void TTextHints::Replace(uint8_t* block) noexcept {
+void TTextHints::Replace(uint8_t* header) noexcept {
     Release();
-    block_ = block;
+    block_ = header;
 }
 
 void TTextHints::Reserve(int32_t n) {
@@ -159,39 +226,54 @@ void TTextHints::Reserve(int32_t n) {
         Release();
         return;
     }
-    Replace(Encode(TTextHints(), 0, kLine, n));
+    Replace(Encode(TTextHints(), 0, kRun, n, 0, 0));
 }
 
 void TTextHints::Push(int32_t x, int32_t y, int32_t ch) {
     const int32_t count = Count();
     const int32_t capacity = Capacity();
-    Header* h = Head();
-    if (count == 0 && h && !(h->bits & kBorrowed)) {
+    if (block_ && Owned() && count == 0) {
         // An empty list takes its origin and its narrowest form from the first entry.
+        Header* h = Head();
         h->x0 = x;
         h->y0 = y;
-        h->bits = (h->bits & kCapacityMask) | (static_cast<uint32_t>(FormFor(0, 0, ch)) << kCapacityBits);
+        h->bits = static_cast<uint32_t>(Narrowest(*this, 0, x, y, ch)) << kCountBits;
+        LastX() = x;
     }
-    Form form = h ? static_cast<Form>((h->bits >> kCapacityBits) & 3) : FormFor(0, 0, ch);
-    const bool fits = h && Fits(form, h, x, y, ch);
-    if (!h || !fits || count == capacity || (h->bits & kBorrowed)) {
-        if (h && !fits)
-            form = FormFor(int64_t{x} - h->x0, int64_t{y} - h->y0, ch); // wider than form: forms nest
+    bool fits = false;
+    if (block_) {
+        const Header* h = Head();
+        const int64_t dx = int64_t{x} - h->x0, dy = int64_t{y} - h->y0;
+        switch (CurrentForm()) {
+        case kRun:
+            fits = Owned() && dy == 0 && int64_t{x} - LastX() >= 0 && int64_t{x} - LastX() <= UINT8_MAX &&
+                   ch >= 0 && ch <= UINT8_MAX;
+            break;
+        case kLine:
+            fits = InInt16(dx) && dy == 0 && ch >= 0 && ch <= UINT8_MAX;
+            break;
+        case kPlane:
+            fits = InInt16(dx) && InInt16(dy) && ch >= 0 && ch <= UINT16_MAX;
+            break;
+        case kWide:
+            fits = true;
+            break;
+        }
+    }
+    if (!block_ || !fits || count == capacity || !Owned()) {
+        Form form = block_ ? CurrentForm() : kRun;
+        if (!fits)
+            form = Narrowest(*this, count, x, y, ch);
         int32_t bigger = capacity;
         if (count == capacity) {
             if (capacity > INT32_MAX - kStep)
                 throw std::bad_alloc();
             bigger = capacity + kStep;
         }
-        uint8_t* block = Encode(*this, count, form, bigger);
-        if (!h) {
-            reinterpret_cast<Header*>(block)->x0 = x;
-            reinterpret_cast<Header*>(block)->y0 = y;
-        }
-        Replace(block);
+        Replace(Encode(*this, count, form, bigger, x, y));
     }
     Store(count, x, y, ch);
-    ++Head()->count;
+    ++Head()->bits;
 }
 
 void TTextHints::Assign(const TTextHints& other) {
@@ -202,8 +284,7 @@ void TTextHints::Assign(const TTextHints& other) {
         Release();
         return;
     }
-    const Form form = static_cast<Form>((other.Head()->bits >> kCapacityBits) & 3);
-    Replace(Encode(other, count, form, count));
+    Replace(Encode(other, count, other.CurrentForm(), count, 0, 0));
 }
 
 void TTextHints::Clear() {
@@ -217,27 +298,23 @@ void TTextHints::Trim() {
         return;
     }
     if (count < Capacity())
-        Replace(Encode(*this, count, static_cast<Form>((Head()->bits >> kCapacityBits) & 3), count));
+        Replace(Encode(*this, count, CurrentForm(), count, 0, 0));
 }
 
 size_t TTextHints::StorageBytes() const {
     const int32_t count = Count();
-    return count == 0 ? 0 : BlockBytes(static_cast<Form>((Head()->bits >> kCapacityBits) & 3), count);
+    return count == 0 ? 0 : sizeof(Header) + EntryBytes(CurrentForm()) * static_cast<size_t>(count);
 }
 
 void TTextHints::MoveStorageTo(void* memory) {
-    const int32_t count = Count();
-    if (count == 0) {
+    const size_t bytes = StorageBytes();
+    if (bytes == 0) {
         Release();
         return;
     }
-    const Header* h = Head();
-    const Form form = static_cast<Form>((h->bits >> kCapacityBits) & 3);
     auto* to = static_cast<uint8_t*>(memory);
-    Header copy = *h;
-    copy.bits = static_cast<uint32_t>(count) | (static_cast<uint32_t>(form) << kCapacityBits) | kBorrowed;
-    std::memcpy(to, &copy, sizeof copy);
-    std::memcpy(to + sizeof(Header), block_ + sizeof(Header), kEntryBytes[form] * static_cast<size_t>(count));
+    std::memcpy(to, block_, bytes);
+    reinterpret_cast<Header*>(to)->bits |= kBorrowed;
     Release();
     block_ = to;
 }

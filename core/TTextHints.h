@@ -6,11 +6,12 @@
 // - Capacities count entries: Reserve(n) makes room for exactly n, a full list grows by kStep entries,
 //   copies and Assign are exact (capacity equal to the source's count), Trim drops the spare room.
 // - Storage is one block: a small header and the entries in the narrowest form that holds all of
-//   them. Every text laid out on one line of a page in a single-byte encoding takes three bytes an
-//   entry (x as an offset from the first entry's x, ch as a byte, one y); more lines or wider
-//   characters take six; anything else (offsets beyond 16 bits, negative or wide characters) the full
-//   twelve. A push that does not fit re-encodes the list once into the next form, so the form never
-//   narrows again until the list is cleared.
+//   them. A text laid out on one line in a single-byte encoding takes two bytes an entry (the advance
+//   from the previous entry's x as a byte, ch as a byte, one y), or three when an advance is wider or
+//   backwards (x as a 16-bit offset from the first entry's x); more lines or wider characters take
+//   six; anything else (offsets beyond 16 bits, negative or wide characters) the full twelve. A push
+//   that does not fit re-encodes the list once into the narrowest form that holds it all.
+// - Entries read in order (the iterator) cost O(1) each; operator[] costs O(i) in the two-byte form.
 // - Recorded pages keep their hints in memory the page owns: MoveStorageTo copies the trimmed block
 //   into memory given by the caller (StorageBytes long, 4-byte aligned) and the hints read from there.
 //   That memory must outlive the hints and is never freed by them; any change (Push, Reserve, Assign)
@@ -55,18 +56,16 @@ public:
     // Entries by value, in order.
     class Iterator {
     public:
-        Iterator(const TTextHints* hints, int32_t i) : hints_(hints), i_(i) {}
-        TTextHint operator*() const { return (*hints_)[i_]; }
-        Iterator& operator++() {
-            ++i_;
-            return *this;
-        }
+        Iterator(const TTextHints* hints, int32_t i);
+        TTextHint operator*() const { return hint_; }
+        Iterator& operator++();
         bool operator!=(const Iterator& other) const { return i_ != other.i_; }
         bool operator==(const Iterator& other) const { return i_ == other.i_; }
 
     private:
         const TTextHints* hints_;
         int32_t i_;
+        TTextHint hint_; // entry i_ while i_ < Count()
     };
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, Count()); }
@@ -81,17 +80,25 @@ private:
     struct Header;
     enum Form : uint8_t;
 
-    static size_t BlockBytes(Form form, int32_t capacity);
-    static int32_t EntryCount(const Header* h);
-    // A new owned block of capacity entries in form, holding the first count entries of source.
-    static uint8_t* Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity);
-    static bool Fits(Form form, const Header* h, int64_t x, int64_t y, int64_t ch);
-    static Form FormFor(int64_t dx, int64_t dy, int64_t ch);
-    void Release() noexcept;
-    void Replace(uint8_t* block) noexcept;
+    static size_t EntryBytes(Form form);
+    // The narrowest form that holds the first count entries of source and then {x, y, ch}.
+    static Form Narrowest(const TTextHints& source, int32_t count, int32_t x, int32_t y, int32_t ch);
+    // A new owned block (its header) of capacity entries in form, holding the first count of source;
+    // origin x0, y0 when source is empty.
+    static uint8_t* Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity, int32_t x0,
+                           int32_t y0);
+    static void FreeBlock(uint8_t* header) noexcept;
+    Form CurrentForm() const;
+    bool Owned() const;
+    int32_t& OwnedCapacity() const;
+    int32_t& LastX() const;
+    // Entry i when entry i - 1 was previous (the running x of the two-byte form).
+    TTextHint Decode(int32_t i, const TTextHint& previous) const;
     void Store(int32_t i, int32_t x, int32_t y, int32_t ch);
+    void Release() noexcept;
+    void Replace(uint8_t* header) noexcept;
     const Header* Head() const;
     Header* Head();
 
-    uint8_t* block_ = nullptr;
+    uint8_t* block_ = nullptr; // the header; an owned block has its capacity and last x before it
 };

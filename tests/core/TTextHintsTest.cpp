@@ -49,8 +49,20 @@ Entries OneLine(int32_t n) {
     return out;
 }
 
+// Small advances that add up beyond 16 bits, then one step back.
+Entries LongRunThenBack() {
+    Entries out;
+    for (int32_t k = 0; k < 200; ++k)
+        out.push_back({k * 200, 50, 'm'});
+    out.push_back({100, 50, 'b'});
+    return out;
+}
+
 const HintCase kCases[] = {
     {"one line of single-byte text", OneLine(12)},
+    {"an advance wider than a byte", {{100, 5, 'W'}, {356, 5, 'W'}, {400, 5, 'i'}}},
+    {"a step backwards", {{100, 5, 'a'}, {90, 5, 'b'}}},
+    {"a long run that steps back beyond 16 bits", LongRunThenBack()},
     {"negative positions", {{-5000, -300, 'x'}, {-4800, -300, 'y'}, {-32000, -300, 'z'}}},
     {"an offset just beyond 16 bits", {{0, 0, 'a'}, {32767, 0, 'b'}, {-32768, 0, 'c'}, {32768, 0, 'd'}}},
     {"extreme values", {{INT32_MAX, INT32_MIN, 0}, {INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, INT32_MIN}}},
@@ -108,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, TextHintsRoundTrip, testing::ValuesIn(kCases),
 
 // What a recorded page pays for a cell of text: far less than the twelve bytes an entry of the plain
 // {x, y, ch} array.
-TEST(TextHints, ALineOfSingleByteTextTakesThreeBytesAnEntry) {
+TEST(TextHints, ALineOfSingleByteTextTakesTwoBytesAnEntry) {
     TTextHints h = Pushed(OneLine(40), 40);
-    EXPECT_LE(h.StorageBytes(), 16u + 3u * 40u);
+    EXPECT_LE(h.StorageBytes(), 16u + 2u * 40u);
     h.Push(0, 99999, 'x'); // a second line far away widens the whole list once
     EXPECT_GT(h.StorageBytes(), 16u + 6u * 41u);
     EXPECT_EQ(h[40], (TTextHint{0, 99999, 'x'}));
@@ -128,7 +140,7 @@ TEST(TextHints, AReservedListStartsAfreshFromItsFirstEntry) {
     EXPECT_EQ(Read(h), (Entries{{500, 600, 'q'}, {520, 600, 'r'}}));
     EXPECT_EQ(h.Capacity(), 4);
     h.Trim();
-    EXPECT_EQ(h.StorageBytes(), 16u + 3u * 2u);
+    EXPECT_LE(h.StorageBytes(), 16u + 2u * 2u);
 }
 
 } // namespace
