@@ -3,8 +3,10 @@
 #include <cstring>
 #include <new>
 
-// The block: this header, then the entries in the form's width. An owned block has two more int32
-// before the header: its capacity and the x of its last entry (so that a push in the two-byte form
+// The block: this header, then the entries. The two single-byte forms keep two arrays laid out for the
+// block's room (its capacity, or its count once in a page's memory): the x steps, then the characters
+// with a terminator; the wider forms keep whole entries one after another. An owned block has two more
+// int32 before the header: its capacity and the x of its last entry (so that a push in the two-byte form
 // needs no walk); a block moved into a page's memory is read-only and has neither. Entries are read and
 // written with memcpy, so they need no alignment; the header needs 4 bytes.
 struct TTextHints::Header {
@@ -14,8 +16,8 @@ struct TTextHints::Header {
 };
 
 enum TTextHints::Form : uint8_t {
-    kRun = 0,   // uint8 advance from the previous x, uint8 ch; every y is y0
-    kLine = 1,  // int16 dx, uint8 ch; every y is y0
+    kRun = 0,   // uint8 advance from the previous x; uint8 ch; every y is y0
+    kLine = 1,  // int16 dx; uint8 ch; every y is y0
     kPlane = 2, // int16 dx, int16 dy, uint16 ch
     kWide = 3,  // int32 x, y, ch
 };
@@ -26,6 +28,12 @@ constexpr int kCountBits = 28;
 constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
 constexpr uint32_t kBorrowed = 1u << 31;
 constexpr size_t kOwnedPrefix = 2 * sizeof(int32_t); // capacity, last x
+
+// Where the characters start in the body of a single-byte form laid out for room entries: at an even
+// offset, so that the text is at an even address (record texts tag their pointers' low bit).
+size_t CharsOffset(bool run, size_t room) {
+    return run ? (room + 1) & ~size_t{1} : 2 * room;
+}
 
 bool InInt16(int64_t v) {
     return v >= INT16_MIN && v <= INT16_MAX;
@@ -88,9 +96,40 @@ int32_t TTextHints::Capacity() const {
     return Owned() ? OwnedCapacity() : Count();
 }
 
-size_t TTextHints::EntryBytes(Form form) {
-    static constexpr size_t bytes[] = {2, 3, 6, 12};
-    return bytes[form];
+int32_t TTextHints::Room() const {
+    return Capacity();
+}
+
+size_t TTextHints::BodyBytes(Form form, int32_t n) {
+    const size_t count = static_cast<size_t>(n);
+    switch (form) {
+    case kRun:
+        return CharsOffset(true, count) + count + 1;
+    case kLine:
+        return CharsOffset(false, count) + count + 1;
+    case kPlane:
+        return 6 * count;
+    case kWide:
+        break;
+    }
+    return 12 * count;
+}
+
+const char* TTextHints::SingleByteText() const {
+    if (Count() == 0)
+        return nullptr;
+    const uint8_t* body = block_ + sizeof(Header);
+    const size_t room = static_cast<size_t>(Room());
+    switch (CurrentForm()) {
+    case kRun:
+        return reinterpret_cast<const char*>(body + CharsOffset(true, room));
+    case kLine:
+        return reinterpret_cast<const char*>(body + CharsOffset(false, room));
+    case kPlane:
+    case kWide:
+        break;
+    }
+    return nullptr;
 }
 
 TTextHints::Form TTextHints::Narrowest(const TTextHints& source, int32_t count, int32_t x, int32_t y,
@@ -118,19 +157,23 @@ TTextHints::Form TTextHints::Narrowest(const TTextHints& source, int32_t count, 
 
 TTextHint TTextHints::Decode(int32_t i, const TTextHint& previous) const {
     const Header* h = Head();
-    const Form form = CurrentForm();
-    const uint8_t* e = block_ + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(i);
-    switch (form) {
+    const uint8_t* body = block_ + sizeof(Header);
+    const size_t k = static_cast<size_t>(i), room = static_cast<size_t>(Room());
+    switch (CurrentForm()) {
     case kRun:
-        return TTextHint{i == 0 ? h->x0 : previous.x + Get<uint8_t>(e), h->y0, Get<uint8_t>(e + 1)};
+        return TTextHint{i == 0 ? h->x0 : previous.x + Get<uint8_t>(body + k), h->y0,
+                         Get<uint8_t>(body + CharsOffset(true, room) + k)};
     case kLine:
-        return TTextHint{h->x0 + Get<int16_t>(e), h->y0, Get<uint8_t>(e + 2)};
+        return TTextHint{h->x0 + Get<int16_t>(body + 2 * k), h->y0,
+                         Get<uint8_t>(body + CharsOffset(false, room) + k)};
     case kPlane:
-        return TTextHint{h->x0 + Get<int16_t>(e), h->y0 + Get<int16_t>(e + 2), Get<uint16_t>(e + 4)};
+        return TTextHint{h->x0 + Get<int16_t>(body + 6 * k), h->y0 + Get<int16_t>(body + 6 * k + 2),
+                         Get<uint16_t>(body + 6 * k + 4)};
     case kWide:
         break;
     }
-    return TTextHint{Get<int32_t>(e), Get<int32_t>(e + 4), Get<int32_t>(e + 8)};
+    return TTextHint{Get<int32_t>(body + 12 * k), Get<int32_t>(body + 12 * k + 4),
+                     Get<int32_t>(body + 12 * k + 8)};
 }
 
 TTextHint TTextHints::operator[](int32_t i) const {
@@ -153,40 +196,40 @@ TTextHints::Iterator& TTextHints::Iterator::operator++() {
     return *this;
 }
 
-void TTextHints::Store(int32_t i, int32_t x, int32_t y, int32_t ch) {
-    Header* h = Head();
-    const Form form = CurrentForm();
-    uint8_t* e = block_ + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(i);
+void TTextHints::Store(int32_t i, int32_t x, int32_t y, int32_t ch, int32_t previousX) {
+    const Header* h = Head();
+    uint8_t* body = block_ + sizeof(Header);
+    const size_t k = static_cast<size_t>(i), room = static_cast<size_t>(Room());
     // The values fit: the form was chosen for them.
-    switch (form) {
+    switch (CurrentForm()) {
     case kRun:
-        Put(e, static_cast<uint8_t>(i == 0 ? 0 : int64_t{x} - LastX()));
-        Put(e + 1, static_cast<uint8_t>(ch));
+        Put(body + k, static_cast<uint8_t>(i == 0 ? 0 : int64_t{x} - previousX));
+        Put(body + CharsOffset(true, room) + k, static_cast<uint8_t>(ch));
+        Put(body + CharsOffset(true, room) + k + 1, uint8_t{0});
         break;
     case kLine:
-        Put(e, static_cast<int16_t>(int64_t{x} - h->x0));
-        Put(e + 2, static_cast<uint8_t>(ch));
+        Put(body + 2 * k, static_cast<int16_t>(int64_t{x} - h->x0));
+        Put(body + CharsOffset(false, room) + k, static_cast<uint8_t>(ch));
+        Put(body + CharsOffset(false, room) + k + 1, uint8_t{0});
         break;
     case kPlane:
-        Put(e, static_cast<int16_t>(int64_t{x} - h->x0));
-        Put(e + 2, static_cast<int16_t>(int64_t{y} - h->y0));
-        Put(e + 4, static_cast<uint16_t>(ch));
+        Put(body + 6 * k, static_cast<int16_t>(int64_t{x} - h->x0));
+        Put(body + 6 * k + 2, static_cast<int16_t>(int64_t{y} - h->y0));
+        Put(body + 6 * k + 4, static_cast<uint16_t>(ch));
         break;
     case kWide:
-        Put(e, x);
-        Put(e + 4, y);
-        Put(e + 8, ch);
+        Put(body + 12 * k, x);
+        Put(body + 12 * k + 4, y);
+        Put(body + 12 * k + 8, ch);
         break;
     }
-    LastX() = x;
 }
 
 uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity, int32_t x0,
                             int32_t y0) {
     if (capacity < 0 || static_cast<uint32_t>(capacity) > kCountMask)
         throw std::bad_alloc();
-    uint8_t* raw =
-        new uint8_t[kOwnedPrefix + sizeof(Header) + EntryBytes(form) * static_cast<size_t>(capacity)];
+    uint8_t* raw = new uint8_t[kOwnedPrefix + sizeof(Header) + BodyBytes(form, capacity)];
     TTextHints target;
     target.block_ = raw + kOwnedPrefix;
     Header* h = target.Head();
@@ -194,12 +237,16 @@ uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, 
     h->x0 = count > 0 ? source.Head()->x0 : x0;
     h->y0 = count > 0 ? source.Head()->y0 : y0;
     target.OwnedCapacity() = capacity;
-    target.LastX() = h->x0;
-    int32_t i = 0;
+    if (form == kRun || form == kLine)
+        Put(target.block_ + sizeof(Header) + CharsOffset(form == kRun, static_cast<size_t>(capacity)),
+            uint8_t{0});
+    int32_t previousX = h->x0, i = 0;
     for (Iterator it(&source, 0); i < count; ++it, ++i) {
         const TTextHint e = *it;
-        target.Store(i, e.x, e.y, e.ch);
+        target.Store(i, e.x, e.y, e.ch, previousX);
+        previousX = e.x;
     }
+    target.LastX() = previousX;
     h->bits |= static_cast<uint32_t>(count);
     uint8_t* block = target.block_;
     target.block_ = nullptr;
@@ -272,7 +319,8 @@ void TTextHints::Push(int32_t x, int32_t y, int32_t ch) {
         }
         Replace(Encode(*this, count, form, bigger, x, y));
     }
-    Store(count, x, y, ch);
+    Store(count, x, y, ch, LastX());
+    LastX() = x;
     ++Head()->bits;
 }
 
@@ -303,18 +351,28 @@ void TTextHints::Trim() {
 
 size_t TTextHints::StorageBytes() const {
     const int32_t count = Count();
-    return count == 0 ? 0 : sizeof(Header) + EntryBytes(CurrentForm()) * static_cast<size_t>(count);
+    return count == 0 ? 0 : sizeof(Header) + BodyBytes(CurrentForm(), count);
 }
 
 void TTextHints::MoveStorageTo(void* memory) {
-    const size_t bytes = StorageBytes();
-    if (bytes == 0) {
+    const int32_t count = Count();
+    if (count == 0) {
         Release();
         return;
     }
-    auto* to = static_cast<uint8_t*>(memory);
-    std::memcpy(to, block_, bytes);
-    reinterpret_cast<Header*>(to)->bits |= kBorrowed;
+    // Laid out again for a room of count entries.
+    TTextHints target;
+    target.block_ = static_cast<uint8_t*>(memory);
+    Header* h = target.Head();
+    *h = *Head();
+    h->bits |= kBorrowed;
+    int32_t previousX = h->x0, i = 0;
+    for (Iterator it(this, 0); i < count; ++it, ++i) {
+        const TTextHint e = *it;
+        target.Store(i, e.x, e.y, e.ch, previousX);
+        previousX = e.x;
+    }
     Release();
-    block_ = to;
+    block_ = target.block_;
+    target.block_ = nullptr; // borrowed: its release would free nothing, but it is ours now
 }

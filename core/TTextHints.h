@@ -10,7 +10,9 @@
 //   from the previous entry's x as a byte, ch as a byte, one y), or three when an advance is wider or
 //   backwards (x as a 16-bit offset from the first entry's x); more lines or wider characters take
 //   six; anything else (offsets beyond 16 bits, negative or wide characters) the full twelve. A push
-//   that does not fit re-encodes the list once into the narrowest form that holds it all.
+//   that does not fit re-encodes the list once into the narrowest form that holds it all. The two
+//   single-byte forms keep the characters together as a terminated text (SingleByteText), which a
+//   record of that same text shares instead of keeping a copy of its own.
 // - Entries read in order (the iterator) cost O(1) each; operator[] costs O(i) in the two-byte form.
 // - Recorded pages keep their hints in memory the page owns: MoveStorageTo copies the trimmed block
 //   into memory given by the caller (StorageBytes long, 4-byte aligned) and the hints read from there.
@@ -70,6 +72,11 @@ public:
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, Count()); }
 
+    // The characters as a terminated text when there are entries and every entry's character is one
+    // byte (a zero byte ends the text early), else null. Valid while the hints are unchanged and their
+    // storage lives.
+    const char* SingleByteText() const;
+
     // The bytes of the trimmed block (0 when empty).
     size_t StorageBytes() const;
     // Copies the trimmed block to memory (StorageBytes() bytes, 4-byte aligned), frees its own block
@@ -80,7 +87,8 @@ private:
     struct Header;
     enum Form : uint8_t;
 
-    static size_t EntryBytes(Form form);
+    // Bytes of n entries in form, the characters' terminator included.
+    static size_t BodyBytes(Form form, int32_t n);
     // The narrowest form that holds the first count entries of source and then {x, y, ch}.
     static Form Narrowest(const TTextHints& source, int32_t count, int32_t x, int32_t y, int32_t ch);
     // A new owned block (its header) of capacity entries in form, holding the first count of source;
@@ -90,11 +98,14 @@ private:
     static void FreeBlock(uint8_t* header) noexcept;
     Form CurrentForm() const;
     bool Owned() const;
+    // Entries the block has room for: the arrays of the narrow forms are laid out for that many.
+    int32_t Room() const;
     int32_t& OwnedCapacity() const;
     int32_t& LastX() const;
     // Entry i when entry i - 1 was previous (the running x of the two-byte form).
     TTextHint Decode(int32_t i, const TTextHint& previous) const;
-    void Store(int32_t i, int32_t x, int32_t y, int32_t ch);
+    // Entry i, whose predecessor's x is previousX, and the characters' terminator after it.
+    void Store(int32_t i, int32_t x, int32_t y, int32_t ch, int32_t previousX);
     void Release() noexcept;
     void Replace(uint8_t* header) noexcept;
     const Header* Head() const;

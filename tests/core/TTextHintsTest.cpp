@@ -96,8 +96,10 @@ TEST_P(TextHintsRoundTrip, EveryEntryReadsBackThroughEveryStep) {
 
         // Moved into memory owned by someone else (a page), then changed: the change copies out.
         std::vector<uint32_t> memory(h.StorageBytes() / 4 + 1, 0xDEADBEEF);
+        const std::string chars = h.SingleByteText() ? h.SingleByteText() : "(none)";
         h.MoveStorageTo(memory.data());
         EXPECT_EQ(Read(h), want);
+        EXPECT_EQ(h.SingleByteText() ? h.SingleByteText() : "(none)", chars);
         TTextHints fromBorrowed;
         fromBorrowed.Assign(h);
         h.Push(1, 2, 3);
@@ -127,6 +129,35 @@ TEST(TextHints, ALineOfSingleByteTextTakesTwoBytesAnEntry) {
     EXPECT_GT(h.StorageBytes(), 16u + 6u * 41u);
     EXPECT_EQ(h[40], (TTextHint{0, 99999, 'x'}));
     EXPECT_EQ(h[0], (TTextHint{15973, 2680, 'A'}));
+}
+
+// The characters of single-byte hints read as a text, at an even address; wider ones have none.
+TEST(TextHints, SingleByteCharactersReadAsATerminatedText) {
+    const struct {
+        Entries entries;
+        const char* text; // null: none
+    } cases[] = {
+        {OneLine(5), "ABCDE"},
+        {{{100, 5, 'W'}, {356, 5, 'i'}, {300, 5, 'd'}}, "Wid"}, // wide and backward steps
+        {{{100, 5, 'a'}, {200, 9, 'b'}}, nullptr},              // two lines
+        {{{100, 5, 'a'}, {200, 5, 0x20AC}}, nullptr},           // a wide character
+        {{}, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (int32_t reserve : {0, 40}) {
+            TTextHints h = Pushed(c.entries, reserve);
+            const char* text = h.SingleByteText();
+            if (!c.text) {
+                EXPECT_EQ(text, nullptr);
+                continue;
+            }
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, c.text);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(text) % 2, 0u);
+            h.Trim();
+            EXPECT_STREQ(h.SingleByteText(), c.text);
+        }
+    }
 }
 
 // Clearing forgets the wide form: the next list starts narrow again, with its own origin.
