@@ -54,6 +54,14 @@ void TCanvasRecBase::DeleteRecords() {
     arena_.Release();
 }
 
+void TCanvasRecBase::KeepText(TRecText& field, const char* text, const TTextHints& hints) {
+    const char* chars = hints.SingleByteText();
+    if (text && chars && std::strcmp(chars, text) == 0)
+        field.Share(chars);
+    else
+        Keep(field, text);
+}
+
 void TCanvasRecBase::KeepRepeated(TRecText& field, const char* text) {
     if (text && lastRepeated_ && std::strcmp(text, lastRepeated_) == 0) {
         field.Share(lastRepeated_);
@@ -95,10 +103,17 @@ void TCanvasRecBase::Playback(TCanvas* canvas) {
 TRect TCanvasRec::WriteText(const TRect& rect, const char* text, int constraints, TTextHints*) {
     auto* r = Append<TRecWriteText>();
     r->Rect = rect;
-    Keep(r->Text, text);
     r->Constraints = constraints;
-    const TRect used = RecordingTarget()->WriteText(rect, text, constraints, &r->Hints);
+    // The text is kept once the hints are there, so that it may share their characters.
+    TRect used;
+    try {
+        used = RecordingTarget()->WriteText(rect, text, constraints, &r->Hints);
+    } catch (...) {
+        Keep(r->Text, text);
+        throw;
+    }
     KeepHints(r->Hints);
+    KeepText(r->Text, text, r->Hints);
     r->CursorAfter = RecordingTarget()->GetCursor();
     return used;
 }

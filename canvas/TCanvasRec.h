@@ -64,6 +64,8 @@ protected:
     void KeepRepeated(TRecText& field, const char* text);
     // Moves hints (filled by the target) into the page's memory, without spare room.
     void KeepHints(TTextHints& hints);
+    // Keep, or a share of the characters of hints (already kept) when they spell the same text.
+    void KeepText(TRecText& field, const char* text, const TTextHints& hints);
 
     TCanvas* target_;
 

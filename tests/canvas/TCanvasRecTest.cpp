@@ -472,6 +472,24 @@ TEST(CanvasRecords, TextsInThePagesMemoryKeepNullAndLength) {
     EXPECT_EQ(stored(*page.Record(2003)), last.bytes);
 }
 
+// A text spelled by its hints shares their characters; it stays the text when the hints change, and a
+// text the hints do not spell keeps its own copy.
+TEST(CanvasRecords, ATextSharingItsHintsCharactersOutlivesAChangeOfTheHints) {
+    TLoggingCanvas device;
+    device.fillHints = true;
+    TCanvasRec page(nullptr, &device, nullptr);
+    page.WriteText(TRect(0, 0, 10, 10), "cell", 0, nullptr);
+    device.fillHints = false;
+    page.WriteText(TRect(0, 0, 10, 10), "other", 0, nullptr);
+    page.DetachTarget();
+    auto* shared = static_cast<TRecWriteText*>(page.Record(0));
+    shared->Hints.Push(900, 0, 'X');
+    shared->Hints.Clear();
+    EXPECT_EQ(Printed(*shared), "WriteText Rect=[{(0,0),(10,10)}] Str=[cell] Constraints=[0] TextHints=");
+    EXPECT_EQ(Printed(*page.Record(1)),
+              "WriteText Rect=[{(0,0),(10,10)}] Str=[other] Constraints=[0] TextHints=");
+}
+
 TEST(CanvasRecords, DamagedFieldsAreRejected) {
     RegisterCanvasClasses();
     auto withId = [](const TRttisClass& cls, std::vector<uint8_t> fields) {
