@@ -7,7 +7,7 @@
 #include "core/PerfCounter.h"
 #include "platform/DeviceContext.h"
 #include "platform/WinUser.h"
-#include "tests/core/GroupingLocale.h"
+#include "tests/support/GroupingLocale.h"
 #include "tests/support/MemoryCanvas.h"
 
 namespace {

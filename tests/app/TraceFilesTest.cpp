@@ -5,7 +5,7 @@
 #include <locale>
 
 #include "core/TraceState.h"
-#include "tests/core/GroupingLocale.h"
+#include "tests/support/GroupingLocale.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,9 +3,9 @@
 #include "core/TCrc32.h"
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
-#include "tests/canvas/CanvasTestSupport.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/TLoggingCanvas.h"
+#include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "core/TExBase.h"
 #include "core/TKeyTable.h"
 #include "core/TMemoryStream.h"
-#include "tests/canvas/CanvasTestSupport.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/Printed.h"
+#include "tests/support/TLoggingCanvas.h"
+#include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

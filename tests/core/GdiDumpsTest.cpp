@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "tests/core/GroupingLocale.h"
+#include "tests/support/GroupingLocale.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "tests/core/GroupingLocale.h"
+#include "tests/support/GroupingLocale.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
 

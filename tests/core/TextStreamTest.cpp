@@ -10,7 +10,7 @@
 #include "core/TCrc32.h"
 #include "core/TStrStream.h"
 #include "core/indentstream.h"
-#include "tests/core/GroupingLocale.h"
+#include "tests/support/GroupingLocale.h"
 
 TEST(TStrStream, AppendsAfterExistingTextAndDropsZeros) {
     TStr target("a");

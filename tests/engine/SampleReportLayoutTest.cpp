@@ -12,8 +12,8 @@
 #include "canvas/TCanvasRec.h"
 #include "engine/TPageList.h"
 #include "qdl/TNode.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TLoggingCanvas.h"
 #include "tests/support/TempFolder.h"
 #include "tools/TTestReport.h"
 

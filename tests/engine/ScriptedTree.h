@@ -9,7 +9,7 @@
 // - TScriptedTree owns its class table and its root; children are added already loaded (the child array
 //   owns them), so no file is involved. AddClass gives every class the ports named, each with a pass
 //   counter of -1 in the nodes made afterwards.
-// - ScopedPlaceLog captures PlaceLog (tests/support/TraceCapture.h).
+// - TPlaceTraceCapture captures PlaceLog (tests/support/TraceCapture.h).
 #pragma once
 
 #include <cstdint>
@@ -81,10 +81,4 @@ public:
     // The root, of class classIndex (replaces an earlier one).
     TNode* MakeRoot(int32_t classIndex, int32_t uniqueId);
     TNode* AddChild(TNode* parent, int32_t port, int32_t classIndex, int32_t uniqueId);
-};
-
-// The placement trace into a string while it lives.
-class ScopedPlaceLog : public TTraceCapture {
-public:
-    ScopedPlaceLog() : TTraceCapture(PlaceLog) {}
 };

@@ -7,10 +7,10 @@
 
 #include "core/TKeyTable.h"
 #include "engine/SystemTables.h"
-#include "tests/canvas/CanvasTestSupport.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TLoggingCanvas.h"
 #include "tests/support/ThrownText.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/TPlacePar.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TPort.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/ScriptedTree.h"
 #include "tests/support/Printed.h"
+#include "tests/support/TLoggingCanvas.h"
 #include "tests/support/ThrownText.h"
 
 namespace {
@@ -307,7 +307,7 @@ TEST_F(PlaceTest, TraceOfOnePlacement) {
     tree.AddChild(root, 0, 1, 8);
     std::string trace;
     {
-        ScopedPlaceLog log;
+        TPlaceTraceCapture log;
         root->Place(Par(&canvas, 1, 1, TVector(1000, 2000)));
         trace = log.Text();
     }
@@ -408,7 +408,7 @@ TEST_F(PlaceTest, ExceptionWithTraceDumpsTheStackAndRestoresTheStream) {
     page->Port(0)->codes.Append(FindFirst([](TScriptedCall& call) { call.Result().SetId(TId(1)); }));
     TNode* root = tree.MakeRoot(0, 9);
     tree.AddChild(root, 0, 1, 10);
-    ScopedPlaceLog log;
+    TPlaceTraceCapture log;
     std::ostream* const before = PlaceLog;
     EXPECT_TRUE(Threw([&] { root->Place(Par(&canvas, 1, 1)); }));
     EXPECT_EQ(PlaceLog, before);
@@ -437,7 +437,7 @@ TEST_F(PlaceTest, ATraceSwitchDuringPlacementWaitsForItsEnd) {
     }));
     TNode* root = tree.MakeRoot(0, 7);
     tree.AddChild(root, 0, 1, 8);
-    ScopedPlaceLog log;
+    TPlaceTraceCapture log;
     std::ostream* const before = PlaceLog;
     root->Place(Par(&canvas, 1, 1));
     EXPECT_EQ(sSwitchedOff, before); // the switch saw the stream the layout found, not a layer

@@ -13,8 +13,8 @@
 #include "qdl/QdlAbort.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TPort.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/engine/ScriptedTree.h"
+#include "tests/support/TLoggingCanvas.h"
 #include "tests/support/ThrownText.h"
 #include "tests/support/TraceCapture.h"
 
@@ -141,7 +141,7 @@ TEST_F(PageListTest, AbortBeforeTheFinalAttemptAndThroughTheQdlHook) {
 TEST_F(PageListTest, AStalledRunEndsAfterItsPageAndSaysSo) {
     MakeReport(1000);
     greedy = true;
-    ScopedPlaceLog log;
+    TPlaceTraceCapture log;
     EXPECT_TRUE(list.Dispose(root, device.get(), 21000, 29700, &callback));
     // Three placements a page (the second attempt is unchanged); the 101st placement is on page 34.
     EXPECT_EQ(list.Count(), 34);
@@ -199,7 +199,7 @@ TEST_F(PageListTest, AFailingFinalRunLeavesAPlayOnlyPage) {
 TEST_F(PageListTest, TraceTextsOfARun) {
     MakeReport(1);
     TTraceCapture canvasLog(CanvasLog);
-    ScopedPlaceLog placeLog;
+    TPlaceTraceCapture placeLog;
     EXPECT_TRUE(list.Dispose(root, device.get(), 210, 297, nullptr));
     const std::string canvasText = canvasLog.Text();
     const char* inOrder[] = {"ORVEX VERSION ",

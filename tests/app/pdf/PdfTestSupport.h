@@ -1,11 +1,10 @@
-// Helpers of the PDF tests: capturing the PDF trace, running the PDF tools nobody here wrote, and
+// Helpers of the PDF tests: running the PDF tools nobody here wrote, the text of a PDF exception, and
 // replacing pointers in trace text so that lines compare across runs.
 //
-// Contract: header-only. TPdfTraceCapture is the shared TTraceCapture (tests/support/TraceCapture.h) over
-// PdfLog: it installs its own stream and puts back the previous one when it goes. RunTool
-// (tests/support/ToolRun.h) runs the PDF tools. PdfErrorOf runs f and gives the text of the TPDFException it
-// throws, "(no exception)" when it returns. NormalizePointers replaces every "0x..." by "P1", "P2", ... in
-// order of first appearance.
+// Contract: header-only. The PDF trace is captured with TPdfTraceCapture (tests/support/TraceCapture.h).
+// RunTool (tests/support/ToolRun.h) runs the PDF tools. PdfErrorOf runs f and gives the text of the
+// TPDFException it throws, "(no exception)" when it returns. NormalizePointers replaces every "0x..." by
+// "P1", "P2", ... in order of first appearance.
 #pragma once
 
 #include <map>
@@ -17,11 +16,6 @@
 #include "core/TraceState.h"
 #include "tests/support/ToolRun.h"
 #include "tests/support/TraceCapture.h"
-
-class TPdfTraceCapture : public TTraceCapture {
-public:
-    TPdfTraceCapture() : TTraceCapture(PdfLog) {}
-};
 
 inline std::string NormalizePointers(const std::string& text) {
     static const std::regex pointer("0x[0-9a-fA-F]+");

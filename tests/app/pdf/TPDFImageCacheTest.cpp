@@ -11,7 +11,7 @@
 #include "core/TAttachmentList.h"
 #include "core/TKeyTable.h"
 #include "tests/app/pdf/PdfTestSupport.h"
-#include "tests/canvas/ole/OleTestSupport.h"
+#include "tests/support/OleDocuments.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 // error texts that replace a symbol that cannot be drawn.
 #include "canvas/barcode/DrawBarCode.h"
 
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/canvas/barcode/TRecordingBCCanvas.h"
+#include "tests/support/TLoggingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "canvas/barcode/DrawBarCode.h"
 #include "canvas/barcode/TBCSettings.h"
-#include "tests/canvas/TLoggingCanvas.h"
 #include "tests/canvas/barcode/BarcodeTestSupport.h"
 #include "tests/support/MemoryCanvas.h"
+#include "tests/support/TLoggingCanvas.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

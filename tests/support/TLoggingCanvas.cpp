@@ -1,4 +1,4 @@
-#include "tests/canvas/TLoggingCanvas.h"
+#include "tests/support/TLoggingCanvas.h"
 
 #include "core/TTextHints.h"
 
