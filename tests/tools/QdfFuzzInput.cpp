@@ -1,14 +1,11 @@
 #include "tests/tools/QdfFuzzInput.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "engine/TNodeStreamer.h"
 #include "qdl/RegisterQdlClasses.h"
 #include "qdl/TNode.h"
+#include "tests/support/FuzzTarget.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThrownText.h"
 #include "tools/TReportExtractor.h"
@@ -22,28 +19,12 @@ void Walk(TNode& node, int& budget) {
     }
 }
 
-// Runs work(path) on a temporary file holding the bytes; the families' exceptions become false.
+// Runs work(path) on the process's scratch file holding the bytes; the families' exceptions become false.
 template <class Work> bool OnTempFile(const uint8_t* data, size_t size, std::string* error, Work work) {
     RegisterQdlClasses();
-    std::string path = TestTempBase() + "/orvex-fuzz-XXXXXX";
-    int fd = mkstemp(path.data());
-    if (fd < 0)
-        std::abort();
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0)
-            std::abort();
-        done += static_cast<size_t>(n);
-    }
-    close(fd);
-    bool ok;
-    {
-        ScopedCurrentDir keep; // the node streamer changes into the report's folder
-        ok = !Threw([&] { work(path); }, error);
-    }
-    std::remove(path.c_str());
-    return ok;
+    FuzzWriteScratch(data, size);
+    ScopedCurrentDir keep; // the node streamer changes into the report's folder
+    return !Threw([&] { work(FuzzScratchPath()); }, error);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Opening arbitrary bytes as a report, as the fuzz targets and their regression tests do.
 //
-// Contract: both functions write the bytes to a temporary file, work on it and remove it; the current
-// directory (which the node streamer changes) is put back. A damaged file must fail with an exception
+// Contract: both functions write the bytes to the process's scratch file (FuzzScratchPath,
+// tests/support/FuzzTarget.h) and work on it; the current directory (which the node streamer changes) is
+// put back. A damaged file must fail with an exception
 // of the program's two families: they then return false with its printed text in *error. Anything else
 // (a crash, a sanitizer report, another exception) is a fault of the program and is not caught.
 // - LoadQdfBytes opens the file with TNodeStreamer, loads the root and every node of the tree
