@@ -76,15 +76,19 @@ TNode* TNodeArray::Get(int32_t i) {
     });
 }
 
-void TNodeArray::IndexPorts() const {
-    for (; indexed_ < entries_.size(); ++indexed_) {
-        const int32_t port = entries_[indexed_].port;
-        auto it = std::find_if(byPort_.begin(), byPort_.end(),
-                               [&](const TPortEntries& p) { return p.port == port; });
-        if (it == byPort_.end())
-            it = byPort_.insert(byPort_.end(), TPortEntries{port, {}});
-        it->indices.push_back(static_cast<int32_t>(indexed_));
+const TNodeArray::TPortIndex& TNodeArray::PortIndex() const {
+    if (!portIndex_)
+        portIndex_ = std::make_unique<TPortIndex>();
+    TPortIndex& index = *portIndex_;
+    for (; index.indexed < entries_.size(); ++index.indexed) {
+        const int32_t port = entries_[index.indexed].port;
+        auto it = std::find_if(index.ports.begin(), index.ports.end(),
+                               [&](const TPortIndex::TPortEntries& p) { return p.port == port; });
+        if (it == index.ports.end())
+            it = index.ports.insert(index.ports.end(), TPortIndex::TPortEntries{port, {}});
+        it->indices.push_back(static_cast<int32_t>(index.indexed));
     }
+    return index;
 }
 
 int32_t TNodeArray::NextOfPort(int32_t port, int32_t previous) const {
@@ -94,8 +98,7 @@ int32_t TNodeArray::NextOfPort(int32_t port, int32_t previous) const {
     // The common walk: the next entry belongs to the same port.
     if (entries_[static_cast<size_t>(start)].port == port)
         return static_cast<int32_t>(start);
-    IndexPorts();
-    for (const TPortEntries& p : byPort_) {
+    for (const TPortIndex::TPortEntries& p : PortIndex().ports) {
         if (p.port != port)
             continue;
         const auto it = std::lower_bound(p.indices.begin(), p.indices.end(), start);
@@ -119,8 +122,7 @@ void TNodeArray::Clear() {
     }
     entries_.clear();
     entries_.shrink_to_fit();
-    byPort_.clear();
-    indexed_ = 0;
+    portIndex_.reset();
 }
 
 // ---- TNode ----------------------------------------------------------------------------------------------

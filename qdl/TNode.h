@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "core/TKeyTable.h"
@@ -84,20 +85,24 @@ public:
 
 private:
     friend class TNode;
-    // The entry indices of one port, ascending.
-    struct TPortEntries {
-        int32_t port;
-        std::vector<int32_t> indices;
+    // The entry indices of each port, ascending. Built on first use; entries are only ever appended or
+    // cleared, so it covers entries_[0, indexed).
+    struct TPortIndex {
+        struct TPortEntries {
+            int32_t port;
+            std::vector<int32_t> indices;
+        };
+        std::vector<TPortEntries> ports;
+        size_t indexed = 0;
     };
-    // Brings the port index up to date with entries that were added since it was last used.
-    void IndexPorts() const;
+    // The index, brought up to date with entries that were added since it was last used.
+    const TPortIndex& PortIndex() const;
 
     std::vector<TNodeChild> entries_;
     TNode* owner_;
     blockstream* stream_;
-    // Built on first use; entries are only ever appended or cleared, so it covers entries_[0, indexed_).
-    mutable std::vector<TPortEntries> byPort_;
-    mutable size_t indexed_ = 0;
+    // Behind a pointer: most nodes (the rows of a table) never walk a port, and every node has an array.
+    mutable std::unique_ptr<TPortIndex> portIndex_;
 };
 
 class TNode {
