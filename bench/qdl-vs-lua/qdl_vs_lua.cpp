@@ -1,13 +1,14 @@
 // The QDL machine against Lua 5.4 on the same four programs (a numeric loop, string building, a method
 // called a million times, recursive fib(25)): each QDL program runs as a node method of a report made
 // from programs.qdt, each Lua program in lua5.4; both results and times are printed side by side with
-// the ratio QDL / Lua.
+// the ratio QDL / Lua. Both sides count processor time of their own process (the Lua scripts take
+// os.clock()), so other work on the machine stretches them less than it would stretch wall-clock times.
 //
 //     qdl_vs_lua PROGRAMS_DIR [LUA]      (LUA defaults to lua5.4)
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +25,13 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Processor time used by this process so far, in seconds.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -50,14 +58,14 @@ int main(int argc, char** argv) {
     TTestReport report(ReadText(dir + "/programs.qdt"));
     std::printf("%-10s %12s %12s %10s   %s\n", "program", "QDL s", "Lua s", "QDL/Lua", "results (QDL, Lua)");
     for (const auto& p : programs) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         try {
             report.RunNodeMethod(report.Root(), p.method);
         } catch (const TExBase& e) {
             std::printf("%-10s failed: %s\n", p.method, e.Text().c_str());
             continue;
         }
-        const double qdl = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double qdl = CpuSeconds() - start;
         std::string qdlResult = ReadText(report.Folder() + "/result.txt");
         while (!qdlResult.empty() && (qdlResult.back() == '\n' || qdlResult.back() == '\r'))
             qdlResult.pop_back();
