@@ -63,7 +63,7 @@ bool Compute(QdlOp op, double l, double r, double& x) {
 }
 
 constexpr int32_t kMaxPending = 16;
-constexpr int32_t kCachedPcs = 64;
+constexpr int32_t kMaxCachedInstructions = 4096; // longer methods read each instruction every time
 
 // What Run does with a decoded instruction: one instruction, or one of the sequences compiled code makes
 // for "if a op b", "x := a op b" and "x := a", taken in one step when nothing could tell the difference.
@@ -116,28 +116,28 @@ const double* TQdlFastPath::NumberIn(const TValue* value) {
     return &static_cast<const TValueNumeric*>(value->payload_)->value;
 }
 
-// The value in the stack slot of the local a TIPushLocal names (null when the slot holds none); false
-// for a constant and for every index the general path would refuse.
-bool TQdlFastPath::LocalValue(const TEnvironment& env, const TIPushLocal& instruction, TValue*& value) {
+// The stack entry of the local a TIPushLocal names; null for a constant and for every index the general
+// path would refuse.
+TValueHandle* TQdlFastPath::LocalSlot(const TEnvironment& env, const TIPushLocal& instruction) {
     const TValueStack& stack = env.node->stack;
     const TVarBase* variable = env.code->locals.At(instruction.variableIndex);
     if (!variable || variable->GetValueSource() != TVarBase::ValueSource::Slot)
-        return false;
+        return nullptr;
     const int64_t pos = int64_t(env.base[static_cast<int>(Locality::Object)]) +
                         static_cast<const TVarValued*>(variable)->index;
     if (pos < 0 || pos >= stack.count_)
-        return false;
-    value = stack.items_[pos]->value_;
-    return true;
+        return nullptr;
+    return stack.items_[pos];
 }
 
 // As TIPushLocal: a reference to the value in the stack slot of a local (or an undefined handle when the
 // slot holds none).
 bool TQdlFastPath::PushLocal(TEnvironment& env, const TIPushLocal& instruction) {
     TValueStack& stack = env.node->stack;
-    TValue* value;
-    if (!CanPush(stack) || !LocalValue(env, instruction, value))
+    const TValueHandle* slot = CanPush(stack) ? LocalSlot(env, instruction) : nullptr;
+    if (!slot)
         return false;
+    TValue* value = slot->value_;
     auto* handle = new TValueHandle();
     if (value) {
         handle->value_ = value;
@@ -299,34 +299,60 @@ void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n)
     }
 }
 
-// One instruction (or sequence) as Run has read it; stamp names the run that read it.
+// A push's operand as Decode has read it: the stack entry of a local (its value is read when it is used),
+// or a number.
+struct TQdlFastPath::TOperand {
+    TValueHandle* slot;
+    double number;
+    bool isRef;
+};
+
+// One instruction (or sequence) as Run has read it; stamp names the invocation that read it.
 struct TQdlFastPath::TDecoded {
     uint64_t stamp;
     TStep step;
     QdlOp op;    // Binary, BranchOn, AssignResult: the operator
     bool onZero; // Branch, BranchOn: jumps when the number is 0
     int32_t offset;
-    TPending a, b, target;
+    TOperand a, b, target;
 };
 
-// Within one run nothing but the run's own instructions executes, so what an instruction asks of its
-// fields and of the frame (a local's value, a constant's number, a jump's offset) stays as it was the first
-// time the run met it: the first kCachedPcs instructions are read once per run. Run never runs inside
-// another Run (the general path runs calls, after Run has returned), so one table per thread serves.
-TQdlFastPath::TDecoded* TQdlFastPath::DecodedTable() {
-    thread_local TDecoded table[kCachedPcs];
-    return table;
+TQdlDecodedCode::TQdlDecodedCode() = default;
+TQdlDecodedCode::TQdlDecodedCode(const TQdlDecodedCode&) {}
+TQdlDecodedCode& TQdlDecodedCode::operator=(const TQdlDecodedCode&) {
+    Clear();
+    return *this;
+}
+TQdlDecodedCode::~TQdlDecodedCode() = default;
+
+void TQdlDecodedCode::Clear() {
+    entries_.reset();
+    size_ = 0;
 }
 
-void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions) {
+uint64_t TQdlFastPath::NewInvocation() {
+    thread_local uint64_t last = 0;
+    return ++last;
+}
+
+// Between the runs of one invocation only the method's own instructions execute (its calls run other
+// frames above its own), so what an instruction asks of its fields and of the frame (which stack entry a
+// local is, a constant's number, a jump's offset) stays as it was the first time the invocation met it:
+// each instruction is read once per invocation into the method's table. A local's value is still read
+// from its entry each time it is used.
+void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions, TQdlDecodedCode& cache,
+                       uint64_t invocation) {
     if (QdlTraceActive())
         return;
     TValueStack& stack = env.node->stack;
     const uint32_t capacity = stack.capacity_;
     const int32_t count = instructions.Count();
-    thread_local uint64_t lastStamp = 0;
-    const uint64_t stamp = ++lastStamp;
-    TDecoded* const table = DecodedTable();
+    if (cache.size_ != count && count <= kMaxCachedInstructions) {
+        cache.entries_.reset(new TDecoded[static_cast<size_t>(count)]());
+        cache.size_ = count;
+    }
+    TDecoded* const table = cache.size_ == count ? cache.entries_.get() : nullptr;
+    const uint64_t stamp = invocation;
     TDecoded uncached;
     TPending pending[kMaxPending];
     int32_t n = 0;
@@ -342,10 +368,13 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions)
         return capacity - static_cast<uint32_t>(depth() - k) <= static_cast<uint32_t>(TValueStack::kStep);
     };
     auto number = [](const TPending& p) -> const double* { return p.isRef ? NumberIn(p.ref) : &p.number; };
+    auto operand = [](const TOperand& o) -> const double* {
+        return o.isRef ? NumberIn(o.slot->value_) : &o.number;
+    };
     for (;;) {
         if (pc < 0 || pc >= count || countdown <= 1)
             break;
-        TDecoded* d = pc < kCachedPcs ? &table[pc] : &uncached;
+        TDecoded* d = table ? &table[pc] : &uncached;
         if (d == &uncached || d->stamp != stamp) {
             Decode(env, instructions, pc, *d);
             d->stamp = stamp;
@@ -353,8 +382,8 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions)
         switch (d->step) {
         case TStep::BranchOn: {
             // depth d -> d + 2 -> d + 1 -> d
-            const double* l = number(d->a);
-            const double* r = number(d->b);
+            const double* l = operand(d->a);
+            const double* r = operand(d->b);
             double x;
             if (countdown <= 4 || !pushes(2) || !keeps(0) || !l || !r || !Compute(d->op, *l, *r, x))
                 goto push;
@@ -366,26 +395,26 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions)
         }
         case TStep::AssignResult: {
             // depth d -> d + 3 -> d + 2 -> d
-            const double* t = number(d->target);
-            const double* l = number(d->a);
-            const double* r = number(d->b);
+            const double* t = operand(d->target);
+            const double* l = operand(d->a);
+            const double* r = operand(d->b);
             double x;
             if (countdown <= 5 || !pushes(3) || !keeps(0) || !t || !l || !r || !Compute(d->op, *l, *r, x))
                 goto push;
             if (d->target.isRef)
-                static_cast<TValueNumeric*>(d->target.ref->payload_)->value = x;
+                static_cast<TValueNumeric*>(d->target.slot->value_->payload_)->value = x;
             pc = AddPc(pc, 5);
             countdown -= 5;
             continue;
         }
         case TStep::Move: {
             // depth d -> d + 2 -> d
-            const double* t = number(d->target);
-            const double* x = number(d->a);
+            const double* t = operand(d->target);
+            const double* x = operand(d->a);
             if (countdown <= 3 || !pushes(2) || !keeps(0) || !t || !x)
                 goto push;
             if (d->target.isRef)
-                static_cast<TValueNumeric*>(d->target.ref->payload_)->value = *x;
+                static_cast<TValueNumeric*>(d->target.slot->value_->payload_)->value = *x;
             pc = AddPc(pc, 3);
             countdown -= 3;
             continue;
@@ -394,7 +423,10 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions)
         push:
             if (n == kMaxPending || !pushes(1))
                 goto stop;
-            pending[n++] = d->step == TStep::Push ? d->a : d->step == TStep::BranchOn ? d->a : d->target;
+            {
+                const TOperand& o = d->step == TStep::Push || d->step == TStep::BranchOn ? d->a : d->target;
+                pending[n++] = {o.isRef ? o.slot->value_ : nullptr, o.number, o.isRef};
+            }
             pc = AddPc(pc, 1);
             break;
         case TStep::Jump:
@@ -458,8 +490,8 @@ void TQdlFastPath::DecodeOne(const TEnvironment& env, const TInstruction& instru
     switch (d.op) {
     case QdlOp::PushLocal:
         d.step = TStep::Push;
-        d.a = {nullptr, 0.0, true};
-        if (!LocalValue(env, static_cast<const TIPushLocal&>(instruction), d.a.ref))
+        d.a = {LocalSlot(env, static_cast<const TIPushLocal&>(instruction)), 0.0, true};
+        if (!d.a.slot)
             d.step = TStep::Other;
         break;
     case QdlOp::PushImmediate: {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class TEnvironment;
 class TInstruction;
@@ -32,18 +33,25 @@ class TValueStack;
 class TIPushLocal;
 class TIPushImmediate;
 
+class TQdlDecodedCode;
+
 class TQdlFastPath {
 public:
     // env is the running method's environment (node and code set); instruction is the one at env.pc.
     static bool Step(TEnvironment& env, const TInstruction& instruction);
     // Runs instructions from env.pc for as long as each of them can be taken (see below), then returns
     // with the stack as the general path would have left it; returns at once while the trace is on.
-    static void Run(TEnvironment& env, const TInstructionTable& instructions);
+    // invocation: NewInvocation() of the running method's TCode::Execute; cache: that method's.
+    static void Run(TEnvironment& env, const TInstructionTable& instructions, TQdlDecodedCode& cache,
+                    uint64_t invocation);
+    // A number no earlier invocation on this thread has had.
+    static uint64_t NewInvocation();
+
+    struct TDecoded; // what Run has read of one instruction
 
 private:
     struct TPending;
-    struct TDecoded;
-    static TDecoded* DecodedTable();
+    struct TOperand;
     static void DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d);
     static void Decode(const TEnvironment& env, const TInstructionTable& instructions, int32_t pc,
                        TDecoded& d);
@@ -52,10 +60,27 @@ private:
     static bool CanPush(const TValueStack& stack);
     static bool CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n);
     static double* NumberOf(const TValueHandle& handle);
-    static bool LocalValue(const TEnvironment& env, const TIPushLocal& instruction, TValue*& value);
+    static TValueHandle* LocalSlot(const TEnvironment& env, const TIPushLocal& instruction);
     static bool PushLocal(TEnvironment& env, const TIPushLocal& instruction);
     static bool PushImmediate(TEnvironment& env, const TIPushImmediate& instruction);
     static bool Binary(TEnvironment& env, const TInstruction& instruction);
     static bool Assign(TEnvironment& env);
     static bool Branch(TEnvironment& env, const TInstruction& instruction);
+};
+
+// What Run has read of one method's instructions, kept with the method (TCode) and valid for one
+// invocation at a time: each entry carries the number of the invocation that read it. A copy starts empty.
+class TQdlDecodedCode {
+public:
+    TQdlDecodedCode();
+    TQdlDecodedCode(const TQdlDecodedCode&);
+    TQdlDecodedCode& operator=(const TQdlDecodedCode&);
+    ~TQdlDecodedCode();
+
+    void Clear();
+
+private:
+    friend class TQdlFastPath;
+    std::unique_ptr<TQdlFastPath::TDecoded[]> entries_;
+    int32_t size_ = 0;
 };

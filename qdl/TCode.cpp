@@ -142,8 +142,9 @@ void TCode::Execute(TEnvironment& caller) {
     locals.BindAll(env, Locality::Object);
 
     const int32_t count = instructions.Count();
+    const uint64_t invocation = TQdlFastPath::NewInvocation();
     while (!env.done) {
-        TQdlFastPath::Run(env, instructions);
+        TQdlFastPath::Run(env, instructions, decoded_, invocation);
         if (env.done)
             break;
         if (env.pc < 0 || env.pc >= count) {

@@ -24,6 +24,7 @@
 #include <iosfwd>
 
 #include "core/TRttisClass.h"
+#include "qdl/QdlFastPath.h"
 #include "qdl/TInstruction.h"
 #include "qdl/TNamedObj.h"
 #include "qdl/TOwnedList.h"
@@ -78,6 +79,9 @@ public:
 
     // How many TCode::Execute calls are running now (process-wide).
     static int32_t CallDepth();
+
+private:
+    TQdlDecodedCode decoded_; // the fast path's reading of the instructions (not copied)
 };
 
 // The methods of a node class or port; owns them.

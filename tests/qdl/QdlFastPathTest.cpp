@@ -185,10 +185,29 @@ TCode* WideFrame(QdlProgram& prog, int first) {
     return m.Done();
 }
 
+// Fib(n) through recursive user calls: every level reads the same method's instructions, each for its
+// own frame.
+TCode* Recursion(QdlProgram& prog) {
+    MethodBuilder fib = prog.Method("Fib");
+    fib.Returns(BasicType::Numeric).Param("n", BasicType::Numeric);
+    fib.PushLocal("n").Imm(2).Op<TINumLT>().JZero("recurse");
+    fib.PushLocal("RETURN.VALUE").PushLocal("n").Op<TINumAssign>().Return();
+    fib.Label("recurse").PushLocal("RETURN.VALUE");
+    fib.Imm(0.0).PushLocal("n").Imm(1).Op<TINumSub>().UserCall(fib.VtableIndex(), 1);
+    fib.Imm(0.0).PushLocal("n").Imm(2).Op<TINumSub>().UserCall(fib.VtableIndex(), 1);
+    fib.Op<TINumAdd>().Op<TINumAssign>().Return();
+    fib.Done();
+    MethodBuilder m = prog.Method("Main");
+    m.Returns(BasicType::Numeric);
+    m.PushLocal("RETURN.VALUE").Imm(0.0).Imm(7).UserCall(fib.VtableIndex(), 1).Op<TINumAssign>().Return();
+    return m.Done();
+}
+
 TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(AllOperators);
     ExpectSameOnBothPaths(DeepTemporaries);
     ExpectSameOnBothPaths(Calls);
+    ExpectSameOnBothPaths(Recursion);
     for (int first = 0; first < 3; ++first)
         ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
 }
@@ -196,8 +215,38 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
 TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     EXPECT_EQ(RunOnce(DeepTemporaries, 4096, false).outcome.substr(0, 4), "820 ");
     EXPECT_EQ(RunOnce(Calls, 4096, false).outcome.substr(0, 3), "52 "); // s := 2 (s + i) for i = 0 .. 4
+    EXPECT_EQ(RunOnce(Recursion, 4096, false).outcome.substr(0, 3), "13 ");
     EXPECT_EQ(RunOnce([](QdlProgram& prog) { return WideFrame(prog, 0); }, 4096, false).outcome.substr(0, 3),
               "18 ");
+}
+
+// What the fast path reads of a method holds for one call: instructions changed between two calls run
+// as they are now.
+TEST(QdlFastPath, ReadsAChangedMethodAfresh) {
+    QdlProgram prog;
+    MethodBuilder m = prog.Method("P");
+    m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric).Local("y", BasicType::Numeric);
+    m.PushLocal("x").Imm(3).Op<TINumAssign>();                                          // 0 .. 2
+    m.PushLocal("y").Imm(4).Op<TINumAssign>();                                          // 3 .. 5
+    m.PushLocal("x").Imm(1).Op<TINumLT>().JZero("end").Imm(5).Pop(1);                   // 6 .. 11
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("x").Op<TINumAssign>().Return(); // 12 .. 15
+    TCode* code = m.Done();
+    auto call = [&] {
+        TCallFrame frame(code, &prog.Node());
+        frame.Run();
+        return frame.Result(BasicType::Numeric).AsNumeric();
+    };
+    EXPECT_EQ(call(), 3);
+    static_cast<TIPushImmediate*>(code->instructions[1])->constant = TValueHandle(TValue(8.0));
+    EXPECT_EQ(call(), 8);
+    static_cast<TIPushLocal*>(code->instructions[13])->variableIndex =
+        static_cast<TIPushLocal*>(code->instructions[3])->variableIndex; // return y
+    EXPECT_EQ(call(), 4);
+    static_cast<TIJZero*>(code->instructions[9])->offset = -11; // to pc -1
+    EXPECT_EQ(TextOf([&] { call(); }), "malformed QDF: method P: pc -1 outside its 16 instructions");
+    code->instructions.Append(new TIReturn()); // a longer method
+    static_cast<TIJZero*>(code->instructions[9])->offset = 2;
+    EXPECT_EQ(call(), 4);
 }
 
 // Operands the fast path does not take (a string where a number is expected, a missing operand, a local
