@@ -19,7 +19,8 @@ int32_t AddPc(int32_t pc, int32_t delta) {
 
 // The Numeric binary operators but the assignment, as their Operate bodies compute them (truth values
 // 1.0 and 0.0; NaN counts as true for OR and AND). False for any other instruction.
-bool Compute(QdlOp op, double l, double r, double& x) {
+// Inlined into Run's steps (an out-of-line call per operand cost more than the operation).
+[[gnu::always_inline]] inline bool Compute(QdlOp op, double l, double r, double& x) {
     switch (op) {
     case QdlOp::NumAdd:
         x = l + r;
@@ -110,7 +111,7 @@ double* TQdlFastPath::NumberOf(const TValueHandle& handle) {
     return const_cast<double*>(NumberIn(handle.value_));
 }
 
-const double* TQdlFastPath::NumberIn(const TValue* value) {
+[[gnu::always_inline]] inline const double* TQdlFastPath::NumberIn(const TValue* value) {
     if (!value || !value->payload_ || value->payload_->ValueKind() != BasicType::Numeric)
         return nullptr;
     return &static_cast<const TValueNumeric*>(value->payload_)->value;
