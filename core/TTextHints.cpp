@@ -280,11 +280,12 @@ void TTextHints::Push(int32_t x, int32_t y, int32_t ch) {
     const int32_t count = Count();
     const int32_t capacity = Capacity();
     if (block_ && Owned() && count == 0) {
-        // An empty list takes its origin and its narrowest form from the first entry.
+        // An empty list takes its origin from the first entry and starts again in the two-byte form,
+        // whose layout needs the least room of all; an entry it cannot hold re-encodes below.
         Header* h = Head();
         h->x0 = x;
         h->y0 = y;
-        h->bits = static_cast<uint32_t>(Narrowest(*this, 0, x, y, ch)) << kCountBits;
+        h->bits = static_cast<uint32_t>(kRun) << kCountBits;
         LastX() = x;
     }
     bool fits = false;

@@ -164,7 +164,9 @@ TEST(TextHints, SingleByteCharactersReadAsATerminatedText) {
 TEST(TextHints, AReservedListStartsAfreshFromItsFirstEntry) {
     TTextHints h;
     h.Reserve(4);
-    h.Push(INT32_MIN, 0, -7);
+    h.Push(INT32_MIN, 0, -7); // wide from the first entry: re-encoded, not written past the room
+    h.Push(0, 1, 1);
+    EXPECT_EQ(Read(h), (Entries{{INT32_MIN, 0, -7}, {0, 1, 1}}));
     h.Reserve(4);
     h.Push(500, 600, 'q');
     h.Push(520, 600, 'r');
