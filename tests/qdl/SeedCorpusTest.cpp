@@ -55,6 +55,7 @@ TEST(SeedCorpusTest, EveryCorpusHoldsItsSeeds) {
           "colliding_names"}},
         {"attachments", {"three_entries", "no_entries", "colliding_names", "no_magic"}},
         {"qdl", {"class_table", "node_root", "node_child", "container_tree", "run_methods"}},
+        {"truetype_names", {"mac_family", "windows_family"}},
     };
     for (const auto& e : expected) {
         std::set<std::string> found;

@@ -8,6 +8,7 @@
 #include "core/TAttachmentList.h"
 #include "tests/support/BytePattern.h"
 #include "tests/support/ContainerWriter.h"
+#include "tests/support/FontFileBuilder.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/QdlRecords.h"
 #include "tests/support/TempFolder.h"
@@ -106,10 +107,21 @@ std::vector<TFuzzSeed> QdlSeeds() {
     };
 }
 
+// Font files of a head and a name table: a Mac Roman family (bold), and a Windows family with its
+// subfamily (italic style bits).
+std::vector<TFuzzSeed> TrueTypeNameSeeds() {
+    return {
+        {"mac_family", BuildFontFile({{1, 0, 0, 1, "Arial"}}, 1)},
+        {"windows_family",
+         BuildFontFile(
+             {{3, 1, 0x409, 1, Utf16BigEndian("Win Only")}, {3, 1, 0x409, 2, Utf16BigEndian("Bold")}}, 2)},
+    };
+}
+
 } // namespace
 
 const std::vector<std::string>& FuzzSeedCorpora() {
-    static const std::vector<std::string> names = {"container", "attachments", "qdl"};
+    static const std::vector<std::string> names = {"container", "attachments", "qdl", "truetype_names"};
     return names;
 }
 
@@ -120,6 +132,8 @@ std::vector<TFuzzSeed> FuzzSeeds(const std::string& corpus) {
         return AttachmentSeeds();
     if (corpus == "qdl")
         return QdlSeeds();
+    if (corpus == "truetype_names")
+        return TrueTypeNameSeeds();
     return {};
 }
 

@@ -9,6 +9,7 @@
 //   "qdl"          fuzz_qdl (first byte 0 class table, 1 node record, 2 container, 3 class table whose
 //                  methods run): the tests' class table, a root and a child node record, a whole tree
 //                  in a container, the Counter class of QdlRecords
+//   "truetype_names" fuzz_truetype_names: font files of a Mac and of a Windows family (FontFileBuilder.h)
 //
 // Contract: qdl level (orvex_test_support_qdl), no GoogleTest. FuzzSeeds gives the seeds of one corpus in a
 // fixed order (none for an unknown name); WriteFuzzSeeds writes every corpus as

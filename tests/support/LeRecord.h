@@ -1,6 +1,7 @@
 // LeRecord: the bytes of a hand-made record, field by field, in the order and form the persistence
 // convention gives them (little-endian numbers, TStr's stream form, the record head, the class id of a
-// tagged record), so that a test states a layout itself rather than trusting the writer under test.
+// tagged record; big-endian numbers for outside formats), so that a test states a layout itself rather than
+// trusting the writer under test.
 //
 // Contract: header-only; every method appends to `bytes` and returns *this, so a record reads top to
 // bottom. id(className) is the CRC-32 of the name, the number the class registry gives a class.
@@ -34,6 +35,15 @@ public:
         return *this;
     }
     LeRecord& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
+    // Big-endian fields, for the outside formats that store them so (PNG, TrueType).
+    LeRecord& u16be(uint16_t v) {
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+        bytes.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    LeRecord& u32be(uint32_t v) {
+        return u16be(static_cast<uint16_t>(v >> 16)).u16be(static_cast<uint16_t>(v));
+    }
     LeRecord& f64(double x) {
         uint64_t v;
         std::memcpy(&v, &x, 8);

@@ -355,19 +355,16 @@ TEST_F(LibraryDecode, PngPhysicalSizeFromThePhysChunk) {
 
 // A PNG whose IHDR states the size (with a correct CRC) and whose data end there.
 std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
-    auto be32 = [](LeRecord& r, uint32_t v) {
-        r.u8(uint8_t(v >> 24)).u8(uint8_t(v >> 16)).u8(uint8_t(v >> 8)).u8(uint8_t(v));
-    };
     LeRecord r;
     r.raw({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     LeRecord chunk;
     chunk.text("IHDR");
-    be32(chunk, width);
-    be32(chunk, height);
+    chunk.u32be(width);
+    chunk.u32be(height);
     chunk.u8(8).u8(2).u8(0).u8(0).u8(0); // 8-bit RGB, no interlace
-    be32(r, 13);
+    r.u32be(13);
     r.raw(chunk.bytes);
-    be32(r, TCrc32::Of(chunk.bytes.data(), chunk.bytes.size()));
+    r.u32be(TCrc32::Of(chunk.bytes.data(), chunk.bytes.size()));
     return r.bytes;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/InstalledFontsKey.h"
 #include "platform/RegistryProvider.h"
 #include "platform/WinRegistry.h"
-#include "tests/canvas/text/FontFileBuilder.h"
+#include "tests/support/FontFileBuilder.h"
 #include "tests/support/FontFiles.h"
 #include "tests/support/TempFolder.h"
 
