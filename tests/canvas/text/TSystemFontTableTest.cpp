@@ -47,10 +47,6 @@ private:
     std::shared_ptr<RegistryKeyProvider> previousVersion_, previousFonts_;
 };
 
-std::string Bytes(const std::vector<uint8_t>& v) {
-    return std::string(v.begin(), v.end());
-}
-
 FontNameRecord MacFamily(const char* family) {
     return {1, 0, 0, 1, family};
 }
@@ -109,15 +105,15 @@ TEST(TSystemFontTable, TakesTrueTypeValuesAndReadsTheirFiles) {
     ScopedFontList list(folder.Path());
     std::filesystem::create_directories(folder.Path() + "/fonts");
     // arial.ttf in the system's fonts folder: family "Arial" from its Mac name record, macStyle 1 (bold).
-    WriteWholeFile(folder.Path() + "/fonts/arial.ttf", Bytes(BuildFontFile({MacFamily("Arial")}, 1)));
+    WriteWholeFile(folder.Path() + "/fonts/arial.ttf", BuildFontFile({MacFamily("Arial")}, 1));
     list.Add("Arial Bold (TrueType)", "arial.ttf");
     // A full path is used as it is; only Windows-platform names: the family still comes through.
     std::string windowsOnly = folder.File("win.ttf");
-    folder.Write("win.ttf", Bytes(BuildFontFile({{3, 1, 0x409, 1, Utf16BigEndian("Win Only")}}, 2)));
+    folder.Write("win.ttf", BuildFontFile({{3, 1, 0x409, 1, Utf16BigEndian("Win Only")}}, 2));
     list.Add("whatever (truetype)", windowsOnly); // the suffix in any case
     // Not TrueType by name, or only the suffix, or not a string: ignored.
     std::string other = folder.File("other.ttf");
-    folder.Write("other.ttf", Bytes(BuildFontFile({MacFamily("Other")}, 0)));
+    folder.Write("other.ttf", BuildFontFile({MacFamily("Other")}, 0));
     list.Add("Other (OpenType)", other);
     list.Add(" (TrueType)", other);
     list.Add("Binary (TrueType)", other, REG_BINARY);
@@ -126,7 +122,7 @@ TEST(TSystemFontTable, TakesTrueTypeValuesAndReadsTheirFiles) {
     std::vector<uint8_t> cut = BuildFontFile({MacFamily("Cut")}, 0);
     cut.resize(cut.size() - 3);
     std::string truncated = folder.File("cut.ttf");
-    folder.Write("cut.ttf", Bytes(cut));
+    folder.Write("cut.ttf", cut);
     list.Add("Cut (TrueType)", truncated);
     // A real face, so that Find can load its metrics.
     list.Add("Liberation Sans Bold (TrueType)", FontconfigFile("Liberation Sans:style=Bold"));
