@@ -8,6 +8,7 @@
 #include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinterSetup.h"
+#include "app/pdf/TPDFTextLayouts.h"
 #include "canvas/text/TDTFormat.h"
 #include "canvas/text/TDTLine.h"
 #include "core/TTextHints.h"
@@ -36,6 +37,8 @@ void TDTCanvasPDF::OpenText(TDTLine* line) {
 }
 
 void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
+    if (layouts_)
+        layouts_->Select(format);
     if (!draw_)
         return;
     OpenText(line);
@@ -66,6 +69,8 @@ void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
 }
 
 void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
+    if (layouts_)
+        layouts_->Char(x, y, c);
     if (hints_)
         hints_->Push(x, y, c);
     if (!draw_)
@@ -94,6 +99,8 @@ void TDTCanvasPDF::CloseUnderline(int x, TDTLine* line) {
 }
 
 void TDTCanvasPDF::EndRun(TDTLine* line) {
+    if (layouts_)
+        layouts_->End();
     if (!draw_)
         return;
     HPDF_Page page = owner_->Page();

@@ -19,6 +19,7 @@
 #include "canvas/text/TDTCanvas.h"
 
 class TPDFOrvexCanvas;
+class TPDFTextLayouts;
 class TTextHints;
 
 class TDTCanvasPDF : public TDTCanvas {
@@ -32,6 +33,8 @@ public:
 
     void SetColor(const float color[3]);
     void SetScale(double scale) { scale_ = scale; }
+    // Every call from here on is also recorded into layouts (null: none), drawing or not.
+    void RecordInto(TPDFTextLayouts* layouts) { layouts_ = layouts; }
 
 private:
     struct TSegment {
@@ -54,4 +57,5 @@ private:
     TTextHints* hints_;
     bool draw_;
     std::ostream* messages_;
+    TPDFTextLayouts* layouts_ = nullptr;
 };

@@ -104,6 +104,7 @@ void TPDFEmbeddedFont::SetDocument(HPDF_Doc document) {
     nextFormatSlot_ = 0;
     variants_.clear();
     lastVariant_ = 0;
+    layouts_.Clear();
 }
 
 TPDFEmbeddedFontEntry TPDFEmbeddedFont::Resolve(const char* face, int pdfStyle, std::ostream* messages) {

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/pdf/TPDFTextLayouts.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
@@ -83,6 +84,9 @@ public:
     // SetDocument; callers only read it. `shared` itself when nothing differs.
     TPDFDTFormat* FormatVariant(TPDFDTFormat* shared, int alignment, bool underline);
 
+    // The texts laid out in this document's formats; cleared with them.
+    TPDFTextLayouts& Layouts() { return layouts_; }
+
     int EntryCount() const { return static_cast<int>(entries_.size()); }
     int FormatCount() const { return static_cast<int>(formats_.size()); }
 
@@ -130,6 +134,7 @@ private:
     };
     std::vector<TVariant> variants_;
     size_t lastVariant_ = 0; // the variant asked for last; variants_.size(): none
+    TPDFTextLayouts layouts_;
     HPDF_Doc document_ = nullptr;
     TPDFFaceFinder finder_ = FindSystemFace;
 };

@@ -12,6 +12,7 @@
 #include "app/pdf/TPDFImageCache.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "app/pdf/TPDFPrinterSetup.h"
+#include "app/pdf/TPDFTextLayouts.h"
 #include "app/pdf/TPDFTraceLine.h"
 #include "canvas/barcode/DrawBarCode.h"
 #include "canvas/text/LayOutRtfBlock.h"
@@ -135,9 +136,7 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
                           : (constraints & cnsAlignCenter) ? TDTFormat::AlignCenter
                                                            : TDTFormat::AlignLeft;
     // The aligned or underlined copy is kept by the font cache for the document: a text only reads it.
-    TDTText layout;
-    layout.AddFormat(fonts_->FormatVariant(shared, alignment, (style_ & fstUnderline) != 0), false);
-    layout.AppendText(text, 0);
+    TPDFDTFormat* format = fonts_->FormatVariant(shared, alignment, (style_ & fstUnderline) != 0);
 
     const bool draw = IsPenDown() && IsOutputEnabled();
     TDTCanvasPDF glyphs(this, hints, draw, messages_);
@@ -154,18 +153,69 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
 
     int64_t total = 0;
     int widest = 0;
-    TDTLine line;
-    for (int start = 0; start != -1; start = line.next) {
-        if (bgActive_ && draw) {
-            layout.LineLayout(start, x, y, width, nullptr, &line, &options);
-            FillLineBackground(line);
-        }
-        layout.LineLayout(start, x, y, width, &glyphs, &line, &options);
+    // After each line: the occupied size, and the next line's top.
+    auto advance = [&](const TDTLine& line) {
         const int g = static_cast<int>(line.height * 0.24);
         total += line.height + g + (line.next != -1 ? line.gap : 0);
         widest = std::max(widest, line.width);
         y = static_cast<int>(
             std::clamp<int64_t>(int64_t(y) + line.height + line.gap + g, INT32_MIN, INT32_MAX));
+    };
+
+    // A text laid out before in this format and width is drawn from what that layout handed the glyph
+    // canvas, moved to this origin. Only unturned, untraced layouts are kept (TPDFTextLayouts), and only
+    // of measured texts: layout measures each text several times, a drawn one is drawn once.
+    TPDFTextLayouts& layouts = fonts_->Layouts();
+    const size_t length = std::strlen(text);
+    const bool reusable = escapement_ == 0 && !options.trace && length <= TPDFTextLayouts::MaxTextBytes &&
+                          TPDFTextLayouts::MovableOrigin(x, y);
+    TPDFTextLayouts::TLayout held;
+    if (reusable && layouts.Find(format, width, text, length, held)) {
+        const int x0 = x;
+        const int y0 = y;
+        for (size_t i = 0; i < held.lineCount; ++i) {
+            TDTLine line = held.lines[i].line;
+            line.x = x0;
+            line.y = y;
+            if (bgActive_ && draw)
+                FillLineBackground(line);
+            const TPDFTextLayouts::TEvent* e = held.events + held.lines[i].firstEvent;
+            for (const TPDFTextLayouts::TEvent* end = e + held.lines[i].eventCount; e != end; ++e)
+                switch (e->kind) {
+                case TPDFTextLayouts::SelectFontEvent:
+                    glyphs.SelectFont(format, &line);
+                    break;
+                case TPDFTextLayouts::CharEvent:
+                    glyphs.WriteChar(x0 + e->dx, y0 + e->dy, e->c, &line);
+                    break;
+                case TPDFTextLayouts::EndRunEvent:
+                    glyphs.EndRun(&line);
+                    break;
+                }
+            advance(line);
+        }
+    } else {
+        TDTText layout;
+        layout.AddFormat(format, false);
+        layout.AppendText(text, 0);
+        const bool record = reusable && !draw;
+        if (record) {
+            layouts.Begin(format, x, y, length);
+            glyphs.RecordInto(&layouts);
+        }
+        TDTLine line;
+        for (int start = 0; start != -1; start = line.next) {
+            if (bgActive_ && draw) {
+                layout.LineLayout(start, x, y, width, nullptr, &line, &options);
+                FillLineBackground(line);
+            }
+            layout.LineLayout(start, x, y, width, &glyphs, &line, &options);
+            if (record)
+                layouts.EndLine(line, y);
+            advance(line);
+        }
+        if (record)
+            layouts.Commit(width, text, length);
     }
     if (clip)
         TraceHPDF_Page_GRestore(page_);

@@ -14,6 +14,10 @@
 //   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
 // - Fills are always solid in the text colour; recorded text hints are never replayed
 //   (AcceptsTextHints is false).
+// - A text measured (not drawn) is kept by the document's font cache (TPDFTextLayouts); written again in
+//   the same format and width it is measured or drawn from that layout: the same libharu calls and
+//   hints as laying it out again, without the layout. Turned texts and texts written while PdfLog is
+//   open are always laid out.
 #pragma once
 
 #include <hpdf.h>
