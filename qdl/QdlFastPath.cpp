@@ -117,6 +117,13 @@ double* TQdlFastPath::NumberOf(const TValueHandle& handle) {
     return &static_cast<const TValueNumeric*>(value->payload_)->value;
 }
 
+// The stack entry at frame index i (base + i), or null outside the stack.
+[[gnu::always_inline]] inline TValueHandle* TQdlFastPath::SlotAt(const TValueStack& stack, int64_t base,
+                                                                 int32_t i) {
+    const int64_t pos = base + i;
+    return pos >= 0 && pos < stack.count_ ? stack.items_[pos] : nullptr;
+}
+
 // The stack entry of the local a TIPushLocal names; null for a constant and for every index the general
 // path would refuse.
 TValueHandle* TQdlFastPath::LocalSlot(const TEnvironment& env, const TIPushLocal& instruction) {
@@ -300,17 +307,20 @@ void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n)
     }
 }
 
-// A push's operand as Decode has read it: the stack entry of a local (its value is read when it is used),
-// or a number.
+// A push's operand as Decode has read it: a local, as its index in the frame, or a number. slot is the
+// local's stack entry in the invocation that last resolved the entry (null outside the stack); its value
+// is read each time it is used.
 struct TQdlFastPath::TOperand {
-    TValueHandle* slot;
+    int32_t frameIndex;
     double number;
     bool isRef;
+    TValueHandle* slot;
 };
 
-// One instruction (or sequence) as Run has read it; stamp names the invocation that read it.
+// One instruction (or sequence) as Run has read it; stamp names the epoch that read it.
 struct TQdlFastPath::TDecoded {
     uint64_t stamp;
+    uint64_t resolved; // the invocation the operands' slots belong to
     TStep step;
     QdlOp op;    // Binary, BranchOn, AssignResult: the operator
     bool onZero; // Branch, BranchOn: jumps when the number is 0
@@ -336,13 +346,28 @@ uint64_t TQdlFastPath::NewInvocation() {
     return ++last;
 }
 
-// Between the runs of one invocation only the method's own instructions execute (its calls run other
-// frames above its own), so what an instruction asks of its fields and of the frame (which stack entry a
-// local is, a constant's number, a jump's offset) stays as it was the first time the invocation met it:
-// each instruction is read once per invocation into the method's table. A local's value is still read
-// from its entry each time it is used.
+uint64_t TQdlFastPath::Epoch(bool outermost) {
+    thread_local uint64_t epoch = 0;
+    if (outermost)
+        ++epoch;
+    return epoch;
+}
+
+// Looks up the stack entries of the entry's locals for this invocation.
+[[gnu::noinline]] void TQdlFastPath::Resolve(const TValueStack& stack, int64_t base, uint64_t invocation,
+                                             TDecoded& d) {
+    for (TOperand* o : {&d.a, &d.b, &d.target})
+        o->slot = o->isRef ? SlotAt(stack, base, o->frameIndex) : nullptr;
+    d.resolved = invocation;
+}
+
+// While QDL code runs, methods are not changed (their instructions, the instructions' fields and their
+// variable tables are set by loading and building, between runs of code), so what an instruction asks of
+// them (which frame index a local has, a constant's number, a jump's offset) stays as it was the first
+// time the epoch met it: each instruction is read once per epoch into its method's table, whatever the
+// frame. The stack entry of a local and its value are looked up each time they are used.
 void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions, TQdlDecodedCode& cache,
-                       uint64_t invocation) {
+                       uint64_t epoch, uint64_t invocation) {
     if (QdlTraceActive())
         return;
     TValueStack& stack = env.node->stack;
@@ -353,7 +378,8 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
         cache.size_ = count;
     }
     TDecoded* const table = cache.size_ == count ? cache.entries_.get() : nullptr;
-    const uint64_t stamp = invocation;
+    const uint64_t stamp = epoch;
+    const int64_t base = env.base[static_cast<int>(Locality::Object)];
     TDecoded uncached;
     TPending pending[kMaxPending];
     int32_t n = 0;
@@ -369,8 +395,8 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
         return capacity - static_cast<uint32_t>(depth() - k) <= static_cast<uint32_t>(TValueStack::kStep);
     };
     auto number = [](const TPending& p) -> const double* { return p.isRef ? NumberIn(p.ref) : &p.number; };
-    auto operand = [](const TOperand& o) -> const double* {
-        return o.isRef ? NumberIn(o.slot->value_) : &o.number;
+    auto operand = [&](const TOperand& o) -> const double* {
+        return o.isRef ? (o.slot ? NumberIn(o.slot->value_) : nullptr) : &o.number;
     };
     for (;;) {
         if (pc < 0 || pc >= count || countdown <= 1)
@@ -379,7 +405,10 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
         if (d == &uncached || d->stamp != stamp) {
             Decode(env, instructions, pc, *d);
             d->stamp = stamp;
+            d->resolved = 0;
         }
+        if (d->resolved != invocation)
+            Resolve(stack, base, invocation, *d);
         switch (d->step) {
         case TStep::BranchOn: {
             // depth d -> d + 2 -> d + 1 -> d
@@ -426,6 +455,8 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
                 goto stop;
             {
                 const TOperand& o = d->step == TStep::Push || d->step == TStep::BranchOn ? d->a : d->target;
+                if (o.isRef && !o.slot)
+                    goto stop;
                 pending[n++] = {o.isRef ? o.slot->value_ : nullptr, o.number, o.isRef};
             }
             pc = AddPc(pc, 1);
@@ -489,17 +520,18 @@ stop:
 void TQdlFastPath::DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d) {
     d.op = instruction.Op();
     switch (d.op) {
-    case QdlOp::PushLocal:
-        d.step = TStep::Push;
-        d.a = {LocalSlot(env, static_cast<const TIPushLocal&>(instruction)), 0.0, true};
-        if (!d.a.slot)
-            d.step = TStep::Other;
-        break;
+    case QdlOp::PushLocal: {
+        const TVarBase* variable =
+            env.code->locals.At(static_cast<const TIPushLocal&>(instruction).variableIndex);
+        const bool slotted = variable && variable->GetValueSource() == TVarBase::ValueSource::Slot;
+        d.step = slotted ? TStep::Push : TStep::Other;
+        d.a = {slotted ? static_cast<const TVarValued*>(variable)->index : 0, 0.0, true, nullptr};
+    } break;
     case QdlOp::PushImmediate: {
         const TValueHandle& constant = static_cast<const TIPushImmediate&>(instruction).constant;
         const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr;
         d.step = x ? TStep::Push : TStep::Other;
-        d.a = {nullptr, x ? *x : 0.0, false};
+        d.a = {0, x ? *x : 0.0, false, nullptr};
         break;
     }
     case QdlOp::Jump:

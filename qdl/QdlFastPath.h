@@ -15,8 +15,13 @@
 //   the end of the method, a pc outside the method, or the instruction at which the abort hook is to be
 //   asked) it pushes those still kept as the handles the general path would hold. Every push, pop and
 //   capacity test is counted against the stack as the general path would see it, so the capacity never
-//   differs, and the abort hook is asked before the same instruction with the same stack.
-// - What it saves: a binary operator's result goes into the payload of a popped temporary (an owned
+//   differs, and the abort hook is asked before the same instruction with the same stack. The sequences
+//   compiled code makes for "x := a", "x := a op b" and "if a op b" are taken in one step each.
+// - Run reads each instruction once per epoch (from the outermost TCode::Execute on the thread to its
+//   end) into its method's TQdlDecodedCode, and looks a local's stack entry up once per invocation. This
+//   relies on methods not being changed while QDL code runs: their instructions, the instructions' fields
+//   and their variable tables are set by loading and building, between runs of code.
+// - What Step saves: a binary operator's result goes into the payload of a popped temporary (an owned
 //   operand) instead of a new handle, value and payload; an assignment writes into the variable's
 //   payload; kinds are read from the payload's plain kind field.
 #pragma once
@@ -41,11 +46,15 @@ public:
     static bool Step(TEnvironment& env, const TInstruction& instruction);
     // Runs instructions from env.pc for as long as each of them can be taken (see below), then returns
     // with the stack as the general path would have left it; returns at once while the trace is on.
-    // invocation: NewInvocation() of the running method's TCode::Execute; cache: that method's.
+    // epoch: Epoch() as the running method's TCode::Execute had it, invocation: its NewInvocation();
+    // cache: that method's.
     static void Run(TEnvironment& env, const TInstructionTable& instructions, TQdlDecodedCode& cache,
-                    uint64_t invocation);
-    // A number no earlier invocation on this thread has had.
+                    uint64_t epoch, uint64_t invocation);
+    // A number no earlier method invocation on this thread has had.
     static uint64_t NewInvocation();
+    // The number of the outermost QDL call running on this thread: outermost (no QDL method running yet)
+    // starts a new one. What Run has read of a method holds for one epoch.
+    static uint64_t Epoch(bool outermost);
 
     struct TDecoded; // what Run has read of one instruction
 
@@ -61,6 +70,8 @@ private:
     static bool CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n);
     static double* NumberOf(const TValueHandle& handle);
     static TValueHandle* LocalSlot(const TEnvironment& env, const TIPushLocal& instruction);
+    static TValueHandle* SlotAt(const TValueStack& stack, int64_t base, int32_t i);
+    static void Resolve(const TValueStack& stack, int64_t base, uint64_t invocation, TDecoded& d);
     static bool PushLocal(TEnvironment& env, const TIPushLocal& instruction);
     static bool PushImmediate(TEnvironment& env, const TIPushImmediate& instruction);
     static bool Binary(TEnvironment& env, const TInstruction& instruction);
@@ -68,8 +79,8 @@ private:
     static bool Branch(TEnvironment& env, const TInstruction& instruction);
 };
 
-// What Run has read of one method's instructions, kept with the method (TCode) and valid for one
-// invocation at a time: each entry carries the number of the invocation that read it. A copy starts empty.
+// What Run has read of one method's instructions, kept with the method (TCode) and valid for one epoch:
+// each entry carries the number of the epoch that read it. A copy starts empty.
 class TQdlDecodedCode {
 public:
     TQdlDecodedCode();

@@ -127,6 +127,8 @@ int32_t TCode::CallDepth() {
 void TCode::Execute(TEnvironment& caller) {
     if (gCallDepth >= MaxCallDepth)
         throw TExQdlRuntimeError("QDL method calls nested too deeply");
+    const uint64_t epoch = TQdlFastPath::Epoch(gCallDepth == 0);
+    const uint64_t invocation = TQdlFastPath::NewInvocation();
     TCallDepthGuard depth;
 
     TEnvironment env;
@@ -142,9 +144,8 @@ void TCode::Execute(TEnvironment& caller) {
     locals.BindAll(env, Locality::Object);
 
     const int32_t count = instructions.Count();
-    const uint64_t invocation = TQdlFastPath::NewInvocation();
     while (!env.done) {
-        TQdlFastPath::Run(env, instructions, decoded_, invocation);
+        TQdlFastPath::Run(env, instructions, decoded_, epoch, invocation);
         if (env.done)
             break;
         if (env.pc < 0 || env.pc >= count) {

@@ -9,8 +9,10 @@
 //   instruction table (TExMalformedQdf) and a call nesting deeper than MaxCallDepth
 //   (TExQdlRuntimeError). Whether the method returns or an exception leaves it, the node's stack is cut
 //   back to the frame base (every entry above it deleted once), so no abandoned frame survives. The loop
-//   polls the abort hook once per instruction (QdlAbort.h). Untraced, an instruction is first offered to
-//   TQdlFastPath::Step (QdlFastPath.h), which does exactly what its Execute and Next would do, or nothing.
+//   polls the abort hook once per instruction (QdlAbort.h). Untraced, instructions are first offered to
+//   TQdlFastPath (QdlFastPath.h), which does exactly what their Execute and Next would do, or nothing.
+//   A method's instructions and variables must not be changed while QDL code runs (the fast path reads
+//   them once per outermost call).
 // - With the QDL trace on, the loop writes the "New environment at: " line whenever pc is 0 and one line
 //   per instruction (QdlTrace.h).
 // - Records: TCodeBase = head + locals table; TCode = head, locals, u32 count + tagged instructions,
