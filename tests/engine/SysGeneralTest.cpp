@@ -15,6 +15,7 @@
 #include "core/TKeyTable.h"
 #include "core/TraceState.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
 
@@ -163,6 +164,7 @@ bool UseDecimalCommaLocale(const TempFolder& folder) {
 
 // Val and Str read and write '.' whatever the process locale says.
 TEST(SysNumbers, IgnoreTheUserLocale) {
+    ScopedEnv locales("LOCPATH", nullptr); // UseDecimalCommaLocale may point it at the test's folder
     TTestTree tree;
     TempFolder folder;
     const bool comma = UseDecimalCommaLocale(folder);
@@ -174,7 +176,6 @@ TEST(SysNumbers, IgnoreTheUserLocale) {
                                   });
     }
     std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
     if (!comma)
         GTEST_SKIP() << "no locale with a decimal comma could be had";
 }

@@ -14,6 +14,7 @@
 #include "canvas/TCanvas.h"
 #include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
+#include "tests/support/ScopedState.h"
 
 namespace {
 
@@ -146,24 +147,11 @@ TEST_F(PdfFonts, FallbacksAreCachedPerKeyWithOneWarningEach) {
 
 namespace {
 
-// FontsToEmbed is process-wide: a test that fills it gives back what it held.
-class ScopedFontsToEmbed {
+// FontsToEmbed is process-wide: a test starts from an empty set, and the process state (the set among
+// it) comes back at scope end.
+class ScopedFontsToEmbed : public ScopedProcessState {
 public:
-    ScopedFontsToEmbed() {
-        for (int i = 0; i < FontsToEmbed.Count(); ++i)
-            saved_.push_back(FontsToEmbed.At(i));
-        FontsToEmbed.Clear();
-    }
-    ~ScopedFontsToEmbed() {
-        FontsToEmbed.Clear();
-        for (uint32_t key : saved_)
-            FontsToEmbed.Insert(key);
-    }
-    ScopedFontsToEmbed(const ScopedFontsToEmbed&) = delete;
-    ScopedFontsToEmbed& operator=(const ScopedFontsToEmbed&) = delete;
-
-private:
-    std::vector<uint32_t> saved_;
+    ScopedFontsToEmbed() { FontsToEmbed.Clear(); }
 };
 
 std::string FontFile(const std::string& pattern) {
