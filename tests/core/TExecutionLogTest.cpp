@@ -7,6 +7,7 @@
 
 #include "platform/WinUser.h"
 #include "tests/support/GroupingLocale.h"
+#include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnblockedFifo.h"
 
@@ -40,16 +41,14 @@ protected:
         fixedTime = {2024, 3, 2, 5, 7, 8, 9, 0};
         fixedPid = 255;
         boxes.clear();
-        previousHandler_ = SetMessageBoxHandler(RecordBox);
         log_.SetClock(FixedNow, FixedPid);
     }
-    void TearDown() override { SetMessageBoxHandler(previousHandler_); }
 
     std::string LogText() const { return ReadWholeFile(dir_.File("error.log")); }
 
     TempFolder dir_;
     TExecutionLog log_;
-    MessageBoxHandler previousHandler_ = nullptr;
+    ScopedMessageBoxHandler boxes_{RecordBox};
 };
 
 const char* const P = "2024-03-05 07:08:09 0x00FF - "; // the prefix of the fixed clock and process id
