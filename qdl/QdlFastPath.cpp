@@ -371,13 +371,13 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
     if (QdlTraceActive())
         return;
     TValueStack& stack = env.node->stack;
-    const uint32_t capacity = stack.capacity_;
+    uint32_t capacity = stack.capacity_;
     const int32_t count = instructions.Count();
     if (cache.size_ != count && count <= kMaxCachedInstructions) {
         cache.entries_.reset(new TDecoded[static_cast<size_t>(count)]());
         cache.size_ = count;
     }
-    TDecoded* const table = cache.size_ == count ? cache.entries_.get() : nullptr;
+    TDecoded* table = cache.size_ == count ? cache.entries_.get() : nullptr;
     const uint64_t stamp = epoch;
     const int64_t base = env.base[static_cast<int>(Locality::Object)];
     TDecoded uncached;
@@ -452,11 +452,11 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
         case TStep::Push:
         push:
             if (n == kMaxPending || !pushes(1))
-                goto stop;
+                goto slow;
             {
                 const TOperand& o = d->step == TStep::Push || d->step == TStep::BranchOn ? d->a : d->target;
                 if (o.isRef && !o.slot)
-                    goto stop;
+                    goto slow;
                 pending[n++] = {o.isRef ? o.slot->value_ : nullptr, o.number, o.isRef};
             }
             pc = AddPc(pc, 1);
@@ -467,7 +467,7 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
         case TStep::Branch: {
             const double* x = n >= 1 && keeps(1) ? number(pending[n - 1]) : nullptr;
             if (!x)
-                goto stop;
+                goto slow;
             const bool jump = d->onZero ? *x == 0.0 : *x != 0.0;
             --n;
             pc = AddPc(pc, 1);
@@ -486,7 +486,7 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
             const double* l = n >= 2 && keeps(2) ? number(pending[n - 2]) : nullptr;
             const double* r = l ? number(pending[n - 1]) : nullptr;
             if (!r)
-                goto stop;
+                goto slow;
             if (pending[n - 2].isRef)
                 static_cast<TValueNumeric*>(pending[n - 2].ref->payload_)->value = *r;
             n -= 2;
@@ -498,16 +498,39 @@ void TQdlFastPath::Run(TEnvironment& env, const TInstructionTable& instructions,
             const double* r = l ? number(pending[n - 1]) : nullptr;
             double x;
             if (!r || !Compute(d->op, *l, *r, x))
-                goto stop;
+                goto slow;
             pending[n - 2] = {nullptr, x, false};
             --n;
             pc = AddPc(pc, 1);
             break;
         }
         case TStep::Other:
-            goto stop;
+            goto slow;
         }
         --countdown;
+        continue;
+    slow:
+        // What the general loop does with an instruction Run cannot take (its poll cannot reach zero here):
+        // the kept entries go onto the stack, then Step or the instruction's own Execute and Next. A call
+        // runs its method from here; afterwards the stack, the countdown and the trace switch are read
+        // again.
+        {
+            Flush(stack, pending, n);
+            n = 0;
+            env.pc = pc;
+            QdlAbortCountdown = countdown - 1;
+            TInstruction& instruction = *instructions[pc];
+            if (!Step(env, instruction)) {
+                instruction.Execute(env);
+                instruction.Next(env);
+            }
+            pc = env.pc;
+            countdown = QdlAbortCountdown;
+            capacity = stack.capacity_;
+            table = cache.size_ == count ? cache.entries_.get() : nullptr;
+            if (env.done || QdlTraceActive())
+                goto stop;
+        }
     }
 stop:
     env.pc = pc;

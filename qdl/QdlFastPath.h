@@ -11,9 +11,11 @@
 // - The machine calls Step only while the QDL trace is off (a traced instruction writes its own lines).
 // - Run goes further: the entries that a run of pushes, operators, assignments and jumps makes and takes
 //   again never become handles. It keeps them aside (a reference to a variable's value, or a number) and
-//   does what the instructions do to them; before it returns (at the first instruction it cannot take,
-//   the end of the method, a pc outside the method, or the instruction at which the abort hook is to be
-//   asked) it pushes those still kept as the handles the general path would hold. Every push, pop and
+//   does what the instructions do to them. Before an instruction it cannot take that way, it pushes those
+//   still kept as the handles the general path would hold and runs the instruction as the general loop
+//   does (Step, else its own Execute and Next; calls run their methods from there). It returns at the end
+//   of the method, at a pc outside the method, before the instruction at which the abort hook is to be
+//   asked, and when the trace has been switched on, always with nothing kept aside. Every push, pop and
 //   capacity test is counted against the stack as the general path would see it, so the capacity never
 //   differs, and the abort hook is asked before the same instruction with the same stack. The sequences
 //   compiled code makes for "x := a", "x := a op b" and "if a op b" are taken in one step each.
