@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr size_t TableSize = 2 * TPDFTextLayouts::MaxLayouts; // a power of two, at most half full
+constexpr size_t TableSize = 2 * TPDFTextLayouts::MaxLayouts; // at most half full
+static_assert((TableSize & (TableSize - 1)) == 0, "slots are masked");
 
 // Within +-2 x OriginLimit of the origin: moved to any origin within +-OriginLimit, it stays inside the
 // int range.

@@ -16,13 +16,14 @@
 //   OriginLimit of the origin it was made at (no sum can then reach the int range, where the layout
 //   saturates). Texts longer than MaxTextBytes are not stored.
 // - Recording (TDTCanvasPDF::RecordInto): Begin, then the calls of each line (Select, Char, End) and
-//   EndLine after each line, then
-//   Commit (stores it unless it broke a limit) or nothing (the next Begin drops what was recorded).
-// - Bounded: at most MaxLayouts layouts, MaxLines lines and MaxEvents calls held; a layout that does not fit
-// clears the
-//   table first. Storage is reused from then on, so recording and finding allocate nothing once the
-//   table has been filled once.
-// - Find's answer stays valid until the next Commit or Clear.
+//   EndLine after each line, then Commit (stores it unless it broke a limit) or nothing (the next Begin
+//   drops what was recorded). The calls are written straight into the held storage: storing costs no
+//   copy.
+// - Bounded (a few hundred KB): at most MaxLayouts layouts, MaxLines lines and MaxEvents calls; Begin
+//   clears the table first when a layout of its text might not fit. The repeats that matter come close
+//   together (one text asked for by measuring, placing and recording), so a small table serves. Storage
+//   is reused, so recording and finding allocate nothing once the table has been filled once.
+// - Find's answer stays valid until the next Begin or Clear.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +38,11 @@ class TPDFTextLayouts {
 public:
     static constexpr int32_t OriginLimit = 1 << 29;
     static constexpr size_t MaxTextBytes = 1024;
-    static constexpr size_t MaxLayouts = 2048;
-    static constexpr size_t MaxEvents = 65536;
-    static constexpr size_t MaxLines = 16384;
+    static constexpr size_t MaxLayouts = 512;
+    static constexpr size_t MaxEvents = 16384;
+    static constexpr size_t MaxLines = 4096;
+    // The most one text can make (see Begin) fits an empty table.
+    static_assert(4 * MaxTextBytes + 4 <= MaxEvents && MaxTextBytes + 1 <= MaxLines);
 
     enum TEventKind : uint8_t { SelectFontEvent, CharEvent, EndRunEvent };
     struct TEvent {
