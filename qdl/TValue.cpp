@@ -171,10 +171,6 @@ TValue& TValue::operator=(TValue&& other) noexcept {
     return *this;
 }
 
-TValue::~TValue() {
-    delete payload_;
-}
-
 void TValue::SetType(BasicType kind) {
     TValueBase* p = NewPayload(kind);
     delete payload_;
@@ -358,17 +354,6 @@ TValueHandle::TValueHandle(const TValueHandle& other) {
 TValueHandle& TValueHandle::operator=(const TValueHandle& other) {
     Assign(other);
     return *this;
-}
-
-TValueHandle::~TValueHandle() {
-    Reset();
-}
-
-void TValueHandle::Reset() {
-    if (mode_ == Owned)
-        delete value_;
-    value_ = nullptr;
-    mode_ = Undefined;
 }
 
 void TValueHandle::MakeOwned() {

@@ -70,7 +70,7 @@ private:
     BasicType kind_;
 };
 
-template <class T, BasicType Kind> class TValueType : public TValueBase {
+template <class T, BasicType Kind> class TValueType final : public TValueBase {
 public:
     static constexpr BasicType kKind = Kind;
     T value{};
@@ -106,7 +106,9 @@ using TValueRect = TValueType<TRect, BasicType::Rect>;        // new: all four u
 using TValueFlag = TValueType<TFlag, BasicType::Flag>;        // new: 0
 using TValueId = TValueType<TId, BasicType::IndexId>;         // new: -1
 
-class TValue {
+// final (as TValueHandle): the machine deletes values and handles by the million, and a final class's
+// destructor is called directly and inlined.
+class TValue final {
 public:
     TValue() = default;
     explicit TValue(const TVector& p);
@@ -125,7 +127,7 @@ public:
     QDL_POOLED_NEW(TValue)
     TValue& operator=(const TValue& other);
     TValue& operator=(TValue&& other) noexcept;
-    virtual ~TValue();
+    virtual ~TValue() { delete payload_; }
 
     BasicType Kind() const { return payload_ ? payload_->ValueKind() : BasicType::NoType; }
     bool IsEmpty() const { return payload_ == nullptr; }
@@ -181,7 +183,7 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const TValue& v);
 
-class TValueHandle {
+class TValueHandle final {
 public:
     enum Mode : uint8_t { Undefined = 0, Owned = 1, Referenced = 2 };
 
@@ -193,7 +195,7 @@ public:
     // A copy: an owned value is copied deeply, a reference is shared, undefined stays undefined.
     TValueHandle(const TValueHandle& other);
     TValueHandle& operator=(const TValueHandle& other);
-    virtual ~TValueHandle();
+    virtual ~TValueHandle() { Reset(); }
     QDL_POOLED_NEW(TValueHandle)
 
     // Owned: nothing; otherwise drops what it held and owns a new empty value.
@@ -205,7 +207,12 @@ public:
     // Drops an owned value and takes ownership of value (null: undefined).
     void Adopt(TValue* value);
     // Drops an owned value; the handle becomes undefined.
-    void Reset();
+    void Reset() {
+        if (mode_ == Owned)
+            delete value_;
+        value_ = nullptr;
+        mode_ = Undefined;
+    }
     // Makes this handle a copy of other, as the copy constructor does. Safe when other is *this.
     void Assign(const TValueHandle& other);
 
