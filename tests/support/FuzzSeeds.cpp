@@ -141,6 +141,7 @@ void WriteFuzzSeeds(const std::string& folder) {
     for (const std::string& corpus : FuzzSeedCorpora()) {
         const std::string dir = folder + "/corpus_" + corpus;
         std::error_code error;
+        std::filesystem::remove_all(dir, error); // a seed dropped here leaves no stale file behind
         std::filesystem::create_directories(dir, error);
         if (error)
             throw std::runtime_error("cannot create " + dir + ": " + error.message());

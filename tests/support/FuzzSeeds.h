@@ -13,8 +13,8 @@
 //
 // Contract: qdl level (orvex_test_support_qdl), no GoogleTest. FuzzSeeds gives the seeds of one corpus in a
 // fixed order (none for an unknown name); WriteFuzzSeeds writes every corpus as
-// <folder>/corpus_<name>/<seed>, creating the folders and replacing the files, and throws std::runtime_error
-// when it cannot.
+// <folder>/corpus_<name>/<seed>, making each corpus folder anew (nothing else in it survives), and throws
+// std::runtime_error when it cannot.
 #pragma once
 
 #include <cstdint>
