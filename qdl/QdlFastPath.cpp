@@ -156,6 +156,33 @@ bool TQdlFastPath::PushLocal(TEnvironment& env, const TIPushLocal& instruction) 
     return true;
 }
 
+// A new value holding a Numeric payload of x, built without the virtual Clone.
+TValue* TQdlFastPath::NewNumber(double x) {
+    auto value = std::make_unique<TValue>();
+    value->payload_ = new TValueNumeric(x);
+    return value.release();
+}
+
+// The handle h made the owner of value (h held no value of its own).
+void TQdlFastPath::Own(TValueHandle& h, TValue* value) {
+    h.value_ = value;
+    h.mode_ = TValueHandle::Owned;
+}
+
+// The top two entries of the running frame and their numbers, when both hold Numerics and taking them
+// leaves the capacity alone (CanTake).
+bool TQdlFastPath::TopTwo(TEnvironment& env, TValueHandle*& left, TValueHandle*& right, double*& l,
+                          double*& r) {
+    TValueStack& stack = env.node->stack;
+    if (!CanTake(env, stack, 2))
+        return false;
+    right = stack.items_[stack.count_ - 1];
+    left = stack.items_[stack.count_ - 2];
+    l = NumberOf(*left);
+    r = NumberOf(*right);
+    return l && r;
+}
+
 // As TIPushImmediate: a deep copy of the constant; a Numeric one is built here without the virtual Clone.
 bool TQdlFastPath::PushImmediate(TEnvironment& env, const TIPushImmediate& instruction) {
     TValueStack& stack = env.node->stack;
@@ -164,11 +191,9 @@ bool TQdlFastPath::PushImmediate(TEnvironment& env, const TIPushImmediate& instr
     const TValueHandle& constant = instruction.constant;
     TValueHandle* handle;
     if (const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr) {
-        auto value = std::make_unique<TValue>();
-        value->payload_ = new TValueNumeric(*x);
+        std::unique_ptr<TValue> value(NewNumber(*x));
         handle = new TValueHandle();
-        handle->value_ = value.release();
-        handle->mode_ = TValueHandle::Owned;
+        Own(*handle, value.release());
     } else {
         handle = new TValueHandle(constant);
     }
@@ -181,15 +206,11 @@ bool TQdlFastPath::PushImmediate(TEnvironment& env, const TIPushImmediate& instr
 // of an owned operand (the left one first); with two references the left handle becomes the owner of a
 // new value. The stack ends as the general path leaves it: one owned Numeric handle on top.
 bool TQdlFastPath::Binary(TEnvironment& env, const TInstruction& instruction) {
+    TValueHandle *left, *right;
+    double *l, *r;
+    if (!TopTwo(env, left, right, l, r))
+        return false;
     TValueStack& stack = env.node->stack;
-    if (!CanTake(env, stack, 2))
-        return false;
-    TValueHandle* right = stack.items_[stack.count_ - 1];
-    TValueHandle* left = stack.items_[stack.count_ - 2];
-    double* l = NumberOf(*left);
-    double* r = NumberOf(*right);
-    if (!l || !r)
-        return false;
     double x;
     if (!Compute(instruction.Op(), *l, *r, x))
         return false;
@@ -201,10 +222,7 @@ bool TQdlFastPath::Binary(TEnvironment& env, const TInstruction& instruction) {
         stack.items_[stack.count_ - 2] = right;
         delete left;
     } else if (left->mode_ == TValueHandle::Referenced) {
-        auto value = std::make_unique<TValue>();
-        value->payload_ = new TValueNumeric(x);
-        left->value_ = value.release(); // a reference: the variable keeps its value
-        left->mode_ = TValueHandle::Owned;
+        Own(*left, NewNumber(x)); // a reference: the variable keeps its value
         delete right;
     } else {
         return false;
@@ -216,15 +234,11 @@ bool TQdlFastPath::Binary(TEnvironment& env, const TInstruction& instruction) {
 
 // TINumAssign: &l, r -> (nothing); l's Numeric payload takes r's number.
 bool TQdlFastPath::Assign(TEnvironment& env) {
+    TValueHandle *left, *right;
+    double *l, *r;
+    if (!TopTwo(env, left, right, l, r))
+        return false;
     TValueStack& stack = env.node->stack;
-    if (!CanTake(env, stack, 2))
-        return false;
-    TValueHandle* right = stack.items_[stack.count_ - 1];
-    TValueHandle* left = stack.items_[stack.count_ - 2];
-    double* l = NumberOf(*left);
-    const double* r = NumberOf(*right);
-    if (!l || !r)
-        return false;
     *l = *r;
     stack.count_ -= 2;
     delete right;
@@ -298,10 +312,7 @@ void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n)
                 handle->mode_ = TValueHandle::Referenced;
             }
         } else {
-            auto value = std::make_unique<TValue>();
-            value->payload_ = new TValueNumeric(pending[i].number);
-            handle->value_ = value.release();
-            handle->mode_ = TValueHandle::Owned;
+            Own(*handle, NewNumber(pending[i].number));
         }
         stack.items_[stack.count_++] = handle.release();
     }

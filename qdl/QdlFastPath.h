@@ -71,6 +71,9 @@ private:
     static bool CanPush(const TValueStack& stack);
     static bool CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n);
     static double* NumberOf(const TValueHandle& handle);
+    static TValue* NewNumber(double x);
+    static void Own(TValueHandle& h, TValue* value);
+    static bool TopTwo(TEnvironment& env, TValueHandle*& left, TValueHandle*& right, double*& l, double*& r);
     static TValueHandle* LocalSlot(const TEnvironment& env, const TIPushLocal& instruction);
     static TValueHandle* SlotAt(const TValueStack& stack, int64_t base, int32_t i);
     static void Resolve(const TValueStack& stack, int64_t base, uint64_t invocation, TDecoded& d);
