@@ -15,6 +15,7 @@
 #include "canvas/TCanvas.h"
 #include "core/TKeyTable.h"
 #include "core/TTextHints.h"
+#include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -119,16 +120,22 @@ TEST(PdfTextLayouts, TextWrittenAgainIsDrawnAndMeasuredAsLaidOutAfresh) {
     }
 }
 
-TEST(PdfTextLayouts, MovedHintsAreTheFirstOnesMoved) {
+namespace {
+
+// A page whose canvas measures: the texts it keeps are those it does not draw.
+class PdfTextLayoutsPage : public PdfPageFixture {
+protected:
+    void SetUp() override {
+        PdfPageFixture::SetUp();
+        canvas.PenUp();
+    }
+};
+
+} // namespace
+
+TEST_F(PdfTextLayoutsPage, MovedHintsAreTheFirstOnesMoved) {
     // Fixed, for the check above not to pass on two equally wrong writes: the second write's hints are
     // the first's moved by the difference of the corners.
-    TempFolder folder;
-    TKeyTable keys;
-    TPDFPrinter printer;
-    printer.Create(folder.File("page.pdf").c_str(), TPDFPrinterSetup());
-    printer.AddPage();
-    TPDFOrvexCanvas canvas(&keys, nullptr, nullptr);
-    canvas.SetPage(printer);
     canvas.SetFont(0, "Arial", 423, 0);
     TTextHints first, second;
     canvas.WriteText(TRect(1000, 2000, 6000, 9000), "two words\nand more", 0, &first);
@@ -142,18 +149,9 @@ TEST(PdfTextLayouts, MovedHintsAreTheFirstOnesMoved) {
         EXPECT_EQ(second[i].ch, first[i].ch) << i;
     }
     EXPECT_GT(second[16].y, second[0].y); // two lines
-    printer.Finish(nullptr, true);
 }
 
-TEST(PdfTextLayouts, OnlyUnturnedUntracedMovableLayoutsAreKept) {
-    TempFolder folder;
-    TKeyTable keys;
-    TPDFPrinter printer;
-    printer.Create(folder.File("page.pdf").c_str(), TPDFPrinterSetup());
-    printer.AddPage();
-    TPDFOrvexCanvas canvas(&keys, nullptr, nullptr);
-    canvas.SetPage(printer);
-    canvas.EnableOutput();
+TEST_F(PdfTextLayoutsPage, OnlyUnturnedUntracedMovableLayoutsAreKept) {
     TPDFTextLayouts& layouts = printer.Fonts().Layouts();
     canvas.SetFont(0, "Arial", 423, 900); // turned by 90 degrees
     canvas.WriteText(TRect(5000, 5000, 9000, 9000), "turned", 0, nullptr);
@@ -173,8 +171,6 @@ TEST(PdfTextLayouts, OnlyUnturnedUntracedMovableLayoutsAreKept) {
         EXPECT_EQ(starts, 2u);
     }
     // Glyphs a billion hundredths of a millimetre away cannot be moved without reaching the int range.
-    // (Measured only: no PDF font can be that large.)
-    canvas.PenUp();
     canvas.SetFont(0, "Arial", 10000000, 0);
     canvas.WriteText(TRect(0, 0, INT_MAX - 1, 1000), std::string(300, 'W').c_str(), cnsOneLine, nullptr);
     EXPECT_EQ(layouts.LayoutCount(), 0u);
@@ -189,7 +185,6 @@ TEST(PdfTextLayouts, OnlyUnturnedUntracedMovableLayoutsAreKept) {
     printer.Finish(nullptr, true);
     printer.Create(folder.File("next.pdf").c_str(), TPDFPrinterSetup());
     EXPECT_EQ(layouts.LayoutCount(), 0u);
-    printer.Finish(nullptr, true);
 }
 
 namespace {
