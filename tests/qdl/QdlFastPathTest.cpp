@@ -212,10 +212,28 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
         ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
 }
 
+// x := x + 1, a thousand times over in straight code: 5,000 instructions, more than the fast path keeps
+// read for a method, so it reads each one every time.
+TCode* LongMethod(QdlProgram& prog) {
+    MethodBuilder m = prog.Method("Long");
+    m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric);
+    for (int i = 0; i < 1000; ++i)
+        m.PushLocal("x").PushLocal("x").Imm(1).Op<TINumAdd>().Op<TINumAssign>();
+    m.PushLocal("RETURN.VALUE").PushLocal("x").Op<TINumAssign>().Return();
+    return m.Done();
+}
+
 TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     EXPECT_EQ(RunOnce(DeepTemporaries, 4096, false).outcome.substr(0, 4), "820 ");
     EXPECT_EQ(RunOnce(Calls, 4096, false).outcome.substr(0, 3), "52 "); // s := 2 (s + i) for i = 0 .. 4
     EXPECT_EQ(RunOnce(Recursion, 4096, false).outcome.substr(0, 3), "13 ");
+    EXPECT_EQ(RunOnce(LongMethod, 4096, false).outcome.substr(0, 5), "1000 ");
+    for (uint32_t interval : {7u, 4096u}) {
+        const TRun fast = RunOnce(LongMethod, interval, false);
+        const TRun general = RunOnce(LongMethod, interval, true);
+        EXPECT_EQ(fast.outcome, general.outcome);
+        EXPECT_EQ(fast.seen, general.seen);
+    }
     EXPECT_EQ(RunOnce([](QdlProgram& prog) { return WideFrame(prog, 0); }, 4096, false).outcome.substr(0, 3),
               "18 ");
 }
