@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,41 @@ TEST_F(PdfTextLayoutsPage, OnlyUnturnedUntracedMovableLayoutsAreKept) {
     printer.Finish(nullptr, true);
     printer.Create(folder.File("next.pdf").c_str(), TPDFPrinterSetup());
     EXPECT_EQ(layouts.LayoutCount(), 0u);
+}
+
+TEST_F(PdfTextLayoutsPage, ManyMeasuredTextsGiveTheHintsOfAFreshLayout) {
+    // Texts of words, blanks, soft hyphens, tabs and line ends in varied fonts, widths and alignments,
+    // each measured at one corner and then at another: the second (replayed) measure must give the
+    // hints and the size that laying it out afresh at that corner gives.
+    std::mt19937 random(20261219); // fixed: the same cases every run
+    const char pieces[][8] = {"word", "a", "longer", " ", " ", "\001", "\t", "\n", "12.50", "W"};
+    const int constraints[] = {0, cnsAlignRight, cnsAlignCenter, cnsAlignLeftFit, cnsOneLine, cnsClip};
+    const int styles[] = {0, fstBold, fstItalic, fstUnderline, fstBold | fstItalic};
+    TPDFTextLayouts& layouts = printer.Fonts().Layouts();
+    for (int n = 0; n < 300; ++n) {
+        std::string text;
+        for (int k = int(random() % 12) + 1; k > 0; --k)
+            text += pieces[random() % std::size(pieces)];
+        const int style = styles[random() % std::size(styles)];
+        const int size = 200 + int(random() % 600);
+        const int flags = constraints[random() % std::size(constraints)];
+        const int width = 300 + int(random() % 9000);
+        const int x1 = int(random() % 20000) - 5000, y1 = int(random() % 28000);
+        const int x2 = int(random() % 20000) - 5000, y2 = int(random() % 28000);
+        SCOPED_TRACE(testing::Message() << "case " << n << " [" << text << "]");
+        canvas.SetFont(style, n % 2 ? "Arial" : "Courier New", size, 0);
+        TTextHints first, replayed, fresh;
+        canvas.WriteText(TRect(x1, y1, x1 + width, y1 + 5000), text.c_str(), flags, &first);
+        const TRect used =
+            canvas.WriteText(TRect(x2, y2, x2 + width, y2 + 5000), text.c_str(), flags, &replayed);
+        layouts.Clear();
+        const TRect again =
+            canvas.WriteText(TRect(x2, y2, x2 + width, y2 + 5000), text.c_str(), flags, &fresh);
+        EXPECT_EQ(used, again);
+        ASSERT_EQ(replayed.Count(), fresh.Count());
+        for (int i = 0; i < fresh.Count(); ++i)
+            ASSERT_EQ(replayed[i], fresh[i]) << i;
+    }
 }
 
 namespace {
