@@ -194,14 +194,14 @@ TEST_F(PdfTextLayoutsPage, ManyMeasuredTextsGiveTheHintsOfAFreshLayout) {
     // each measured at one corner and then at another: the second (replayed) measure must give the
     // hints and the size that laying it out afresh at that corner gives.
     std::mt19937 random(20261219); // fixed: the same cases every run
-    const char pieces[][8] = {"word", "a", "longer", " ", " ", "\001", "\t", "\n", "12.50", "W"};
+    const char fragments[][8] = {"word", "a", "longer", " ", " ", "\001", "\t", "\n", "12.50", "W"};
     const int constraints[] = {0, cnsAlignRight, cnsAlignCenter, cnsAlignLeftFit, cnsOneLine, cnsClip};
     const int styles[] = {0, fstBold, fstItalic, fstUnderline, fstBold | fstItalic};
     TPDFTextLayouts& layouts = printer.Fonts().Layouts();
     for (int n = 0; n < 300; ++n) {
         std::string text;
         for (int k = int(random() % 12) + 1; k > 0; --k)
-            text += pieces[random() % std::size(pieces)];
+            text += fragments[random() % std::size(fragments)];
         const int style = styles[random() % std::size(styles)];
         const int size = 200 + int(random() % 600);
         const int flags = constraints[random() % std::size(constraints)];
