@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -534,3 +538,251 @@ TEST(TCanvasRec, APlayOnlyPageNeverReachesItsFormerDevice) {
     page->Reset();
     EXPECT_EQ(page->RecordCount(), 0);
 }
+
+namespace {
+
+// ---- random pages against what each call must leave
+// Pages of random records of every kind, with texts from empty to several blocks long, faces that
+// repeat, hints on the edges of their narrow forms and glyph steps from 1 to 300, recorded, dumped,
+// stored, played and reset on one page object over and over: the dump is what each call must print,
+// every record survives its stored form, and a playback repeats the recording run's calls.
+class TRandomPage {
+public:
+    explicit TRandomPage(uint32_t seed) : rng_(seed) {}
+
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+    int32_t Coord() { return static_cast<int32_t>(Below(20001)) - 10000; }
+
+    std::string Text() {
+        const uint32_t kind = Below(30);
+        const size_t n = kind < 3    ? 0
+                         : kind == 3 ? 600 + Below(1400)
+                                     : 1 + Below(12); // long: a block of its own
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += Below(20) == 0 ? static_cast<char>(0x80 + Below(0x80)) : static_cast<char>('a' + Below(26));
+        return s;
+    }
+
+    // Hints handed to WriteTextHints: steps and characters just inside and outside each narrow field.
+    std::vector<TTextHint> Hints() {
+        static const int32_t kSteps[] = {0, 1, 255, 256, -1, 32767, 32768, -32769, 100};
+        static const int32_t kChars[] = {'a', 0, 255, 256, 65535, 65536, -1, INT32_MIN, INT32_MAX};
+        std::vector<TTextHint> out;
+        const uint32_t n = Below(8) == 0 ? 200 + Below(400) : Below(20);
+        int64_t x = Coord(), y = Coord();
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i > 0)
+                x += Below(3) ? 100 : kSteps[Below(std::size(kSteps))];
+            if (Below(10) == 0)
+                y += kSteps[Below(std::size(kSteps))];
+            x = std::clamp<int64_t>(x, INT32_MIN, INT32_MAX);
+            y = std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
+            out.push_back(
+                {static_cast<int32_t>(x), static_cast<int32_t>(y),
+                 Below(4) ? static_cast<int32_t>('a' + Below(26)) : kChars[Below(std::size(kChars))]});
+        }
+        return out;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+std::string HintsText(const std::vector<TTextHint>& hints) {
+    std::ostringstream o;
+    const char* separator = "";
+    for (const TTextHint& h : hints) {
+        o << separator << TVector(h.x, h.y) << "-[" << static_cast<char>(h.ch & 0xFF) << ']';
+        separator = " ";
+    }
+    return o.str();
+}
+
+TEST(CanvasRecords, RandomPagesDumpStoreAndPlayAsTheirCallsDid) {
+    RegisterCanvasClasses();
+    TRandomPage random(19122026);
+    TKeyTable keys;
+    keys.Set("Title", "Sales");
+    keys.Set("Empty", "");
+    TLoggingCanvas measuring(&keys);
+    measuring.fillHints = true;
+    TCanvasRec page(&keys, &measuring, nullptr);
+    static const char* const kFaces[] = {"Arial", "Arial", "Courier New", "", nullptr};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        page.Reset();
+        measuring.EnableOutput();
+        measuring.ClearCalls();
+        static const int kWidths[] = {1, 100, 255, 256, 300};
+        measuring.charWidth = kWidths[random.Below(std::size(kWidths))];
+        std::vector<TVector> origins{TVector(0, 0)}; // the state stack's origins, top last
+        std::string want;
+        const uint32_t calls = random.Below(120);
+        for (uint32_t c = 0; c < calls; ++c) {
+            std::ostringstream line;
+            const TRect rect(random.Coord(), random.Coord(), random.Coord(), random.Coord());
+            switch (random.Below(17)) {
+            case 0:
+            case 1:
+            case 2: { // the device lays the text out glyph by glyph from the rectangle's corner
+                const std::string text = random.Text();
+                page.WriteText(rect, text.c_str(), 0, nullptr);
+                std::vector<TTextHint> hints;
+                for (size_t i = 0; i < text.size(); ++i)
+                    hints.push_back(
+                        {rect.p1.x + origins.back().x + static_cast<int32_t>(i) * measuring.charWidth,
+                         rect.p1.y + origins.back().y, static_cast<unsigned char>(text[i])});
+                line << "WriteText Rect=[" << rect << "] Str=[" << text
+                     << "] Constraints=[0] TextHints=" << HintsText(hints);
+                break;
+            }
+            case 3: {
+                const std::vector<TTextHint> hints = random.Hints();
+                TTextHints given;
+                for (const TTextHint& h : hints)
+                    given.Push(h.x, h.y, h.ch);
+                page.WriteTextHints(&given);
+                line << "WriteTextHints TextHints=" << HintsText(hints);
+                break;
+            }
+            case 4: {
+                const char* key = random.Below(2) ? "title" : "empty";
+                page.WriteGlobalKey(TRect(0, 0, 0, 0), key, 0x70, nullptr);
+                line << "WriteGlobalKey Rect=[{(0,0),(0,0)}] Key=[" << key << "] Constraints=[112]";
+                break;
+            }
+            case 5: {
+                const std::string file = random.Text() + ".rtf";
+                int last = 3;
+                page.WriteRTF(rect, file.c_str(), 0, 12, &last);
+                line << "WriteRTF Rect=[" << rect << "] FileName=[" << file
+                     << "] Constraints=[0] StartCharId=[12] LastCharId=[3]";
+                break;
+            }
+            case 6: {
+                const std::string text = random.Text();
+                page.WriteBarCode(TVector(10, 20), 4, text.c_str(), 2, 30, 2.5, 800, 5, 90, 250);
+                line << "WriteBarCode Position=[(10,20)] CodeType=[4] String=[" << text
+                     << "] Options=[2] ModuleWidth=[30] Ratio=[2.5] BarHeight=[800] InterSpace=[5] "
+                        "Rotation=[90] "
+                        "FontHeight=[250]";
+                break;
+            }
+            case 7:
+                page.NewLine();
+                line << "NewLine";
+                break;
+            case 8:
+                page.Line(rect.p1.x, rect.p1.y, rect.p2.x, rect.p2.y);
+                line << "Line Rect=[" << rect << "]";
+                break;
+            case 9:
+                if (random.Below(2)) {
+                    page.Rectangle(rect);
+                    line << "Rectangle Rect=[" << rect << "]";
+                } else {
+                    page.RectangleFill(rect, 0.5);
+                    line << "RectangleFill Rect=[" << rect << "] FillType=[0.5]";
+                }
+                break;
+            case 10: {
+                const std::string file = random.Text();
+                if (random.Below(2)) {
+                    page.PaintBitmap(file.c_str(), rect);
+                    line << "PaintBitmap FileName=[" << file << "] Rect=[" << rect << "]";
+                } else {
+                    page.PaintOLE(file.c_str(), rect, TVector(1, 2), 0.5, 2);
+                    line << "PaintOLE FileName=[" << file << "] Rect=[" << rect
+                         << "] Origin=[(1,2)] ScalingX=[0.5] ScalingY=[2]";
+                }
+                break;
+            }
+            case 11: {
+                static const char* const kSwitches[] = {"PenUp", "PenDown", "GhostOn", "GhostOff"};
+                const uint32_t k = random.Below(4);
+                k == 0 ? page.PenUp() : k == 1 ? page.PenDown() : k == 2 ? page.GhostOn() : page.GhostOff();
+                line << kSwitches[k];
+                break;
+            }
+            case 12: {
+                const TVector v(random.Coord(), random.Coord());
+                if (random.Below(2)) {
+                    page.SetOrigin(v, 1);
+                    origins.back() = v;
+                    line << "SetOrigin Origin=[" << v << "] ResetCursor=[1]";
+                } else {
+                    page.MoveOrigin(v, 0);
+                    origins.back() = origins.back() + v;
+                    line << "MoveOrigin Displacement=[" << v << "] ResetCursor=[0]";
+                }
+                break;
+            }
+            case 13:
+                if (random.Below(2)) {
+                    page.PushState();
+                    origins.push_back(origins.back());
+                    line << "PushState";
+                } else {
+                    page.PopState();
+                    if (origins.size() > 1)
+                        origins.pop_back();
+                    line << "PopState";
+                }
+                break;
+            case 14: {
+                const TVector v(random.Coord(), random.Coord());
+                page.SetCursor(v);
+                line << "SetCursor v=[" << v << "]";
+                break;
+            }
+            case 15: {
+                const char* face = kFaces[random.Below(std::size(kFaces))];
+                page.SetFont(1, face, 423, 900);
+                line << "SetFont Style=[1] FaceName=[" << (face ? face : "")
+                     << "] Size=[423] Escapement=[900]";
+                break;
+            }
+            default: {
+                const uint32_t k = random.Below(3);
+                if (k == 0) {
+                    page.SetColor(255, 128, 0);
+                    line << "SetColor Red=[255] Green=[128] Blue=[0]";
+                } else if (k == 1) {
+                    page.SetBgColor(1, 2, 3);
+                    line << "SetBgColor Red=[1] Green=[2] Blue=[3]";
+                } else {
+                    page.SetBgColorActive(true);
+                    line << "SetBgColorActive Active=[1]";
+                }
+                break;
+            }
+            }
+            want += line.str() + "\n";
+        }
+        ASSERT_EQ(page.RecordCount(), static_cast<int>(calls));
+        ASSERT_EQ(DumpText(page), want);
+
+        for (int i = 0; i < page.RecordCount(); ++i) {
+            const TRec& rec = *page.Record(i);
+            TMemoryOStream out;
+            ASSERT_EQ(rec.GetRttisClass().WriteObject(out, rec), 0);
+            TMemoryIStream in(out.Bytes().data(), out.Bytes().size());
+            std::unique_ptr<TRec> copy = ReadObjectAs<TRec>(TRec::Class(), in);
+            ASSERT_EQ(Printed(*copy), Printed(rec)) << i;
+            TMemoryOStream again;
+            ASSERT_EQ(copy->GetRttisClass().WriteObject(again, *copy), 0);
+            ASSERT_EQ(again.Bytes(), out.Bytes()) << i;
+        }
+
+        // Laid out again (hints refused), the page repeats the recording run's calls.
+        TLoggingCanvas player(&keys);
+        player.EnableOutput();
+        player.acceptsHints = false;
+        player.charWidth = measuring.charWidth;
+        page.Playback(&player);
+        ASSERT_EQ(player.CallsText(), measuring.CallsText());
+    }
+}
+
+} // namespace

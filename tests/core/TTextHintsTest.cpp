@@ -5,6 +5,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,177 @@ TEST(TextHints, AReservedListStartsAfreshFromItsFirstEntry) {
     EXPECT_EQ(h.Capacity(), 4);
     h.Trim();
     EXPECT_LE(h.StorageBytes(), 16u + 2u * 2u);
+}
+
+// ---- against a plain model
+// The list beside a std::vector of entries and the capacity rules of a plain growing array (Reserve n,
+// grow by kStep, exact copies), under random operations whose values sit on every edge of the narrow
+// forms: advances of 255/256 and -1, offsets of +-32767/32768 from the first entry, one step off the
+// line, characters 0, 255/256, 65535/65536, negative and the int32 extremes.
+namespace model {
+
+struct TModel {
+    Entries entries;
+    int32_t capacity = 0;
+
+    void Push(const TTextHint& e) {
+        if (static_cast<int32_t>(entries.size()) == capacity)
+            capacity += TTextHints::kStep;
+        entries.push_back(e);
+    }
+};
+
+// The bytes the narrowest form takes for entries (header included): what the list must use.
+size_t NarrowestBytes(const Entries& entries) {
+    const size_t n = entries.size();
+    if (n == 0)
+        return 0;
+    bool run = true, line = true, plane = true;
+    const int64_t x0 = entries[0].x, y0 = entries[0].y;
+    int64_t previous = x0;
+    for (const TTextHint& e : entries) {
+        const int64_t dx = e.x - x0, dy = e.y - y0, advance = e.x - previous;
+        const bool byteChar = e.ch >= 0 && e.ch <= 255, shortDx = dx >= -32768 && dx <= 32767;
+        run = run && dy == 0 && advance >= 0 && advance <= 255 && byteChar;
+        line = line && dy == 0 && shortDx && byteChar;
+        plane = plane && shortDx && dy >= -32768 && dy <= 32767 && e.ch >= 0 && e.ch <= 65535;
+        previous = e.x;
+    }
+    const size_t header = 12, even = (n + 1) & ~size_t{1};
+    return header + (run ? even + n + 1 : line ? 2 * n + n + 1 : plane ? 6 * n : 12 * n);
+}
+
+// The characters up to the first zero when the narrowest form is a single-byte one, else none.
+bool SingleByte(const Entries& entries) {
+    const size_t n = entries.size(), bytes = NarrowestBytes(entries);
+    return n > 0 && bytes != 12 + 6 * n && bytes != 12 + 12 * n;
+}
+
+class TValues {
+public:
+    explicit TValues(uint32_t seed) : rng_(seed) {}
+
+    int32_t Pick(std::initializer_list<int64_t> edges) {
+        const int64_t v = *(edges.begin() + Below(static_cast<uint32_t>(edges.size())));
+        return Clamp(v);
+    }
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+
+    // The next entry after previous (first: the list's first entry, whose x and y the narrow forms
+    // measure from).
+    TTextHint Next(const TTextHint* first, const TTextHint* previous) {
+        TTextHint e;
+        if (!previous || Below(40) == 0) { // anywhere, extremes included
+            e.x = Pick({0, 1, -1, 15973, INT32_MAX, INT32_MIN, INT32_MIN + 1, 40000, -40000});
+            e.y = Pick({0, 2680, -300, INT32_MAX, INT32_MIN});
+        } else {
+            const uint32_t how = Below(10);
+            if (how < 6) // an advance along the line, mostly within a byte
+                e.x = Clamp(int64_t{previous->x} + Pick({0, 1, 100, 174, 254, 255, 256, 257, -1, -2, 300}));
+            else if (how < 9) // an offset from the first entry on the edge of 16 bits
+                e.x = Clamp(int64_t{first->x} + Pick({32767, 32768, -32768, -32769, 32766, -32767, 0}));
+            else
+                e.x = Clamp(int64_t{previous->x} + static_cast<int32_t>(Below(2001)) - 1000);
+            e.y = Below(8) == 0 ? Clamp(int64_t{first->y} + Pick({1, -1, 32767, 32768, -32768, -32769, 420}))
+                                : previous->y;
+        }
+        e.ch = Below(6) == 0
+                   ? Pick({0, 1, 127, 128, 255, 256, 65535, 65536, -1, INT32_MIN, INT32_MAX, 0x20AC})
+                   : static_cast<int32_t>('a' + Below(26));
+        return e;
+    }
+
+private:
+    static int32_t Clamp(int64_t v) {
+        return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    }
+    std::mt19937 rng_;
+};
+
+void ExpectSame(const TTextHints& h, const TModel& m, const char* step) {
+    SCOPED_TRACE(step);
+    const int32_t n = static_cast<int32_t>(m.entries.size());
+    ASSERT_EQ(h.Count(), n);
+    EXPECT_EQ(h.Capacity(), m.capacity);
+    EXPECT_EQ(Read(h), m.entries);
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(h[i], m.entries[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(h.begin() == h.end(), n == 0);
+    EXPECT_EQ(h.StorageBytes(), NarrowestBytes(m.entries));
+    const char* text = h.SingleByteText();
+    if (!SingleByte(m.entries)) {
+        EXPECT_EQ(text, nullptr);
+        return;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(text) % 2, 0u);
+    std::string want;
+    for (const TTextHint& e : m.entries) {
+        if (e.ch == 0)
+            break;
+        want += static_cast<char>(e.ch);
+    }
+    EXPECT_EQ(std::string(text), want);
+}
+
+} // namespace model
+
+TEST(TextHints, RandomOperationsAgreeWithAPlainListOfEntries) {
+    using namespace model;
+    TValues values(20261219);
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<uint32_t>> pages; // memory given to MoveStorageTo, outliving h
+        TTextHints h;
+        TModel m;
+        const int length = values.Below(50) == 0 ? 300 : static_cast<int>(values.Below(40));
+        for (int step = 0; step < length + 4; ++step) {
+            const uint32_t op = values.Below(100);
+            const TTextHint* first = m.entries.empty() ? nullptr : &m.entries.front();
+            const TTextHint* previous = m.entries.empty() ? nullptr : &m.entries.back();
+            if (op < 80 || step < 2) {
+                const TTextHint e = values.Next(first, previous);
+                h.Push(e.x, e.y, e.ch);
+                m.Push(e);
+            } else if (op < 83) {
+                const int32_t n = values.Pick({0, 1, 2, 7, 40, -3});
+                h.Reserve(n);
+                m.entries.clear();
+                m.capacity = n > 0 ? n : 0;
+            } else if (op < 85) {
+                h.Clear();
+                m = TModel();
+            } else if (op < 88) {
+                h.Trim();
+                m.capacity = static_cast<int32_t>(m.entries.size());
+            } else if (op < 92) { // into memory owned elsewhere, then read and changed from there
+                pages.emplace_back(h.StorageBytes() / 4 + 1, 0xA5A5A5A5u);
+                h.MoveStorageTo(pages.back().data());
+                m.capacity = static_cast<int32_t>(m.entries.size());
+            } else if (op < 95) {
+                TTextHints copy(h);
+                TModel exact{m.entries, static_cast<int32_t>(m.entries.size())};
+                ExpectSame(copy, exact, "copy");
+                copy.Push(1, 2, 3); // the copy is its own
+                ExpectSame(h, m, "source after the copy changed");
+            } else if (op < 97) {
+                TTextHints other;
+                other.Push(9, 9, 9);
+                other = h;
+                h = *&h; // self-assignment changes nothing
+                ExpectSame(h, m, "self-assigned");
+                TModel exact{m.entries, static_cast<int32_t>(m.entries.size())};
+                ExpectSame(other, exact, "assigned");
+            } else {
+                ExpectSame(h, m, "on the way");
+            }
+            if (HasFatalFailure())
+                return;
+        }
+        ExpectSame(h, m, "at the end");
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
