@@ -178,6 +178,30 @@ TEST(TCanvasRec, ATargetsExceptionPassesThroughAndTheRecordStays) {
     EXPECT_EQ(page.Record(0)->Kind(), TRecKind::Line);
 }
 
+// A text whose layout throws half way keeps its own copy of the text (its hints, filled up to the
+// failure, are not the page's) and the record is dumped, stored and dropped like any other.
+TEST(TCanvasRec, ATextWhoseLayoutThrowsKeepsItsTextAndPartOfItsHints) {
+    struct TFailingText : TLoggingCanvas {
+        TRect InternalWriteText(const TRect& rect, const char* text, int constraints,
+                                TTextHints* hints) override {
+            TLoggingCanvas::InternalWriteText(rect, text, constraints, hints);
+            throw TExBase("layout failed");
+        }
+    };
+    TFailingText device;
+    device.fillHints = true;
+    TCanvasRec page(nullptr, &device, nullptr);
+    std::string text = "cell";
+    EXPECT_THROW(page.WriteText(TRect(0, 0, 10, 10), text.c_str(), 0, nullptr), TExBase);
+    text = "gone"; // the caller's text changes once the call is over
+    ASSERT_EQ(page.RecordCount(), 1);
+    EXPECT_EQ(DumpText(page), "WriteText Rect=[{(0,0),(10,10)}] Str=[cell] Constraints=[0] "
+                              "TextHints=(0,0)-[c] (100,0)-[e] (200,0)-[l] (300,0)-[l]\n");
+    page.DetachTarget();
+    page.Reset();
+    EXPECT_EQ(page.RecordCount(), 0);
+}
+
 TEST(TCanvasRec, RecordsGrowIn512Steps) {
     TLoggingCanvas device;
     TCanvasRec page(nullptr, &device, nullptr);
