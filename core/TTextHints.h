@@ -72,9 +72,10 @@ public:
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(this, Count()); }
 
-    // The characters as a terminated text when there are entries and every entry's character is one
-    // byte (a zero byte ends the text early), else null. Valid while the hints are unchanged and their
-    // storage lives.
+    // The characters as a terminated text when the list is in one of the two single-byte forms (there
+    // are entries, all on one y, every character one byte, every step forwards by less than 256 or every
+    // x within 16 bits of the first), else null: a single-byte text on two lines or spread wider has none.
+    // A zero byte ends the text early. Valid while the hints are unchanged and their storage lives.
     const char* SingleByteText() const;
 
     // The bytes of the trimmed block (0 when empty).
