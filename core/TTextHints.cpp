@@ -240,11 +240,30 @@ uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, 
     if (form == kRun || form == kLine)
         Put(target.block_ + sizeof(Header) + CharsOffset(form == kRun, static_cast<size_t>(capacity)),
             uint8_t{0});
-    int32_t previousX = h->x0, i = 0;
-    for (Iterator it(&source, 0); i < count; ++it, ++i) {
-        const TTextHint e = *it;
-        target.Store(i, e.x, e.y, e.ch, previousX);
-        previousX = e.x;
+    int32_t previousX = h->x0;
+    if (count > 0 && form == source.CurrentForm()) {
+        // The same form (a list grown, trimmed or copied): its arrays are copied whole, the single-byte
+        // ones each to where the new room puts it, so that growing by kStep costs no decoding.
+        const uint8_t* from = source.block_ + sizeof(Header);
+        uint8_t* to = target.block_ + sizeof(Header);
+        const size_t n = static_cast<size_t>(count);
+        if (form == kRun || form == kLine) {
+            const bool run = form == kRun;
+            std::memcpy(to, from, run ? n : 2 * n);
+            std::memcpy(to + CharsOffset(run, static_cast<size_t>(capacity)),
+                        from + CharsOffset(run, static_cast<size_t>(source.Room())),
+                        n + 1); // and the terminator
+        } else {
+            std::memcpy(to, from, (form == kPlane ? 6 : 12) * n);
+        }
+        previousX = source.Owned() ? source.LastX() : source[count - 1].x;
+    } else {
+        int32_t i = 0;
+        for (Iterator it(&source, 0); i < count; ++it, ++i) {
+            const TTextHint e = *it;
+            target.Store(i, e.x, e.y, e.ch, previousX);
+            previousX = e.x;
+        }
     }
     target.LastX() = previousX;
     h->bits |= static_cast<uint32_t>(count);
