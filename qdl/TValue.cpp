@@ -1,5 +1,6 @@
 #include "qdl/TValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -475,28 +476,48 @@ TValueStack::~TValueStack() {
     Clear();
 }
 
+// The array may be longer than the capacity: a shrink keeps it while the slots beyond the capacity stay
+// few (KeepsArray), so that a call going deeper and coming back, which crosses the same 16-entry steps
+// again and again, does not copy the stack at each crossing. The capacity is counted exactly as if every
+// step reallocated; only the memory behind it is kept.
+bool TValueStack::KeepsArray(uint32_t capacity) const {
+    return allocated_ >= capacity && allocated_ - capacity <= std::max<uint32_t>(capacity, kKeptSlots);
+}
+
 void TValueStack::SetCapacity(uint32_t capacity) {
+    if (capacity >= static_cast<uint32_t>(count_) && KeepsArray(capacity)) {
+        capacity_ = capacity;
+        return;
+    }
     TValueHandle** items = capacity ? new TValueHandle*[capacity] : nullptr;
     if (count_ > 0)
         std::memcpy(items, items_, sizeof(TValueHandle*) * static_cast<size_t>(count_));
     delete[] items_;
     items_ = items;
     capacity_ = capacity;
+    allocated_ = capacity;
 }
 
 void TValueStack::ShrinkAfterRemoval() {
     if (capacity_ - static_cast<uint32_t>(count_) <= kStep)
         return;
-    // Giving memory back is optional: when the smaller array cannot be had, keep the larger one.
     const uint32_t capacity = capacity_ - kStep;
-    TValueHandle** items = new (std::nothrow) TValueHandle*[capacity];
-    if (!items)
+    if (KeepsArray(capacity)) {
+        capacity_ = capacity;
         return;
+    }
+    // Giving memory back is optional: when the smaller array cannot be had, keep the larger one.
+    TValueHandle** items = new (std::nothrow) TValueHandle*[capacity];
+    if (!items) {
+        capacity_ = capacity;
+        return;
+    }
     if (count_ > 0)
         std::memcpy(items, items_, sizeof(TValueHandle*) * static_cast<size_t>(count_));
     delete[] items_;
     items_ = items;
     capacity_ = capacity;
+    allocated_ = capacity;
 }
 
 void TValueStack::Push(TValueHandle* handle) {
@@ -563,6 +584,7 @@ void TValueStack::Clear() {
     delete[] items_;
     items_ = nullptr;
     capacity_ = 0;
+    allocated_ = 0;
 }
 
 TValueHandle* TValueStack::At(int64_t pos) const {

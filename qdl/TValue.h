@@ -12,6 +12,8 @@
 //   position is checked (TExMalformedQdf outside the stack). Capacity grows by 16 on Push, by count + n on
 //   AddHandles, and shrinks by 16 after a removal that leaves more than 16 slots free. The stack refuses
 //   to grow beyond MaxEntries (TExQdlRuntimeError), so runaway report code cannot exhaust memory.
+//   Capacity is that count only: the array behind it may stay longer after a shrink (up to twice the
+//   capacity plus 256 slots), so that growing back to it again copies nothing.
 // - Stream forms: value = int32 kind + payload (nothing for kinds without payload class: 0, 7, others);
 //   handle = uint8 mode + a value only when the mode is 1 (any other mode reads as undefined). Save and
 //   Load return 0 on success and -1 when the stream failed or ended early; a value that cannot be read
@@ -290,10 +292,15 @@ public:
 
 private:
     friend class TQdlFastPath; // pushes and pops where no capacity change can follow
+    // The most slots beyond the capacity that a smaller capacity keeps of a longer array (besides as
+    // many as the capacity itself).
+    static constexpr uint32_t kKeptSlots = 256;
+    bool KeepsArray(uint32_t capacity) const;
     void SetCapacity(uint32_t capacity);
     void ShrinkAfterRemoval();
 
     TValueHandle** items_ = nullptr;
     int32_t count_ = 0;
-    uint32_t capacity_ = 0;
+    uint32_t capacity_ = 0;  // what Capacity() reports: the 16-entry steps pushes and removals reach
+    uint32_t allocated_ = 0; // the length of items_; at least capacity_
 };

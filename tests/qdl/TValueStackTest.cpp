@@ -36,6 +36,52 @@ TEST(TValueStackTest, GrowsBy16AndShrinksBy16) {
     }
 }
 
+// A stack that goes up and down across the 16-entry steps, as recursion does, and once far beyond them:
+// after every push, pop and frame the capacity is what the step rule gives from the stack's history, and
+// every entry still holds what was pushed there.
+TEST(TValueStackTest, CapacityFollowsTheStepsWhileGoingUpAndDown) {
+    TValueStack s;
+    uint32_t capacity = 0; // the step rule, kept beside the stack
+    auto afterRemoval = [&] {
+        if (capacity - static_cast<uint32_t>(s.Count()) > 16)
+            capacity -= 16;
+    };
+    auto check = [&](const char* what) {
+        ASSERT_EQ(s.Capacity(), capacity) << what << " at " << s.Count();
+        for (int32_t i = 0; i < s.Count(); ++i)
+            ASSERT_EQ(s.At(i)->AsNumeric(), i) << what << " at " << s.Count();
+    };
+    // the top entry after each turn: small swings, a deep one far past the shrink, and back to nothing
+    const int tops[] = {40, 20, 45, 3, 70, 30, 600, 5, 90, 0, 33, 0};
+    for (int top : tops) {
+        while (s.Count() < top) {
+            if (static_cast<uint32_t>(s.Count()) == capacity)
+                capacity += 16;
+            s.Push(new TValueHandle(TValue(s.Count())));
+            check("push");
+        }
+        while (s.Count() > top) {
+            if (s.Count() % 3 == 0) {
+                delete s.PopTop();
+            } else {
+                s.Pop(1);
+            }
+            afterRemoval();
+            check("pop");
+        }
+    }
+    // a frame made at once grows by count + n, also onto an array a shrink left longer (the 90 above)
+    ASSERT_EQ(s.Count(), 0);
+    ASSERT_EQ(capacity, 16u);
+    TValueHandle* last = s.AddHandles(20);
+    EXPECT_EQ(s.Capacity(), 36u);
+    EXPECT_EQ(last->GetMode(), TValueHandle::Undefined);
+    s.Clear();
+    EXPECT_EQ(s.Capacity(), 0u);
+    Fill(s, 1);
+    EXPECT_EQ(s.Capacity(), 16u);
+}
+
 TEST(TValueStackTest, AddHandlesGrowsByCountPlusN) {
     TValueStack s;
     Fill(s, 10);                           // capacity 16
