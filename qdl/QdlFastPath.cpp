@@ -552,6 +552,8 @@ stop:
 // The instruction alone: its step, and a push's operand, an operator or a jump's offset; Other for an
 // instruction Run leaves to the general path (a constant of another kind, a local it cannot reach).
 void TQdlFastPath::DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d) {
+    // Every field starts cleared: Resolve reads all three operands, also those this instruction has not.
+    d = TDecoded{};
     d.op = instruction.Op();
     switch (d.op) {
     case QdlOp::PushLocal: {
