@@ -322,10 +322,10 @@ void TQdlFastPath::Flush(TValueStack& stack, const TPending* pending, int32_t n)
 // local's stack entry in the invocation that last resolved the entry (null outside the stack); its value
 // is read each time it is used.
 struct TQdlFastPath::TOperand {
-    int32_t frameIndex;
-    double number;
-    bool isRef;
-    TValueHandle* slot;
+    int32_t frameIndex = 0;
+    double number = 0;
+    bool isRef = false; // an operand the decoding does not fill is no reference
+    TValueHandle* slot = nullptr;
 };
 
 // One instruction (or sequence) as Run has read it; stamp names the epoch that read it.
