@@ -1,6 +1,7 @@
 #include "canvas/TCanvasRecords.h"
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -59,18 +60,24 @@ bool LoadField(TSimpleIStream& in, TVector& v) {
 bool LoadField(TSimpleIStream& in, TRect& v) {
     return v.Load(in) == 0;
 }
-// Entries are read one at a time, so a damaged count costs at most what the stream really holds.
+// Entries are read one at a time into a list that grows with what was really read, so a damaged count
+// costs at most what the stream holds; the hints are then made in one piece (growing them by their step
+// entry by entry would take time in the square of the count).
 bool LoadField(TSimpleIStream& in, TTextHints& v) {
     v.Clear();
     int32_t count = 0;
     if (!ReadInt32(in, count) || count < 0)
         return false;
+    std::vector<TTextHint> read;
     for (int32_t i = 0; i < count; ++i) {
-        int32_t x = 0, y = 0, ch = 0;
-        if (!ReadInt32(in, x) || !ReadInt32(in, y) || !ReadInt32(in, ch))
+        TTextHint h;
+        if (!ReadInt32(in, h.x) || !ReadInt32(in, h.y) || !ReadInt32(in, h.ch))
             return false;
-        v.Push(x, y, ch);
+        read.push_back(h);
     }
+    v.Reserve(count);
+    for (const TTextHint& h : read)
+        v.Push(h.x, h.y, h.ch);
     return true;
 }
 
