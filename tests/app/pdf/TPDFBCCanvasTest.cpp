@@ -5,7 +5,7 @@
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/barcode/DrawBarCode.h"
-#include "core/TKeyTable.h"
+#include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,13 +35,9 @@ TEST(TPDFBCCanvas, DrawnSymbolsDecode) {
     for (const SymbolCase& c : SymbolCases) {
         TempFolder folder;
         const std::string file = folder.File("code.pdf");
-        TKeyTable keys;
-        TPDFPrinter printer;
-        printer.Create(file.c_str(), TPDFPrinterSetup());
-        printer.AddPage();
-        TPDFOrvexCanvas canvas(&keys, nullptr, nullptr);
-        canvas.SetPage(printer);
-        canvas.EnableOutput();
+        PdfTestPage page(file);
+        TPDFPrinter& printer = page.printer;
+        TPDFOrvexCanvas& canvas = page.canvas;
         const TRect used = canvas.WriteBarCode(TVector(3000, 5000), c.codeType, c.text, c.options, 40, 2.5,
                                                2000, -1, c.rotation, 0);
         EXPECT_TRUE(used.IsValid()) << c.what;

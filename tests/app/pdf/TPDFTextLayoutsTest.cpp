@@ -15,7 +15,6 @@
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/TCanvas.h"
-#include "core/TKeyTable.h"
 #include "core/TTextHints.h"
 #include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
@@ -71,13 +70,9 @@ struct Written {
 // Writes the case's text twice on one page of a new document; with `forget`, the kept layouts are
 // dropped in between, so that the second write lays the text out afresh.
 Written WriteTwice(const TextCase& c, bool forget, const std::string& file, size_t* keptBefore = nullptr) {
-    TKeyTable keys;
-    TPDFPrinter printer;
-    printer.Create(file.c_str(), TPDFPrinterSetup());
-    printer.AddPage();
-    TPDFOrvexCanvas canvas(&keys, nullptr, nullptr);
-    canvas.SetPage(printer);
-    canvas.EnableOutput();
+    PdfTestPage page(file);
+    TPDFPrinter& printer = page.printer;
+    TPDFOrvexCanvas& canvas = page.canvas;
     canvas.SetFont(c.style, "Arial", c.size, 0);
     canvas.SetColor(20, 40, 200);
     if (c.background) {
