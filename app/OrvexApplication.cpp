@@ -69,7 +69,7 @@ bool RunBatchJob(TOVXView& view) {
     return printed;
 }
 
-int RunOrvex(int argc, const char* const* argv) {
+int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive) {
     SYSTEMTIME start;
     GetLocalTime(&start);
     const TStr startStamp = TExecutionLog::FormatStamp(start);
@@ -101,6 +101,8 @@ int RunOrvex(int argc, const char* const* argv) {
         view = new TOVXView();
         if (CommandLine.IsBatch()) {
             exitCode = RunBatchJob(*view) ? 0 : 1;
+        } else if (interactive) {
+            exitCode = interactive(*view);
         } else {
             ExecutionLog->Error(nullptr, "No window can be shown: the interactive preview is not available; "
                                          "use /pdf, /p or /pt with a report");

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <ostream>
 
-#include "app/pdf/TPDFException.h"
+#include "app/RunCatching.h"
 #include "app/print/TKIVPrinterInfo.h"
 #include "canvas/TCanvas.h"
 #include "canvas/TCanvasActive.h"
 #include "core/AbsolutePath.h"
-#include "core/OEBase.h"
-#include "core/TExBase.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "engine/TNodeStreamer.h"
@@ -120,28 +117,6 @@ void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
     reading.pop_back();
 }
 
-namespace {
-
-// The text of whatever a file's layout threw, for the run's messages; false for what is not a failure
-// of that file (nothing is rethrown from here, so one bad file never ends the program).
-template <class F> bool RunCatching(F&& f, TStr& failure) {
-    try {
-        f();
-        return true;
-    } catch (const TExBase& e) {
-        failure = e.Text();
-    } catch (const OEBase& e) {
-        failure = e.Text();
-    } catch (const TPDFException& e) {
-        failure = TStr("PDF ERROR: ") += e.Text();
-    } catch (const std::bad_alloc&) {
-        failure = TExOutOfMemory("laying out the report").Text();
-    }
-    return false;
-}
-
-} // namespace
-
 bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, bool& laidOut,
                            TKIVPrinterInfo& printerInfo, bool himetric, TPrintedPagesCallback* callback,
                            bool force) {
@@ -163,6 +138,7 @@ bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pa
         bool aborted = false;
         TStr failure;
         const bool ok = RunCatching(
+            " while laying out the report",
             [&] {
                 streamer = std::make_unique<TNodeStreamer>(file.c_str());
                 root.reset(streamer->LoadRoot());
@@ -203,6 +179,7 @@ void TOVXDocument::ExportMakeTree(const char* scriptFile) {
         std::unique_ptr<TNode> root;
         TStr failure;
         const bool ok = RunCatching(
+            " while writing the tree script",
             [&] {
                 streamer = std::make_unique<TNodeStreamer>(file.c_str());
                 root.reset(streamer->LoadRoot());

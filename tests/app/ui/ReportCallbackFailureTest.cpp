@@ -1,0 +1,52 @@
+// The handler of exceptions that the window layer caught at a callback: reported, never rethrown.
+#include "app/ui/ReportCallbackFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/TExBase.h"
+#include "platform/WinUser.h"
+#include "tests/support/ScopedState.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::vector<std::string> boxes;
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    boxes.push_back(std::string(caption) + ": " + text);
+    return IDOK;
+}
+
+class CallbackFailure : public testing::Test {
+protected:
+    void SetUp() override { boxes.clear(); }
+    ScopedMessageBoxHandler boxes_{RecordBox};
+};
+
+TEST_F(CallbackFailure, EveryKindIsReportedAsAnError) {
+    ScopedExecutionLog log;
+    ReportCallbackFailure(std::make_exception_ptr(TExBase("bad page")));
+    ReportCallbackFailure(std::make_exception_ptr(std::bad_alloc()));
+    ReportCallbackFailure(std::make_exception_ptr(std::runtime_error("a library's own")));
+    ReportCallbackFailure(nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "ERROR: EXCEPTION: bad page",
+                         "ERROR: Out of memory while handling a window message",
+                         "ERROR: EXCEPTION: unexpected failure while handling a window message",
+                     }));
+}
+
+TEST_F(CallbackFailure, ASilentRunWritesTheErrorLogOnly) {
+    TempFolder dir;
+    ScopedExecutionLog log(dir.File("errors.log"));
+    log.Log().SetSilent(true);
+    ReportCallbackFailure(std::make_exception_ptr(TExBase("bad page")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(ReadWholeFile(dir.File("errors.log")).find(" - EXCEPTION: bad page\n"), std::string::npos);
+}
+
+} // namespace
