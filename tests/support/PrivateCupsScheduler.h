@@ -10,6 +10,8 @@
 //   backend folder) copies each job's document to <Jobs()>/job-<id>.pdf, written under a temporary name
 //   and renamed, so a file that exists is complete.
 // - Server() is the "127.0.0.1:<port>" for $CUPS_SERVER; Env() the same as a shell prefix.
+// - The scheduler and its administration tool are called by their absolute paths (Debian's cups puts
+//   them in /usr/sbin, which an ordinary user's PATH often lacks); Start() says when they are missing.
 #pragma once
 
 #include <arpa/inet.h>
@@ -65,12 +67,18 @@ inline bool LoopbackPortAnswers(int port) {
 
 class PrivateCupsScheduler {
 public:
+    static constexpr const char* Cupsd = "/usr/sbin/cupsd";
+    static constexpr const char* Lpadmin = "/usr/sbin/lpadmin";
+
     PrivateCupsScheduler() = default;
     ~PrivateCupsScheduler() { Stop(); }
     PrivateCupsScheduler(const PrivateCupsScheduler&) = delete;
     PrivateCupsScheduler& operator=(const PrivateCupsScheduler&) = delete;
 
     bool Start() {
+        for (const char* tool : {Cupsd, Lpadmin})
+            if (access(tool, X_OK) != 0)
+                return Fail(std::string(tool) + " is missing (scripts/install-deps.sh installs cups)");
         const std::string root = folder_.Path();
         for (const char* sub :
              {"conf", "spool", "spool/tmp", "cache", "state", "log", "jobs", "bin", "bin/backend"})
@@ -127,7 +135,7 @@ public:
             const int in = open("/dev/null", O_RDONLY);
             if (in >= 0)
                 dup2(in, 0);
-            execlp("cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), (char*)nullptr);
+            execl(Cupsd, "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), (char*)nullptr);
             _exit(127);
         }
         for (int i = 0; i < 200; ++i) {
@@ -154,9 +162,9 @@ public:
 
     bool AddPrinter(const std::string& name, bool makeDefault) {
         std::string command =
-            Env() + "lpadmin -p " + ShellQuote(name) + " -v " + ShellQuote("orvexfile:" + Jobs()) + " -E";
+            Env() + Lpadmin + " -p " + ShellQuote(name) + " -v " + ShellQuote("orvexfile:" + Jobs()) + " -E";
         if (makeDefault)
-            command += " && " + Env() + "lpadmin -d " + ShellQuote(name);
+            command += " && " + Env() + Lpadmin + " -d " + ShellQuote(name);
         return RunTool(command + " >/dev/null 2>&1").status == 0 || Fail("lpadmin failed for " + name);
     }
 

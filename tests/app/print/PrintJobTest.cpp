@@ -1,16 +1,14 @@
 // Printing through a CUPS scheduler of the test's own: the batch roads of the orvex program, the
 // printer's DEVMODE under command-line overrides, cancelled and aborted jobs, and no scheduler at all.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "app/print/TKIVPrinterInfo.h"
 #include "platform/WinSpool.h"
+#include "tests/support/CupsServerScope.h"
 #include "tests/support/PrivateCupsScheduler.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -18,23 +16,6 @@ namespace {
 
 const std::string Ledger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf";
 constexpr const char* Printer = "orvex-test";
-
-// Points libcups of this process at a scheduler and back; cupsSetServer drops the cached connection.
-class CupsServerScope {
-public:
-    explicit CupsServerScope(const std::string& server) : server_(std::in_place, "CUPS_SERVER", server) {
-        cupsSetServer(nullptr);
-    }
-    ~CupsServerScope() {
-        server_.reset(); // the variable back first, then the connection dropped
-        cupsSetServer(nullptr);
-    }
-    CupsServerScope(const CupsServerScope&) = delete;
-    CupsServerScope& operator=(const CupsServerScope&) = delete;
-
-private:
-    std::optional<ScopedEnv> server_;
-};
 
 class PrintJobs : public ::testing::Test {
 protected:
