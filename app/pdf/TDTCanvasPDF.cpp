@@ -76,7 +76,9 @@ void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
     if (!draw_)
         return;
     OpenText(line);
-    const char text[2] = {static_cast<char>(UnicodeToCp1252(c)), '\0'};
+    // Cells below 256 are the report's Windows-1252 bytes, which the CP1252 encoder draws as they are;
+    // only a code point beyond them is mapped back to the code page.
+    const char text[2] = {static_cast<char>(c < 256 ? c : UnicodeToCp1252(c)), '\0'};
     const double k = PDFPointsPerHimetric;
     TraceHPDF_Page_TextOut(owner_->Page(), static_cast<HPDF_REAL>((x + offsetX_) * k),
                            static_cast<HPDF_REAL>(owner_->PageTop() - (y + offsetY_) * k), text);

@@ -8,7 +8,8 @@
 // - WriteChar appends every character to the hints (when given), drawing or not; nothing is drawn unless
 //   the draw flag is set. Every line opens its own text object, which EndRun closes; EndRun then strokes
 //   the underline segments of the line, each once.
-// - Characters are cell codes: Windows-1252 bytes, or code points mapped back to the code page.
+// - Characters are cell codes: Windows-1252 bytes, drawn as they are, or code points beyond 255, mapped
+//   back to the code page.
 #pragma once
 
 #include <climits>
