@@ -3,6 +3,7 @@
 #include <fstream>
 #include <locale>
 
+#include "core/BusyScope.h"
 #include "core/TraceState.h"
 
 void ToggleTraceFile(std::ostream*& stream, const char* fileName) {
@@ -16,21 +17,21 @@ void ToggleTraceFile(std::ostream*& stream, const char* fileName) {
     stream = file;
 }
 
-// The switches wait for a running layout to end (core/TraceState.h).
+// The switches wait for a running layout or print to end (core/BusyScope.h).
 void TogglePlaceLog() {
-    RunOrDeferTraceSwitch([] { ToggleTraceFile(PlaceLog, "trace.log"); });
+    RunWhenIdle([] { ToggleTraceFile(PlaceLog, "trace.log"); });
 }
 
 void ToggleCanvasLog() {
-    RunOrDeferTraceSwitch([] { ToggleTraceFile(CanvasLog, "canvas.log"); });
+    RunWhenIdle([] { ToggleTraceFile(CanvasLog, "canvas.log"); });
 }
 
 void TogglePdfLog() {
-    RunOrDeferTraceSwitch([] { ToggleTraceFile(PdfLog, "pdftrace.log"); });
+    RunWhenIdle([] { ToggleTraceFile(PdfLog, "pdftrace.log"); });
 }
 
 void CloseTraceFiles() {
-    RunOrDeferTraceSwitch([] {
+    RunWhenIdle([] {
         for (std::ostream** stream : {&PlaceLog, &CanvasLog, &PdfLog}) {
             delete *stream;
             *stream = nullptr;

@@ -6,7 +6,8 @@
 //   C locale, and installs the stream. The stream is installed even when the file cannot be opened; writes
 //   to it then fail silently. So switching a trace off and on starts its file anew.
 // - CloseTraceFiles closes whichever traces are open (when the view's debug data goes).
-// - While a layout runs, the toggles and CloseTraceFiles take effect when it ends (core/TraceState.h).
+// - While a layout or a print runs, the toggles and CloseTraceFiles take effect when it ends
+//   (core/BusyScope.h).
 #pragma once
 
 #include <ostream>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/BusyScope.h"
 #include "core/TExecutionLog.h"
 #include "core/TraceState.h"
 #include "platform/RegistryProvider.h"
@@ -152,6 +153,11 @@ void AddCoreProcessState(TProcessState& state) {
             PrinterSettingsDumper saved = CanvasTracePrinterDumper();
             return TProcessState::RestoreFn([saved] { SetCanvasTracePrinterDumper(saved); });
         });
+    // Checked only: a scope ends by unwinding, and queued work runs when the outermost one ends.
+    state.Add(
+        "busy scopes",
+        [] { return std::to_string(BusyDepth()) + " open, " + std::to_string(BusyQueued()) + " waiting"; },
+        nullptr);
     state.Add("execution log", ShowExecutionLog, [] {
         TExecutionLog* saved = ExecutionLog;
         bool silent = saved && saved->IsSilent();

@@ -10,6 +10,7 @@
 //                                        mounted on first use settles (a cache)
 //   core      "PlaceLog", "CanvasLog", "PdfLog", "QdlTraceOn", "LogCommandOn",
 //             "canvas trace printer dumper"                 (core/TraceState.h)
+//             "busy scopes"              open scopes and waiting work, checked only (core/BusyScope.h)
 //             "execution log"            ExecutionLog and its silence (core/TExecutionLog.h)
 //                                        -> AddCoreProcessState, below (platform's pieces too: platform
 //                                           sits below core and keeps no list of its own)

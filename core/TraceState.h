@@ -7,10 +7,9 @@
 // - QdlTraceOn turns on the instruction trace into PlaceLog (effective only while PlaceLog is open);
 //   LogCommandOn lets the report language's Log method append to "orvex.log".
 // - One thread; no locks.
-// - While a layout runs (a TTraceLayoutScope exists: the pagination loop and every node placement hold
-//   one), the trace switches wait: RunOrDeferTraceSwitch queues them and the outermost scope runs them,
-//   in order, when it ends. A placement wraps PlaceLog in an indenting layer and puts the stream it found
-//   back afterwards, so a switch under it would delete a stream still wrapped (or the layer itself).
+// - While a layout or a print runs (core/BusyScope.h), the trace switches wait for its end (RunWhenIdle):
+//   a placement wraps PlaceLog in an indenting layer and puts the stream it found back afterwards, so a
+//   switch under it would delete a stream still wrapped (or the layer itself).
 #pragma once
 
 #include <ostream>
@@ -28,19 +27,6 @@ bool IsRuntimeLogOn();
 // Writes the header of a pagination run into CanvasLog when it is open: "ORVEX VERSION " and the version,
 // then, while a view has installed its printer-settings dumper, that dump and a newline.
 void WriteCanvasTraceHeader();
-
-class TTraceLayoutScope {
-public:
-    TTraceLayoutScope();
-    ~TTraceLayoutScope();
-    TTraceLayoutScope(const TTraceLayoutScope&) = delete;
-    TTraceLayoutScope& operator=(const TTraceLayoutScope&) = delete;
-};
-
-// A layout holds a TTraceLayoutScope now.
-bool TraceLayoutActive();
-// Runs traceSwitch now, or, while a layout runs, when the outermost layout scope ends.
-void RunOrDeferTraceSwitch(void (*traceSwitch)());
 
 // The view installs the dump of its printer's settings while it exists and removes it (nullptr) when it
 // goes; the pagination loop, below the view, thereby reaches it without knowing it.

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "canvas/TCanvas.h"
+#include "core/BusyScope.h"
 #include "core/TFlag.h"
 #include "core/TStr.h"
 #include "core/TraceState.h"
@@ -251,7 +252,7 @@ TRect TNodePort::CallCalcRect(int32_t id, const TPlacePar& par, TNode* parent) {
 
 TPlaceRet TNode::Place(const TPlacePar& par) {
     // Trace switches wait until the layer below is gone (declared first, so it ends last).
-    TTraceLayoutScope layout;
+    TBusyScope layout;
     std::ostream* const outer = PlaceLog;
     if (outer)
         *outer << "Placing " << Class()->name << " UniqId:" << uniqueId << " Par:" << par << std::endl;

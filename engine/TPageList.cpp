@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "canvas/TCanvas.h"
+#include "core/BusyScope.h"
 #include "core/TraceState.h"
 #include "engine/TExEngine.h"
 #include "engine/TPlacePar.h"
@@ -55,7 +56,7 @@ TStr TPageList::StalledText() const {
 
 bool TPageList::Dispose(TNode* root, TCanvas* device, int32_t pageWidth, int32_t pageHeight,
                         TPrintedPagesCallback* callback) {
-    TTraceLayoutScope layout; // a trace switched during the run takes effect when it ends
+    TBusyScope layout; // a trace switched during the run takes effect when it ends
     outcome_ = TDisposeOutcome::None;
     outcomePage_ = 0;
     if (!root || !device)

@@ -39,28 +39,3 @@ TEST(TraceState, PerfCounterRateIsTicksPerMillisecond) {
 }
 
 } // namespace
-
-namespace {
-int gSwitches = 0;
-void CountSwitch() {
-    ++gSwitches;
-}
-} // namespace
-
-TEST(TraceState, SwitchesWaitForTheOutermostLayoutScope) {
-    gSwitches = 0;
-    RunOrDeferTraceSwitch(&CountSwitch); // no layout: at once
-    EXPECT_EQ(gSwitches, 1);
-    {
-        TTraceLayoutScope run;
-        {
-            TTraceLayoutScope node;
-            EXPECT_TRUE(TraceLayoutActive());
-            RunOrDeferTraceSwitch(&CountSwitch);
-            RunOrDeferTraceSwitch(&CountSwitch);
-        }
-        EXPECT_EQ(gSwitches, 1); // the inner scope's end is still inside the run
-    }
-    EXPECT_EQ(gSwitches, 3);
-    EXPECT_FALSE(TraceLayoutActive());
-}

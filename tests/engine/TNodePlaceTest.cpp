@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BusyScope.h"
 #include "core/TFlag.h"
 #include "engine/TExEngine.h"
 #include "engine/TPlacePar.h"
@@ -429,7 +430,7 @@ TEST_F(PlaceTest, ATraceSwitchDuringPlacementWaitsForItsEnd) {
     TNodeClass* line = tree.AddClass("Line");
     WalkChildren(page->Port(0), {TRect(0, 0, 10, 10)});
     line->codes.Append(PrePrint([](TScriptedCall& call) {
-        RunOrDeferTraceSwitch([] {
+        RunWhenIdle([] {
             sSwitchedOff = PlaceLog;
             PlaceLog = nullptr;
         });
