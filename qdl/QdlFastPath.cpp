@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "qdl/QdlAbort.h"
+#include "qdl/QdlArithmetic.h"
 #include "qdl/QdlInstructions.h"
 #include "qdl/QdlTrace.h"
 #include "qdl/TCode.h"
@@ -17,22 +18,23 @@ int32_t AddPc(int32_t pc, int32_t delta) {
     return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(delta));
 }
 
-// The Numeric binary operators but the assignment, as their Operate bodies compute them (truth values
-// 1.0 and 0.0; NaN counts as true for OR and AND). False for any other instruction.
+// The Numeric binary operators but the assignment, as their Operate bodies compute them (the arithmetic of
+// QdlArithmetic.h; truth values 1.0 and 0.0; NaN counts as true for OR and AND). False for any other
+// instruction.
 // Inlined into Run's steps (an out-of-line call per operand cost more than the operation).
 [[gnu::always_inline]] inline bool Compute(QdlOp op, double l, double r, double& x) {
     switch (op) {
     case QdlOp::NumAdd:
-        x = l + r;
+        x = QdlAdd(l, r);
         return true;
     case QdlOp::NumSub:
-        x = l - r;
+        x = QdlSub(l, r);
         return true;
     case QdlOp::NumMul:
-        x = l * r;
+        x = QdlMul(l, r);
         return true;
     case QdlOp::NumDiv:
-        x = l / r;
+        x = QdlDiv(l, r);
         return true;
     case QdlOp::NumLT:
         x = l < r ? 1.0 : 0.0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "qdl/QdlArithmetic.h"
 #include "qdl/QdlOperands.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TValue.h"
@@ -125,16 +126,16 @@ TValueHandle* TIRef2Value::Operate(TValueHandle& x) {
 // --------------------------------------------------------------------------
 
 TValueHandle* TINumAdd::Operate(TValueHandle& l, TValueHandle& r) {
-    return Number(Num(l) + Num(r));
+    return Number(QdlAdd(Num(l), Num(r)));
 }
 TValueHandle* TINumSub::Operate(TValueHandle& l, TValueHandle& r) {
-    return Number(Num(l) - Num(r));
+    return Number(QdlSub(Num(l), Num(r)));
 }
 TValueHandle* TINumMul::Operate(TValueHandle& l, TValueHandle& r) {
-    return Number(Num(l) * Num(r));
+    return Number(QdlMul(Num(l), Num(r)));
 }
 TValueHandle* TINumDiv::Operate(TValueHandle& l, TValueHandle& r) {
-    return Number(Num(l) / Num(r));
+    return Number(QdlDiv(Num(l), Num(r)));
 }
 
 TValueHandle* TINumAssign::Operate(TValueHandle& l, TValueHandle& r) {

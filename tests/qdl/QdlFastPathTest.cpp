@@ -297,4 +297,46 @@ TEST(QdlFastPath, LeavesFailuresToTheGeneralPath) {
     }
 }
 
+// Two NaNs of opposite sign: 0 / 0 is the NaN with the sign bit, its negation the one without. Added or
+// multiplied, the result is the left operand's NaN on both paths, in each of the shapes the fast path
+// takes ("r := a op b", a chain of operators on temporaries, an operator on handles after a call).
+TEST(QdlFastPath, AddsAndMultipliesNaNsAsTheGeneralPathDoes) {
+    using TOpEmit = std::function<void(MethodBuilder&)>;
+    const std::pair<const char*, TOpEmit> ops[] = {
+        {"+", [](MethodBuilder& m) { m.Op<TINumAdd>(); }},
+        {"*", [](MethodBuilder& m) { m.Op<TINumMul>(); }},
+    };
+    // shape 0: r := l op r; 1: r := (l op r) op 1; 2: r := (l op r) with l pushed after a string append,
+    // which leaves it to the handles on the stack.
+    for (const auto& [name, op] : ops)
+        for (const bool negativeFirst : {true, false})
+            for (int shape = 0; shape < 3; ++shape) {
+                SCOPED_TRACE(std::string(name) + (negativeFirst ? " -nan first" : " nan first") + " shape " +
+                             std::to_string(shape));
+                const TBuild build = [&, op = op](QdlProgram& prog) {
+                    MethodBuilder m = prog.Method("P");
+                    m.Returns(BasicType::Numeric)
+                        .Local("n", BasicType::Numeric) // 0 / 0: the NaN with the sign bit
+                        .Local("p", BasicType::Numeric) // -n: the NaN without
+                        .Local("s", BasicType::String);
+                    m.PushLocal("n").Imm(0.0).Imm(0.0).Op<TINumDiv>().Op<TINumAssign>();
+                    m.PushLocal("p").PushLocal("n").Op<TINumCompl>().Op<TINumAssign>();
+                    m.PushLocal("RETURN.VALUE");
+                    if (shape == 2)
+                        m.PushLocal("s").PushLocal("s").Imm("x").Op<TIStrAdd>().Op<TIStrAssign>();
+                    m.PushLocal(negativeFirst ? "n" : "p").PushLocal(negativeFirst ? "p" : "n");
+                    op(m);
+                    if (shape == 1) {
+                        m.Imm(1);
+                        op(m);
+                    }
+                    m.Op<TINumAssign>().Return();
+                    return m.Done();
+                };
+                const std::string outcome = RunOnce(build, 4096, false).outcome;
+                EXPECT_EQ(outcome.substr(0, outcome.find(' ')), negativeFirst ? "-nan" : "nan");
+                ExpectSameOnBothPaths(build);
+            }
+}
+
 } // namespace
