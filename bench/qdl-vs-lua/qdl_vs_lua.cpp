@@ -1,8 +1,9 @@
-// The QDL machine against Lua 5.4 on the same four programs (a numeric loop, string building, a method
-// called a million times, recursive fib(25)): each QDL program runs as a node method of a report made
-// from programs.qdt, each Lua program in lua5.4; both results and times are printed side by side with
-// the ratio QDL / Lua. Both sides count processor time of their own process (the Lua scripts take
-// os.clock()), so other work on the machine stretches them less than it would stretch wall-clock times.
+// The QDL machine against Lua 5.4 on the same five programs (a numeric loop, a loop over an expression of
+// several operators, string building, a method called a million times, recursive fib(25)): each QDL
+// program runs as a node method of a report made from programs.qdt, each Lua program in lua5.4; both
+// results and times are printed side by side with the ratio QDL / Lua and the ratio each is held to. Both
+// sides count processor time of their own process (the Lua scripts take os.clock()), so other work on the
+// machine stretches them less than it would stretch wall-clock times.
 //
 //     qdl_vs_lua PROGRAMS_DIR [LUA]      (LUA defaults to lua5.4)
 #include <stdlib.h>
@@ -52,11 +53,17 @@ int main(int argc, char** argv) {
     const struct {
         const char* method;
         const char* script;
-    } programs[] = {
-        {"Loop", "loop.lua"}, {"Strings", "strings.lua"}, {"Calls", "calls.lua"}, {"Fibonacci", "fib.lua"}};
+        double target; // the ratio QDL / Lua the machine is held to
+        bool below;    // the ratio must stay below the target (else: at most the target)
+    } programs[] = {{"Loop", "loop.lua", 2.0, false},
+                    {"Expr", "expr.lua", 2.0, false},
+                    {"Strings", "strings.lua", 1.0, true},
+                    {"Calls", "calls.lua", 3.0, false},
+                    {"Fibonacci", "fib.lua", 3.0, false}};
 
     TTestReport report(ReadText(dir + "/programs.qdt"));
-    std::printf("%-10s %12s %12s %10s   %s\n", "program", "QDL s", "Lua s", "QDL/Lua", "results (QDL, Lua)");
+    std::printf("%-10s %12s %12s %10s %15s   %s\n", "program", "QDL s", "Lua s", "QDL/Lua", "target",
+                "results (QDL, Lua)");
     for (const auto& p : programs) {
         const double start = CpuSeconds();
         try {
@@ -78,8 +85,13 @@ int main(int argc, char** argv) {
                         qdlResult.c_str(), lua.c_str());
             continue;
         }
-        std::printf("%-10s %12.4f %12.4f %9.1fx   %s, %s\n", p.method, qdl, luaSeconds,
-                    luaSeconds > 0 ? qdl / luaSeconds : 0.0, qdlResult.c_str(), luaResult);
+        const double ratio = luaSeconds > 0 ? qdl / luaSeconds : 0.0;
+        const bool met = luaSeconds > 0 && (p.below ? ratio < p.target : ratio <= p.target);
+        char target[32];
+        std::snprintf(target, sizeof target, "%s%.1fx %s", p.below ? "<" : "<=", p.target,
+                      met ? "met" : "missed");
+        std::printf("%-10s %12.4f %12.4f %9.2fx %15s   %s, %s\n", p.method, qdl, luaSeconds, ratio, target,
+                    qdlResult.c_str(), luaResult);
     }
     return 0;
 }
