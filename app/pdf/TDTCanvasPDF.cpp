@@ -80,8 +80,18 @@ void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
     // only a code point beyond them is mapped back to the code page.
     const char text[2] = {static_cast<char>(c < 256 ? c : UnicodeToCp1252(c)), '\0'};
     const double k = PDFPointsPerHimetric;
-    TraceHPDF_Page_TextOut(owner_->Page(), static_cast<HPDF_REAL>((x + offsetX_) * k),
-                           static_cast<HPDF_REAL>(owner_->PageTop() - (y + offsetY_) * k), text);
+    const HPDF_REAL px = static_cast<HPDF_REAL>((x + offsetX_) * k);
+    const HPDF_REAL py = static_cast<HPDF_REAL>(owner_->PageTop() - (y + offsetY_) * k);
+    HPDF_Page page = owner_->Page();
+    // libharu turns the position into a move relative to the text matrix, dividing by its first entry
+    // in single precision: on a turned line (the cosine of 90 degrees here is 3.27e-7, not 0) the glyph
+    // would land points away. The matrix itself carries a turned glyph's origin, so the move is 0.
+    if (line->sin != 0) {
+        const HPDF_REAL c = static_cast<HPDF_REAL>(line->cos);
+        const HPDF_REAL s = static_cast<HPDF_REAL>(line->sin);
+        TraceHPDF_Page_SetTextMatrix(page, c, -s, s, c, px, py);
+    }
+    TraceHPDF_Page_TextOut(page, px, py, text);
     if (underlineOn_ && underlineX_ == INT_MAX) {
         underlineX_ = x;
         underlineY_ = static_cast<int32_t>(y + offsetY_);

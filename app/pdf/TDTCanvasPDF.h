@@ -7,7 +7,8 @@
 //   drawn at their baseline.
 // - WriteChar appends every character to the hints (when given), drawing or not; nothing is drawn unless
 //   the draw flag is set. Every line opens its own text object, which EndRun closes; EndRun then strokes
-//   the underline segments of the line, each once.
+//   the underline segments of the line, each once. On a turned line every glyph's origin is set in the
+//   text matrix before it is drawn, so it lands exactly where its TextOut says.
 // - Characters are cell codes: Windows-1252 bytes, drawn as they are, or code points beyond 255, mapped
 //   back to the code page.
 #pragma once

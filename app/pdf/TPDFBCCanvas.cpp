@@ -96,11 +96,16 @@ void TPDFBCCanvas::WriteCenteredChar(int x, int y, int cellWidth, int character)
 void TPDFBCCanvas::TextOut(int x, int y, const char* text) {
     if (!CanWriteText() || !text || !*text)
         return;
+    const HPDF_REAL px = static_cast<HPDF_REAL>(X(x) + offsetX_);
+    const HPDF_REAL py = static_cast<HPDF_REAL>(Y(y) - offsetY_);
+    // A turned text's origin goes into the text matrix, so that libharu's relative move is 0: it divides
+    // by the matrix's cosine in single precision, which is nearly 0 at 90 and 270 degrees.
+    const bool turned = sin_ != 0;
     TraceHPDF_Page_BeginText(page_);
     TraceHPDF_Page_SetTextMatrix(page_, static_cast<HPDF_REAL>(cos_), static_cast<HPDF_REAL>(sin_),
-                                 static_cast<HPDF_REAL>(-sin_), static_cast<HPDF_REAL>(cos_), 0, 0);
+                                 static_cast<HPDF_REAL>(-sin_), static_cast<HPDF_REAL>(cos_), turned ? px : 0,
+                                 turned ? py : 0);
     TraceHPDF_Page_SetRGBFill(page_, 0, 0, 0);
-    TraceHPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(X(x) + offsetX_),
-                           static_cast<HPDF_REAL>(Y(y) - offsetY_), text);
+    TraceHPDF_Page_TextOut(page_, px, py, text);
     TraceHPDF_Page_EndText(page_);
 }

@@ -6,8 +6,8 @@
 //   Prepare sets both scales to 1, and every point goes to user space as x k, H - y k with H the page
 //   height as libharu gives it.
 // - Bars are filled black; texts are black, in base-14 Helvetica with the CP1252 encoder, each TextOut in
-//   its own text object. A text size that a PDF page cannot have (0 or less, above 600 points) draws no
-//   text rather than failing the page.
+//   its own text object; a turned text's origin is set in its text matrix. A text size that a PDF page cannot
+//   have (0 or less, above 600 points) draws no text rather than failing the page.
 // - libharu failures arrive as TPDFException through the trace layer.
 #pragma once
 

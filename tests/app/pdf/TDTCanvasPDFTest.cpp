@@ -129,3 +129,48 @@ TEST(TDTCanvasPDFGlyphs, RtfEscapesOfTheHighBytesComeBackAsTheirCharacters) {
     EXPECT_EQ(RunTool("pdftotext -raw " + ShellQuote(file) + " -").output,
               "\u20AC \u201Cquoted\u201D \u2018single\u2019 a\u2013b c\u2014d more\u2026 Name\u2122\n\f");
 }
+
+// Text at every escapement, wrapped over several lines: the edge of each word's box where its writing
+// starts lies at the origin the trace gives its first glyph. Each word starts with a capital of its own.
+TEST(TDTCanvasPDFGlyphs, TurnedGlyphsLandAtTheirTracedOrigins) {
+    const char* words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"};
+    std::string text;
+    for (const char* w : words)
+        (text += w) += ' ';
+    for (int escapement : {0, 300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700, 3000, 3300, -900}) {
+        SCOPED_TRACE(escapement);
+        TempFolder folder;
+        const std::string file = folder.File("turned.pdf");
+        std::string trace;
+        {
+            PdfTestPage page(file);
+            page.canvas.SetFont(0, "Helvetica", 423, escapement);
+            TPdfTraceCapture capture;
+            // Two words to a line; every line turns about its own start.
+            page.canvas.WriteText(TRect(10000, 14000, 13500, 20000), text.c_str(), 0, nullptr);
+            trace = capture.Text();
+            page.printer.Finish(nullptr, false);
+        }
+        // The first glyph of each word (after a space or at the start of a line).
+        std::vector<TTracedTextOut> starts;
+        bool inWord = false;
+        for (const TTracedTextOut& g : TracedTextOuts(trace)) {
+            if (g.text != " " && (!inWord || g.first))
+                starts.push_back(g);
+            inWord = g.text != " ";
+        }
+        double height = 0;
+        const std::vector<TWordBox> boxes = WordBoxes(file, folder.File("turned.html"), &height);
+        ASSERT_EQ(starts.size(), std::size(words));
+        for (size_t i = 0; i < std::size(words); ++i) {
+            // Poppler may cut slanted words into pieces; the piece with the word's capital starts it.
+            const TWordBox* box = nullptr;
+            for (const TWordBox& b : boxes)
+                if (b.word[0] == words[i][0])
+                    box = &b;
+            ASSERT_NE(box, nullptr) << words[i];
+            const TWritingStart start = WritingStart(*box, starts[i], height, escapement);
+            EXPECT_NEAR(start.box, start.origin, 0.05) << words[i];
+        }
+    }
+}

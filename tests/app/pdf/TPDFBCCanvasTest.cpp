@@ -64,3 +64,31 @@ TEST(TPDFBCCanvas, FontHeightFollowsTheBoxRatio) {
     EXPECT_NO_THROW(bc.TextOut(100, 100, "1"));
     printer.Finish(nullptr, true);
 }
+
+// The caption of a symbol, turned with it, starts where the trace puts its first glyph (poppler's word box
+// of the caption, within 0.05 points), written as one text or character by character.
+TEST(TPDFBCCanvas, TurnedCaptionsLandAtTheirTracedOrigins) {
+    // 0x02: no check character; 0x08: the text character by character, under the bars of each.
+    for (int options : {0x02, 0x02 | 0x08})
+        for (int rotation : {0, 900, 1800, 2700}) {
+            SCOPED_TRACE(testing::Message() << "options " << options << " rotation " << rotation);
+            TempFolder folder;
+            const std::string file = folder.File("caption.pdf");
+            std::string trace;
+            {
+                PdfTestPage page(file);
+                TPdfTraceCapture capture;
+                page.canvas.WriteBarCode(TVector(8000, 12000), bctCode39, "PDF42", options, 40, 2.5, 2000, -1,
+                                         rotation, 400);
+                trace = capture.Text();
+                page.printer.Finish(nullptr, false);
+            }
+            const std::vector<TTracedTextOut> glyphs = TracedTextOuts(trace);
+            ASSERT_FALSE(glyphs.empty());
+            double height = 0;
+            const std::vector<TWordBox> boxes = WordBoxes(file, folder.File("caption.html"), &height);
+            ASSERT_FALSE(boxes.empty()); // the caption's words, the first one first
+            const TWritingStart start = WritingStart(boxes[0], glyphs[0], height, rotation);
+            EXPECT_NEAR(start.box, start.origin, 0.05);
+        }
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 #include "app/pdf/TPDFOrvexCanvas.h"
@@ -15,24 +14,6 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-struct TWordBox {
-    std::string word;
-    double xMin, yMin, xMax, yMax; // points, y from the top
-};
-
-std::vector<TWordBox> WordBoxes(const std::string& pdf, const std::string& html) {
-    std::vector<TWordBox> words;
-    if (RunTool("pdftotext -bbox " + ShellQuote(pdf) + " " + ShellQuote(html)).status != 0)
-        return words;
-    static const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-    const std::string text = ReadWholeFile(html);
-    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-        words.push_back(
-            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
