@@ -24,6 +24,8 @@
 //   canvas/gdi "OLE cache factory"  SetWinOleCacheFactory (canvas/gdi/TWinOleCache.h)
 //                                                            -> AddGdiProcessState
 //                                                               (canvas/gdi/GdiProcessState.h)
+//   app/ui    "toolbar images" (made once: a cache), "toolbar image variants"
+//                                                            -> AddUiProcessState (app/ui/UiProcessState.h)
 //
 // Contract:
 // - A piece has a name, a Show function (the value as text: two values are the same when their texts

@@ -17,6 +17,9 @@
 #ifdef ORVEX_TEST_STATE_GDI
 #include "canvas/gdi/GdiProcessState.h"
 #endif
+#ifdef ORVEX_TEST_STATE_UI
+#include "app/ui/UiProcessState.h"
+#endif
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ORVEX_TEST_STATE_GDI
     AddGdiProcessState(state);
+#endif
+#ifdef ORVEX_TEST_STATE_UI
+    AddUiProcessState(state);
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener(state));
     return RUN_ALL_TESTS();
