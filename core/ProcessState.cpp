@@ -10,8 +10,11 @@
 #include "core/BusyScope.h"
 #include "core/TExecutionLog.h"
 #include "core/TraceState.h"
+#include "platform/MenuTable.h"
 #include "platform/RegistryProvider.h"
+#include "platform/WinResource.h"
 #include "platform/WinUser.h"
+#include "platform/WindowBackend.h"
 
 void TProcessState::Add(std::string name, ShowFn show, CaptureFn capture, SettlesFn settles) {
     pieces_.push_back({std::move(name), std::move(show), std::move(capture), std::move(settles)});
@@ -103,6 +106,31 @@ void AddCoreProcessState(TProcessState& state) {
         [] {
             MessageBoxHandler saved = CurrentMessageBoxHandler();
             return TProcessState::RestoreFn([saved] { SetMessageBoxHandler(saved); });
+        });
+    state.Add(
+        "window exception handler",
+        [] {
+            return TProcessState::ShowAddress(reinterpret_cast<const void*>(CurrentWindowExceptionHandler()));
+        },
+        [] {
+            WindowExceptionHandler saved = CurrentWindowExceptionHandler();
+            return TProcessState::RestoreFn([saved] { SetWindowExceptionHandler(saved); });
+        });
+    // The backend is installed once and stays (a display is not closed again): going from the headless
+    // one to another settles. What lives in it (windows, queued messages, timers) must not leak.
+    state.Add(
+        "window backend", [] { return std::string(CurrentWindowBackend().Name()); }, nullptr,
+        [](const std::string& before, const std::string&) { return before == "headless"; });
+    state.Add(
+        "window layer", [] { return CurrentWindowBackend().ShowState(); }, nullptr);
+    state.Add("window classes", ShowWindowClasses, nullptr);
+    state.Add(
+        "menus", [] { return std::to_string(LiveMenuCount()) + " live"; }, nullptr);
+    state.Add(
+        "resources", [] { return TProcessState::ShowAddress(RegisteredResources()); },
+        [] {
+            const ResourceTable* saved = RegisteredResources();
+            return TProcessState::RestoreFn([saved] { RegisterResources(saved); });
         });
     state.Add("current directory", CurrentDirectory, [] {
         std::string saved = CurrentDirectory();

@@ -4,6 +4,12 @@
 //
 // The pieces, by the library that owns them, and the function that lists them:
 //   platform  "message-box handler"      SetMessageBoxHandler (platform/WinUser.h)
+//             "window exception handler" SetWindowExceptionHandler (platform/WinUser.h)
+//             "window backend"           SetWindowBackend (platform/WindowBackend.h); installing the
+//                                        GTK backend settles (it stays for the process)
+//             "window layer"             the backend's live windows, queued messages, timers (checked)
+//             "window classes"           RegisterClassExA (checked), "menus" live HMENUs (checked)
+//             "resources"                RegisterResources (platform/WinResource.h)
 //             "current directory"        getcwd / chdir (the node streamer moves into a report's folder)
 //             "registry location"        $XDG_CONFIG_HOME and $HOME, which RegistryFilePath reads
 //             "registry mounts"          MountRegistryKey (platform/RegistryProvider.h); the fonts' list
