@@ -37,35 +37,36 @@ void TAttachment::LoadData(TSimpleIStream& in, int32_t n) {
     }
     size = n;
     checksum = 0;
-    bytes_.clear();
+    bytes_.reset();
     if (n == 0) {
         loaded_ = true;
         return;
     }
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
     int32_t got = 0;
     try {
         if (n <= kReserveLimit)
-            bytes_.reserve(static_cast<size_t>(n));
+            bytes->reserve(static_cast<size_t>(n));
         while (got < n) {
             int32_t want = n - got < kLoadChunk ? n - got : kLoadChunk;
-            bytes_.resize(static_cast<size_t>(got) + static_cast<size_t>(want));
-            int r = in.Read(bytes_.data() + got, want);
+            bytes->resize(static_cast<size_t>(got) + static_cast<size_t>(want));
+            int r = in.Read(bytes->data() + got, want);
             if (r > 0)
                 got += r;
             if (r < want)
                 break;
         }
     } catch (const std::bad_alloc&) {
-        std::vector<uint8_t>().swap(bytes_);
+        bytes.reset();
         ThrowMessage<TExOutOfMemory>("Loading image '", name, "'from disk");
     }
     if (got < n) {
         // Bytes the segment does not hold must not turn into uninitialised (or zero) image data.
-        std::vector<uint8_t>().swap(bytes_);
         ThrowMessage<TExBase>("Attachment '", name, "': size ", n, " is larger than its segment (", got,
                               " bytes)");
     }
-    checksum = TCrc32::Of(bytes_.data(), bytes_.size());
+    checksum = TCrc32::Of(bytes->data(), bytes->size());
+    bytes_ = std::move(bytes);
     loaded_ = true;
 }
 
@@ -73,10 +74,17 @@ void TAttachment::SetData(const void* data, int32_t n) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     if (!p || n < 0)
         n = 0;
-    bytes_.assign(p, p + n);
+    bytes_ = n > 0 ? std::make_shared<const std::vector<uint8_t>>(p, p + n) : nullptr;
     size = n;
-    checksum = n > 0 ? TCrc32::Of(bytes_.data(), bytes_.size()) : 0;
+    checksum = n > 0 ? TCrc32::Of(bytes_->data(), bytes_->size()) : 0;
     loaded_ = true;
+}
+
+void TAttachment::ShareData(const TAttachment& other) {
+    bytes_ = other.bytes_;
+    size = other.size;
+    checksum = other.checksum;
+    loaded_ = other.loaded_;
 }
 
 // ---- TAttachmentList ---------------------------------------------------------------------------------
@@ -149,9 +157,9 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
     // the directory holds. The list's own array is then made once, at the capacity its step of 10 would
     // have reached by appending one at a time.
     std::vector<std::unique_ptr<TAttachment>> read;
-    // Which entry first named each segment: an attachment's bytes are read at most once, so a
-    // directory naming one segment again and again cannot multiply them.
+    // The first entry naming each segment: later names of it share that entry's bytes.
     std::unordered_map<int32_t, uint32_t> entryOfSegment;
+    std::vector<int64_t> sharedWith; // per entry: the entry whose bytes it takes, or -1
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t segment = 0, nameLength = 0;
         if (!ReadUInt32(in, segment) || !ReadUInt32(in, nameLength)) {
@@ -176,15 +184,14 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
             ThrowMessage<TExBase>("Attachment directory: entry ", i, " names segment ", seg,
                                   " outside the file (", in.BlockCount(), " blocks)");
         }
-        if (auto [at, fresh] = entryOfSegment.emplace(seg, i); !fresh)
-            ThrowMessage<TExBase>("Attachment directory: entries ", at->second, " and ", i,
-                                  " both name segment ", seg);
+        const auto [at, fresh] = entryOfSegment.emplace(seg, i);
+        sharedWith.push_back(fresh ? -1 : static_cast<int64_t>(at->second));
         auto a = std::make_unique<TAttachment>(seg);
         a->name.Assign(nameBytes.c_str()); // a zero byte ends the name, as for any C text
         a->nameHash = AttachmentNameHash(a->name.c_str());
         read.push_back(std::move(a));
     }
-    // Distinct segments inside the file are at most INT32_MAX + 1; the list counts in int32.
+    // The entries are bounded by the directory's bytes (8 each at least); the list counts in int32.
     if (read.size() > static_cast<size_t>(INT32_MAX - kStep))
         throw TExBase("Attachment directory: more entries than a list can hold");
     const int32_t n = static_cast<int32_t>(read.size());
@@ -192,9 +199,15 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
     for (auto& a : read)
         entries_.Append(a.release());
 
-    // Every attachment has a segment of its own, so together they cannot hold more than the file.
+    // Each segment is read once, for the first entry that names it; distinct segments together cannot
+    // hold more than the file, so neither can the bytes kept.
     int64_t total = 0;
-    for (TAttachment* a : entries_) {
+    for (int32_t i = 0; i < n; ++i) {
+        TAttachment* a = entries_[i];
+        if (sharedWith[static_cast<size_t>(i)] >= 0) {
+            a->ShareData(*entries_[static_cast<int32_t>(sharedWith[static_cast<size_t>(i)])]);
+            continue;
+        }
         in.SetSegment(a->segment);
         int32_t size = 0;
         if (!ReadInt32(in, size)) {

@@ -10,14 +10,16 @@
 // - Read trusts nothing in the file: every count, length, segment and size is checked against what the
 //   container can hold, and a damaged directory throws TExBase with a message naming the fault; the list
 //   is then left empty. A directory segment without the magic is no error: the list is simply empty.
-//   Reading takes time and memory linear in the bytes the directory and the attachments really hold: no
-//   two entries may name one segment (each attachment's bytes are read once), and the entry array is
-//   made once, at the capacity its step would have reached.
+//   Reading takes time and memory linear in the bytes the directory and the attachments really hold:
+//   entries that name one segment (two names for one file) share its bytes, which are read once, so the
+//   attachments' bytes together never exceed the file; the entry array is made once, at the capacity its
+//   step would have reached.
 // - Write (the output side, for tools and tests) puts every attachment into a new segment of its own and
 //   the directory into a segment the caller has already made.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/TGrowArray.h"
@@ -44,10 +46,12 @@ public:
     void LoadData(TSimpleIStream& in, int32_t n);
     // Takes a copy of size bytes as the data (the writing side).
     void SetData(const void* bytes, int32_t size);
+    // Shares the loaded data of another attachment read from the same segment (no copy is made).
+    void ShareData(const TAttachment& other);
 
     bool IsLoaded() const { return loaded_; }
     // Null until loaded, and for size 0.
-    const uint8_t* Data() const { return size > 0 && loaded_ ? bytes_.data() : nullptr; }
+    const uint8_t* Data() const { return size > 0 && loaded_ && bytes_ ? bytes_->data() : nullptr; }
 
     uint32_t nameHash = 0;
     TStr name;
@@ -56,7 +60,7 @@ public:
     uint32_t checksum = 0; // CRC-32 of the bytes, 0 when there are none
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::shared_ptr<const std::vector<uint8_t>> bytes_; // shared by the names of one segment
     bool loaded_ = false;
 };
 

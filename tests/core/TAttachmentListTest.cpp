@@ -199,20 +199,6 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
          [](auto&) { return Header(1).u32(1).u32(1).text("d").bytes; },
          "'d': segment 1 holds no size",
          true},
-        {"one segment named over and over",
-         {LeRecord().u32(100).fill(100, 7).bytes},
-         [](auto& s) {
-             LeRecord b = Header(8);
-             for (int i = 0; i < 8; ++i)
-                 b.u32(s[0]).u32(1).text(std::string(1, char('a' + i)));
-             return b.bytes;
-         },
-         "entries 0 and 1 both name segment"},
-        // Even with nothing in it, a segment is one attachment: a second entry naming it is refused.
-        {"an empty segment named twice",
-         {LeRecord().u32(0).bytes},
-         [](auto& s) { return Header(2).u32(s[0]).u32(1).text("a").u32(s[0]).u32(1).text("b").bytes; },
-         "entries 0 and 1 both name segment"},
     };
     TempFolder dir;
     for (const HostileCase& c : cases) {
@@ -238,6 +224,44 @@ TEST(TAttachmentListTest, HostileDirectoriesAreRejectedWithAMessage) {
                 << e.Text().c_str();
         }
         EXPECT_EQ(list.Count(), 0) << c.what;
+    }
+}
+
+// A file may give one segment two names (the reader takes each entry's segment on its own): both names
+// find the bytes, which are read once and shared, the empty segment included.
+TEST(TAttachmentListTest, TwoNamesOfOneSegmentShareItsBytes) {
+    ContainerWriter file;
+    const int32_t logo = file.Add(LeRecord().u32(5).text("hello").bytes); // size 5, then the bytes
+    const int32_t empty = file.Add(LeRecord().u32(0).bytes);              // size 0
+    LeRecord directory = Header(4);
+    directory.u32(logo).u32(8).text("logo.bmp"); // segment, name length, name
+    directory.u32(logo).u32(8).text("LOGO.BAK");
+    directory.u32(empty).u32(1).text("a");
+    directory.u32(empty).u32(1).text("b");
+    const int32_t dirSeg = file.Add(directory.bytes);
+    TempFolder dir;
+    file.Save(dir.File("shared.qdf"));
+    blockstream in;
+    ASSERT_EQ(in.Open(dir.File("shared.qdf").c_str(), true), 0);
+    TAttachmentList list;
+    ASSERT_NO_THROW(list.Read(in, dirSeg));
+    ASSERT_EQ(list.Count(), 4);
+    const TAttachment* first = list.Find("logo.bmp");
+    const TAttachment* second = list.Find("logo.bak");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(DataOf(first), "hello");
+    EXPECT_EQ(DataOf(second), "hello");
+    EXPECT_EQ(first->Data(), second->Data()); // one copy of the bytes
+    EXPECT_EQ(second->checksum, TCrc32::Of("hello"));
+    EXPECT_EQ(second->segment, logo);
+    for (const char* name : {"a", "b"}) {
+        const TAttachment* e = list.Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_TRUE(e->IsLoaded()) << name;
+        EXPECT_EQ(e->size, 0) << name;
+        EXPECT_EQ(e->Data(), nullptr) << name;
     }
 }
 
@@ -270,9 +294,9 @@ TEST(TAttachmentListLargeTest, ManyEntriesReadInLinearTime) {
     EXPECT_LT(ElapsedSince(start), kGenerousSeconds);
 }
 
-// A 13 MB directory of 1.6 million empty entries all naming one empty attachment: refused at the second
-// entry, not read (and its array grown) to the end.
-TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentIsRefusedAtOnce) {
+// A 13 MB directory of 1.6 million entries all naming one empty attachment: a valid file, read in linear
+// time, each name sharing the one (empty) segment.
+TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentReadsInLinearTime) {
     constexpr uint32_t kEntries = 1650000;
     ContainerWriter file;
     const int32_t empty = file.Add(LeRecord().u32(0).bytes);
@@ -287,15 +311,15 @@ TEST(TAttachmentListLargeTest, AHugeDirectoryNamingOneSegmentIsRefusedAtOnce) {
     blockstream in;
     ASSERT_EQ(in.Open(dir.File("same.qdf").c_str(), true), 0);
     TAttachmentList list;
-    EXPECT_NE(ThrownText([&] { list.Read(in, dirSeg); }).find("entries 0 and 1 both name segment 0"),
-              std::string::npos);
-    EXPECT_EQ(list.Count(), 0);
+    list.Read(in, dirSeg);
+    EXPECT_EQ(list.Count(), static_cast<int32_t>(kEntries));
+    EXPECT_EQ(list.Entry(kEntries - 1)->segment, empty);
     EXPECT_LT(ElapsedSince(start), kGenerousSeconds);
 }
 
 // 2,001 entries naming one 1 MB attachment in a sparse 4 GB file (room enough for all of them by size):
-// the bytes are read once at most, so memory stays near 1 MB instead of 2 GB.
-TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsNotReadAgain) {
+// the bytes are read once and shared, so memory stays near 1 MB instead of 2 GB.
+TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsReadOnce) {
     constexpr uint32_t kEntries = 2001;
     ContainerWriter file;
     std::vector<uint8_t> big = LeRecord().u32(1 << 20).bytes;
@@ -303,9 +327,7 @@ TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsNotReadAgain) {
     const int32_t seg = file.Add(big);
     LeRecord dirRecord = Header(kEntries);
     for (uint32_t i = 0; i < kEntries; ++i)
-        dirRecord.u32(static_cast<uint32_t>(seg))
-            .u32(1)
-            .text(std::string(1, static_cast<char>('a' + i % 26)));
+        dirRecord.u32(static_cast<uint32_t>(seg)).u32(5).text("n" + std::to_string(1000 + i % 1000));
     const int32_t dirSeg = file.Add(dirRecord.bytes);
     TempFolder dir;
     file.Save(dir.File("shared.qdf"));
@@ -316,8 +338,14 @@ TEST(TAttachmentListLargeTest, OneLargeSegmentNamedAgainIsNotReadAgain) {
     blockstream in;
     ASSERT_EQ(in.Open(dir.File("shared.qdf").c_str(), true), 0);
     TAttachmentList list;
-    EXPECT_NE(ThrownText([&] { list.Read(in, dirSeg); }).find("both name segment"), std::string::npos);
+    list.Read(in, dirSeg);
     EXPECT_LT(PeakRssKiB() - before, kGenerousGrowthKiB);
+    ASSERT_EQ(list.Count(), static_cast<int32_t>(kEntries));
+    const TAttachment* last = list.Entry(kEntries - 1);
+    EXPECT_EQ(last->size, 1 << 20);
+    ASSERT_NE(last->Data(), nullptr);
+    EXPECT_EQ(last->Data(), list.Entry(0)->Data());
+    EXPECT_EQ(last->Data()[(1 << 20) - 1], 0x5A);
 }
 
 TEST(TAttachmentTest, LoadDataChecksWhatTheStreamDelivers) {
