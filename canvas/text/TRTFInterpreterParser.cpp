@@ -17,12 +17,10 @@ void TRTFInterpreterParser::OnGroupStart() {
             ++skipDepth_;
         return;
     }
-    groupPushed_.push_back(false);
-    if (groupPushed_.size() > size_t(MaxDepth)) {
-        groupStart_ = false;
-        skipDepth_ = 1;
-        return;
-    }
+    if (flatDepth_ > 0 || groupPushed_.size() >= size_t(MaxDepth))
+        ++flatDepth_;
+    else
+        groupPushed_.push_back(false);
     groupStart_ = true;
 }
 
@@ -36,6 +34,11 @@ void TRTFInterpreterParser::OnControlWord(const TStr& word, int32_t parameter) {
         return;
     if (groupStart_) {
         groupStart_ = false;
+        if (flatDepth_ > 0) {
+            if (!Top()->OpenDeepGroup(word, parameter, starred_))
+                skipDepth_ = 1;
+            return;
+        }
         TRTFInterpreterGroup* h = Top()->OpenGroup(word, parameter, starred_);
         if (h) {
             handlers_.push_back(h);
@@ -45,7 +48,10 @@ void TRTFInterpreterParser::OnControlWord(const TStr& word, int32_t parameter) {
         }
         return;
     }
-    Top()->ControlWord(word, parameter);
+    if (flatDepth_ > 0)
+        Top()->DeepControlWord(word, parameter);
+    else
+        Top()->ControlWord(word, parameter);
 }
 
 void TRTFInterpreterParser::OnText(int c) {
@@ -55,8 +61,17 @@ void TRTFInterpreterParser::OnText(int c) {
 
 void TRTFInterpreterParser::OnGroupEnd() {
     if (skipDepth_ > 0) {
-        if (--skipDepth_ == 0)
-            groupPushed_.pop_back(); // the skipped group itself
+        if (--skipDepth_ == 0) { // the skipped group itself ends
+            if (flatDepth_ > 0)
+                --flatDepth_;
+            else
+                groupPushed_.pop_back();
+        }
+        return;
+    }
+    if (flatDepth_ > 0) {
+        --flatDepth_;
+        groupStart_ = false;
         return;
     }
     if (groupPushed_.empty())

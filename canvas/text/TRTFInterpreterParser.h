@@ -9,8 +9,11 @@
 // - Each open group records whether it pushed a handler, and its end pops only then, so a group that
 //   never pushed one (one without control words, or one whose first word came after a nested group)
 //   leaves the handlers of the groups around it in place.
-// - Groups nested deeper than MaxDepth are skipped like unwanted groups: memory and the state copies of
-//   the handlers stay bounded whatever the input.
+// - Groups nested deeper than MaxDepth get no handler and no record of their own, so memory and the state
+//   copies of the handlers stay bounded whatever the input; they are only counted. Such a group is read
+//   flat into the handler around it: its first control word goes to OpenDeepGroup, which answers whether
+//   the group is read (false skips it, nested groups included), its later words go to DeepControlWord and
+//   its text to Text, so its text is kept in the state of the deepest group kept.
 // - Errors go to the top handler and, when that is not the root, to the root too, so the document
 //   handler hears every error whichever group it happened in.
 // - Handlers are not owned. The root handler (the construction argument) stays at the bottom; a group
@@ -31,6 +34,11 @@ public:
         return nullptr;
     }
     virtual void CloseGroup() {}
+    // A group nested past the depth limit, whose first control word is `word`: true reads its content
+    // flat into this handler, false skips it. Such a group cannot undo what it changes, so neither this
+    // call nor DeepControlWord may change the handler's state. The base skips.
+    virtual bool OpenDeepGroup(const TStr& word, int32_t parameter, bool starred) { return false; }
+    virtual void DeepControlWord(const TStr& word, int32_t parameter) {}
     virtual void Text(int c) {}
     virtual void EndOfDocument() {}
     virtual void Error(const char* message) {}
@@ -60,4 +68,5 @@ private:
     bool starred_ = false;
     std::vector<TRTFInterpreterGroup*> handlers_;
     std::vector<bool> groupPushed_; // per open group that is not being skipped inside another
+    int64_t flatDepth_ = 0;         // open groups past MaxDepth, read flat into the top handler
 };

@@ -14,6 +14,12 @@ const TStr* FontName(const TRTFFontSet& fonts, int32_t number) {
     return font && font->Name().Length() > 0 ? &font->Name() : nullptr;
 }
 
+// Destinations whose content is not text of the document: their groups are skipped.
+bool SkippedGroup(const TStr& word, bool starred) {
+    return starred || word == "info" || word == "stylesheet" || word == "colortbl" || word == "pict" ||
+           word == "object" || word == "objdata";
+}
+
 } // namespace
 
 TRTFCharFormat& TRTFCharFormat::operator=(const TRTFCharFormat& other) {
@@ -46,8 +52,7 @@ TRTFInterpreterGroup* TRTFText::OpenGroup(const TStr& word, int32_t parameter, b
     } else if (word == "fonttbl") {
         CurrentState(); // the font name of the state around the table is fixed now
         return &fonts_;
-    } else if (starred || word == "info" || word == "stylesheet" || word == "colortbl" || word == "pict" ||
-               word == "object" || word == "objdata") {
+    } else if (SkippedGroup(word, starred)) {
         return nullptr;
     }
     const TRTFState* current = CurrentState();
@@ -61,15 +66,30 @@ void TRTFText::CloseGroup() {
         states_.pop_back();
 }
 
-void TRTFText::ControlWord(const TStr& word, int32_t parameter) {
-    if (word == "par") {
+bool TRTFText::OpenDeepGroup(const TStr& word, int32_t parameter, bool starred) {
+    if (!rtfSeen_ || word == "fonttbl" || SkippedGroup(word, starred))
+        return false;
+    DeepControlWord(word, parameter);
+    return true;
+}
+
+void TRTFText::DeepControlWord(const TStr& word, int32_t) {
+    TextMark(word);
+}
+
+bool TRTFText::TextMark(const TStr& word) {
+    if (word == "par")
         Text(10);
-        return;
-    }
-    if (word == "tab") {
+    else if (word == "tab")
         Text(9);
+    else
+        return false;
+    return true;
+}
+
+void TRTFText::ControlWord(const TStr& word, int32_t parameter) {
+    if (TextMark(word))
         return;
-    }
     struct PageWord {
         const char* word;
         int32_t TRTFPageSettings::*field;

@@ -6,6 +6,8 @@
 //   Error("Error: not a RTF file") (also at the end of a document that never had one). Groups of
 //   \fonttbl go to the font table; \info, \stylesheet, \colortbl, \pict, \object, \objdata and starred
 //   groups are skipped; every other group pushes a copy of the current state, which its end pops.
+//   Groups nested past the interpreter's depth limit push nothing: their text stays in the state of the
+//   deepest group kept, and of their words only \par and \tab act.
 // - Opening the font table pushes no state, but it does fill in the current state's font name first
 //   (CurrentState), so text that follows a font table without any \f is in "Arial" unless the table was
 //   read before the group began.
@@ -67,6 +69,10 @@ public:
     void ControlWord(const TStr& word, int32_t parameter) override;
     TRTFInterpreterGroup* OpenGroup(const TStr& word, int32_t parameter, bool starred) override;
     void CloseGroup() override;
+    // Past the depth limit only the marks that are text (\par, \tab) act; the destinations skipped at
+    // any depth are skipped there too.
+    bool OpenDeepGroup(const TStr& word, int32_t parameter, bool starred) override;
+    void DeepControlWord(const TStr& word, int32_t parameter) override;
     void Text(int c) override = 0;
     void EndOfDocument() override;
     void Error(const char* message) override {}
@@ -86,6 +92,9 @@ public:
     int StateCount() const { return int(states_.size()); }
 
 private:
+    // \par and \tab: a line end or a tab to Text; false for any other word.
+    bool TextMark(const TStr& word);
+
     TRTFPageSettings page_;
     bool rtfSeen_ = false;
     TRTFFontSet fonts_;

@@ -1,6 +1,7 @@
 // RTF read into VovoDezi cells and formats, on fake formats.
 #include "canvas/text/TR2DTText.h"
 
+#include "canvas/text/TRTFInterpreterParser.h"
 #include "tests/canvas/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"BackslashLineEndIsPar", "{\\rtf1 a\\\r\nb}", "{'Arial',24}a\\nb"},
         RtfCase{"TextOutsideGroupsDropped", "x{\\rtf1 y}z", "{'Arial',24}y"}),
     [](const ::testing::TestParamInfo<RtfCase>& info) { return std::string(info.param.name); });
+
+// Text nested past the interpreter's depth limit is drawn in the format of the deepest group kept: the
+// deep groups' own words (\\b here) change nothing, their marks (\\tab) still count, a starred
+// destination there is skipped, and the document goes on after them.
+TEST(TR2DTText, TextPastTheDepthLimitKeepsTheDeepestFormat) {
+    const int groups = TRTFInterpreterParser::MaxDepth + 10; // the rtf group is the first kept
+    std::string rtf = "{\\rtf1 a";
+    for (int i = 0; i < groups; ++i)
+        rtf += "{\\i ";
+    rtf += "b\\b c\\tab d{\\*\\generator x}";
+    for (int i = 0; i < groups; ++i)
+        rtf += "}";
+    rtf += "e}";
+    TFakeR2DText conv;
+    TDTText text;
+    std::string errors;
+    EXPECT_TRUE(ConvertRtf(conv, text, rtf, &errors));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Describe(text), "{'Arial',24}a{'Arial',24,italic}bc\\td{'Arial',24}e");
+}
 
 TEST(TR2DTText, OneFormatPerDistinctState) {
     TFakeR2DText conv;

@@ -95,6 +95,11 @@ public:
         children_.push_back(std::make_unique<TLogGroup>(name_ + "/" + w.c_str(), log_));
         return children_.back().get();
     }
+    bool OpenDeepGroup(const TStr& w, int32_t, bool starred) override {
+        *log_ += name_ + ".Deep " + w.c_str() + (starred ? "*" : "") + "\n";
+        return !(w == "skip");
+    }
+    void DeepControlWord(const TStr& w, int32_t) override { *log_ += name_ + ".DW " + w.c_str() + "\n"; }
     void CloseGroup() override { *log_ += name_ + ".Close\n"; }
     void Text(int c) override { *log_ += name_ + ".T " + std::string(1, char(c)) + "\n"; }
     void EndOfDocument() override { *log_ += name_ + ".End\n"; }
@@ -140,17 +145,32 @@ TEST(TRTFInterpreterParser, GroupsAndHandlers) {
         EXPECT_EQ(Interpret(c.rtf), c.log) << c.rtf;
 }
 
-TEST(TRTFInterpreterParser, GroupsDeeperThanTheLimitAreSkipped) {
+// Past the limit a group gets no handler: it is read flat into the deepest handler kept, which decides
+// by its first word whether to read it (a skipped one hides its text) and hears its later words apart.
+TEST(TRTFInterpreterParser, GroupsDeeperThanTheLimitAreReadFlat) {
+    const int depth = TRTFInterpreterParser::MaxDepth;
     std::string rtf;
-    for (int i = 0; i < TRTFInterpreterParser::MaxDepth + 5; ++i)
+    for (int i = 0; i < depth; ++i)
         rtf += "{\\a ";
-    rtf += "deep";
-    for (int i = 0; i < TRTFInterpreterParser::MaxDepth + 5; ++i)
+    rtf += "{\\a x\\b y{\\skip h}{\\*\\skip h}{\\a z}}"; // one level past the limit, then two
+    for (int i = 0; i < depth; ++i)
         rtf += "}";
-    rtf += "z";
+    rtf += "w";
     const std::string log = Interpret(rtf);
-    EXPECT_EQ(log.find(".T d"), std::string::npos);
-    EXPECT_NE(log.find("r.T z\nr.End\n"), std::string::npos);
+    std::string deepest = "r";
+    for (int i = 0; i < depth; ++i)
+        deepest += "/a";
+    const std::string d = deepest + ".";
+    const std::string flat = d + "Deep a\n" + d + "T x\n" + d + "DW b\n" + d + "T y\n" + d + "Deep skip\n" +
+                             d + "Deep skip*\n" + d + "Deep a\n" + d + "T z\n" + d + "Close\n";
+    EXPECT_NE(log.find(flat), std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.find(".T h"), std::string::npos);
+    // Every handler kept is closed once and the root reads on.
+    EXPECT_EQ(log.substr(log.size() - 12), "r.T w\nr.End\n");
+    size_t closes = 0;
+    for (size_t at = log.find(".Close\n"); at != std::string::npos; at = log.find(".Close\n", at + 1))
+        ++closes;
+    EXPECT_EQ(closes, size_t(depth));
 }
 
 } // namespace
