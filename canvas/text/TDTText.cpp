@@ -23,6 +23,26 @@ std::ostream& Char(std::ostream& os, uint16_t c) {
 
 } // namespace
 
+// The format of cell after cell, for the layout's forward walks: each step costs what a run change does.
+class TDTText::RunCursor {
+public:
+    RunCursor(const TDTText& text, int first) : runs_(text.runs_) {
+        auto it = std::upper_bound(runs_.begin(), runs_.end(), first,
+                                   [](int i, const Run& r) { return i < r.start; });
+        run_ = size_t(it - runs_.begin()) - 1;
+    }
+    // The format of cell i; i must not go below the cell the cursor was made on.
+    uint16_t At(int i) {
+        while (run_ + 1 < runs_.size() && runs_[run_ + 1].start <= i)
+            ++run_;
+        return runs_[run_].format;
+    }
+
+private:
+    const std::vector<Run>& runs_;
+    size_t run_;
+};
+
 TDTText::~TDTText() {
     Clear();
 }
@@ -34,23 +54,33 @@ int TDTText::AddFormat(TDTFormat* format, bool owned) {
     return int(formats_.size()) - 1;
 }
 
+uint16_t TDTText::FormatAt(int i) const {
+    return RunCursor(*this, i).At(i);
+}
+
+void TDTText::Append(uint8_t c, uint16_t format) {
+    if (runs_.empty() || runs_.back().format != format)
+        runs_.push_back({int32_t(chars_.size()), format});
+    chars_.push_back(c);
+}
+
 void TDTText::AppendText(const char* text, int formatIndex) {
     if (!text || formatIndex < 0 || formatIndex >= FormatCount())
         return;
     // One allocation for the whole text (growing geometrically, so that many short appends stay linear).
-    const size_t wanted = cells_.size() + std::strlen(text);
-    if (wanted > cells_.capacity())
-        cells_.reserve(std::max(wanted, 2 * cells_.capacity()));
+    const size_t wanted = chars_.size() + std::strlen(text);
+    if (wanted > chars_.capacity())
+        chars_.reserve(std::max(wanted, 2 * chars_.capacity()));
     const uint16_t format = uint16_t(formatIndex);
     for (const char* p = text; *p; ++p)
         if (*p != '\r')
-            cells_.push_back({static_cast<unsigned char>(*p), format});
+            Append(static_cast<unsigned char>(*p), format);
 }
 
 bool TDTText::AppendCell(uint16_t c, int formatIndex) {
-    if (c == 13 || formatIndex < 0 || formatIndex >= FormatCount())
+    if (c == 13 || c > 0xFF || formatIndex < 0 || formatIndex >= FormatCount())
         return false;
-    cells_.push_back({c, uint16_t(formatIndex)});
+    Append(uint8_t(c), uint16_t(formatIndex));
     return true;
 }
 
@@ -59,7 +89,8 @@ void TDTText::Clear() {
         if (e.owned)
             delete e.format;
     std::vector<FormatEntry>().swap(formats_);
-    std::vector<Cell>().swap(cells_);
+    std::vector<uint8_t>().swap(chars_);
+    std::vector<Run>().swap(runs_);
 }
 
 void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, TDTLine* line,
@@ -90,7 +121,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     if (trace)
         *trace << "TDTText::LineLayout START X=" << x << " Y=" << y << " Width=" << width << '\n';
     const bool wrap = width != INT_MAX;
-    const int alignment = wrap ? Format(cells_[size_t(start)].format)->Alignment() : TDTFormat::AlignLeft;
+    const int alignment = wrap ? Format(FormatAt(start))->Alignment() : TDTFormat::AlignLeft;
 
     // Measuring.
     int64_t px = 0;
@@ -111,10 +142,11 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     // cell: the maxima are already taken and the gap test sees the same descent again.
     uint16_t measured = NoFormat;
     const TDTFormat* f = nullptr;
+    RunCursor measuring(*this, start);
     for (int i = start; i < count; ++i) {
-        const uint16_t c = cells_[size_t(i)].character;
-        if (cells_[size_t(i)].format != measured) {
-            measured = cells_[size_t(i)].format;
+        const uint16_t c = chars_[size_t(i)];
+        if (const uint16_t format = measuring.At(i); format != measured) {
+            measured = format;
             f = Format(measured);
             maxAscent = std::max(maxAscent, f->Ascent());
             maxDescent = std::max(maxDescent, f->Descent());
@@ -178,7 +210,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     // Ending the line.
     int next = -1;
     for (int i = lineEnd; i < count; ++i) {
-        if (!IsBlank(cells_[size_t(i)].character)) {
+        if (!IsBlank(chars_[size_t(i)])) {
             next = i;
             break;
         }
@@ -198,7 +230,7 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
     int64_t rest = 0;
     int printable = 0;
     for (int i = start; i < lineEnd; ++i) {
-        const uint16_t c = cells_[size_t(i)].character;
+        const uint16_t c = chars_[size_t(i)];
         if (c != Tab && c != SoftHyphen)
             ++printable;
     }
@@ -226,15 +258,15 @@ void TDTText::LineLayout(int start, int x, int y, int width, TDTCanvas* canvas, 
         prev = 0;
         size_t tab = 0;
         const int last = std::min(count, softBreak ? lineEnd + 1 : lineEnd);
+        RunCursor drawing(*this, start);
         for (int i = start; i < last; ++i) {
-            const Cell& cell = cells_[size_t(i)];
-            if (cell.format != current) {
-                current = cell.format;
+            if (const uint16_t format = drawing.At(i); format != current) {
+                current = format;
                 drawn = Format(current);
                 canvas->SelectFont(drawn, line);
                 top = SaturateToInt(int64_t(y) + maxAscent - drawn->Ascent());
             }
-            const uint16_t c = cell.character;
+            const uint16_t c = chars_[size_t(i)];
             if (c == LineEnd)
                 continue;
             int rx = 0;

@@ -7,6 +7,9 @@
 //   text. A format's position in the list is its format index; at most MaxFormats formats (0xFFFF marks
 //   "no format" while drawing), AddFormat refuses more with -1 and the format stays the caller's.
 // - Cells naming a format index that is not in the list are refused, so every cell can be laid out.
+//   Characters are bytes (0..255); a larger code is refused. The cells are held as one byte each and the
+//   formats as runs (a run per change of format), so a text costs about a byte per character, whatever
+//   its length: CellAt puts a cell together from the two.
 // - LineLayout(start, x, y, width, canvas, line, options) lays out the line that starts at cell `start`
 //   within `width` (2147483647: no wrapping, left alignment) and fills `line`; with a null canvas it only
 //   measures, otherwise it also draws through the canvas. A start outside the cells (-1, any negative, or
@@ -35,6 +38,7 @@ public:
     static constexpr uint16_t Space = 32;
     static bool IsBlank(uint16_t c) { return c == Space || c == Tab || c == SoftHyphen; }
 
+    // One cell as CellAt gives it.
     struct Cell {
         uint16_t character = 0;
         uint16_t format = 0;
@@ -50,12 +54,14 @@ public:
     // One cell per byte (as an unsigned code) in that format; carriage returns are skipped. Nothing for an
     // index that is not in the format list.
     void AppendText(const char* text, int formatIndex);
-    // One cell; false (nothing appended) for a carriage return or an unknown format index.
+    // One cell; false (nothing appended) for a carriage return, a code above 255 or an unknown format
+    // index.
     bool AppendCell(uint16_t c, int formatIndex);
     void Clear();
 
-    int CellCount() const { return int(cells_.size()); }
-    const Cell& CellAt(int i) const { return cells_[size_t(i)]; }
+    int CellCount() const { return int(chars_.size()); }
+    // i in 0..CellCount()-1.
+    Cell CellAt(int i) const { return {chars_[size_t(i)], FormatAt(i)}; }
     int FormatCount() const { return int(formats_.size()); }
     TDTFormat* Format(int i) const { return formats_[size_t(i)].format; }
 
@@ -67,6 +73,17 @@ private:
         TDTFormat* format = nullptr;
         bool owned = false;
     };
+    // The cells from `start` up to the next run's start are in `format`.
+    struct Run {
+        int32_t start;
+        uint16_t format;
+    };
+    class RunCursor;
+
+    uint16_t FormatAt(int i) const;
+    void Append(uint8_t c, uint16_t format);
+
     std::vector<FormatEntry> formats_;
-    std::vector<Cell> cells_;
+    std::vector<uint8_t> chars_;
+    std::vector<Run> runs_; // ascending starts, the first at 0; no two neighbours share a format
 };

@@ -63,6 +63,7 @@ bool TR2DTText::Convert(TSimpleIStream* in, TDTText* text, std::ostream& errors)
     error_ = false;
     target_->Clear();
     formatMap_.Clear();
+    lastIndex_ = -1;
     const bool ok = parser.Parse(in) && !error_;
     if (!ok) {
         errors << errorText_;
@@ -76,7 +77,12 @@ void TR2DTText::Text(int c) {
     TRTFState* state = CurrentState();
     if (!state || !target_)
         return;
-    const int index = FormatIndex(state);
+    // Runs of text in one state take its format index once, not a key per character.
+    if (lastIndex_ < 0 || lastVersion_ != StateVersion()) {
+        lastIndex_ = FormatIndex(state);
+        lastVersion_ = StateVersion();
+    }
+    const int index = lastIndex_;
     if (error_)
         return;
     target_->AppendCell(uint16_t(c), index);

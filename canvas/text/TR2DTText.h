@@ -62,6 +62,8 @@ private:
     bool error_ = false;
     THashedKeyMap<int> formatMap_; // format key -> format index
     std::string scratchKey_;
+    int lastIndex_ = -1;       // the format index of the state at lastVersion_; -1: none yet
+    uint64_t lastVersion_ = 0; // TRTFText::StateVersion when lastIndex_ was taken
 };
 
 // Scales twips (or any value) by factor, truncating toward zero and saturating at the int range.

@@ -57,6 +57,7 @@ TRTFInterpreterGroup* TRTFText::OpenGroup(const TStr& word, int32_t parameter, b
     }
     const TRTFState* current = CurrentState();
     states_.push_back(current ? *current : TRTFState());
+    ++stateVersion_;
     ControlWord(word, parameter);
     return this;
 }
@@ -64,6 +65,7 @@ TRTFInterpreterGroup* TRTFText::OpenGroup(const TStr& word, int32_t parameter, b
 void TRTFText::CloseGroup() {
     if (!states_.empty())
         states_.pop_back();
+    ++stateVersion_;
 }
 
 bool TRTFText::OpenDeepGroup(const TStr& word, int32_t parameter, bool starred) {
@@ -90,6 +92,7 @@ bool TRTFText::TextMark(const TStr& word) {
 void TRTFText::ControlWord(const TStr& word, int32_t parameter) {
     if (TextMark(word))
         return;
+    ++stateVersion_; // any other word may change the state (or the page settings)
     struct PageWord {
         const char* word;
         int32_t TRTFPageSettings::*field;
@@ -168,4 +171,5 @@ void TRTFText::Reset() {
     rtfSeen_ = false;
     fonts_.Clear();
     states_.clear();
+    ++stateVersion_;
 }

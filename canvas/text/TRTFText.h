@@ -90,6 +90,9 @@ public:
     const TRTFFontSet& FontTable() const { return fonts_; }
     bool RtfSeen() const { return rtfSeen_; }
     int StateCount() const { return int(states_.size()); }
+    // Changes whenever the current state may have changed (a group, a word, a reset), so that a reader
+    // can keep what it derived from the state until then.
+    uint64_t StateVersion() const { return stateVersion_; }
 
 private:
     // \par and \tab: a line end or a tab to Text; false for any other word.
@@ -99,4 +102,5 @@ private:
     bool rtfSeen_ = false;
     TRTFFontSet fonts_;
     std::vector<TRTFState> states_;
+    uint64_t stateVersion_ = 0;
 };

@@ -3,10 +3,13 @@
 
 #include "canvas/text/TRTFInterpreterParser.h"
 #include "tests/canvas/text/TextTestSupport.h"
+#include "tests/support/ResourceBounds.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -200,6 +203,40 @@ TEST(TR2DTText, FormatKeysCompareTheirBytes) {
     std::string font;
     TR2DTText::FontKey(a.charFormat, font);
     EXPECT_EQ(font, std::string("\0\0\0Arial\x18\0\0\0", 12));
+}
+
+// ---- large inputs: a generous bound on memory guards against a text that costs many times its file ----
+
+// A 24 MB RTF file of words, some of them bold: the converted text holds about a byte per character (the
+// formats as runs), so reading it grows the process by a small multiple of the file, not by the four
+// bytes per character and the copies of a growing array that made it six to nine times the file.
+TEST(TR2DTTextLargeTest, AConvertedTextCostsASmallMultipleOfItsFile) {
+    TempFolder dir;
+    const std::string path = dir.File("large.rtf");
+    std::string chunk; // 64 KB of text: one word in seven bold
+    for (int i = 0; chunk.size() < 65536; ++i)
+        chunk += i % 7 == 0 ? "\\b word\\b0  " : "plain ";
+    constexpr int kChunks = 384; // 24 MB
+    {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("{\\rtf1 ", out);
+        for (int i = 0; i < kChunks; ++i)
+            std::fwrite(chunk.data(), 1, chunk.size(), out);
+        std::fputs("}", out);
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    const long fileKiB = long(chunk.size()) * kChunks / 1024;
+
+    const long before = PeakRssKiB();
+    TFakeR2DText conv;
+    TDTText text;
+    std::ostringstream errors;
+    ASSERT_TRUE(TR2DTTextFile::ReadFile(conv, path.c_str(), &text, errors)) << errors.str();
+    const long grown = PeakRssKiB() - before;
+    EXPECT_EQ(text.FormatCount(), 2);
+    EXPECT_GT(text.CellCount(), kChunks * 50000);
+    EXPECT_LT(grown, 4 * fileKiB) << "the file: " << fileKiB << " KiB";
 }
 
 } // namespace
