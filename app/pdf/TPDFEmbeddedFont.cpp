@@ -72,14 +72,6 @@ bool FindSystemFace(const char* face, int pdfStyle, std::ostream* messages, TPDF
     found.LogFont = entry->LogFont;
     found.WinPositiveRatio = entry->WinPositiveRatio;
     found.WinDescentOnAscentRatio = entry->WinDescentOnAscentRatio;
-    // The ratios follow the cell the GDI layer measures (the face's Windows ascent and descent), so that
-    // a text is as large on the PDF page as on the screen and the printer; the table's own ratios come
-    // from the horizontal header, which makes PDF text a few percent smaller (Arial: 0.870 for 0.895).
-    if (const std::shared_ptr<GdiFontFace> gdi = GdiFontFace::Open(entry->FullPath.c_str(), 0))
-        if (gdi->unitsPerEm > 0 && gdi->winAscent > 0 && gdi->winDescent >= 0) {
-            found.WinPositiveRatio = double(gdi->unitsPerEm) / (gdi->winAscent + gdi->winDescent);
-            found.WinDescentOnAscentRatio = double(gdi->winDescent) / gdi->winAscent;
-        }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/pdf/TPDFDTFormat.h"
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/TCanvas.h"
+#include "canvas/text/TSystemFontTable.h"
 #include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
 #include "tests/support/ScopedState.h"
@@ -278,4 +280,34 @@ TEST_F(PdfPageFixture, InstalledArialIsHelveticaUnlessEmbedded) {
     EXPECT_NE(fonts.find("Helvetica "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("+LiberationSans-Bold"), std::string::npos) << fonts;
     EXPECT_EQ(RunTool("pdftotext " + ShellQuote(file) + " - | tr -s '\\n\\f' ' '").output, "plain embedded ");
+}
+
+// The size ratios of an installed face are the installed-font table's (units per em over the height, and
+// minus the descender over line gap plus ascender), whatever the OS/2 table's Windows heights say: Arial
+// (Liberation Sans) at 423 is drawn at 10.40 points, DejaVu Math TeX Gyre (huge Windows heights) at 9.98.
+TEST_F(PdfPageFixture, InstalledFacesScaleByTheTablesRatios) {
+    const struct {
+        const char* face;
+        const char* family; // as the installed-font table knows it
+        double points;      // the size 423 is drawn at
+    } cases[] = {{"Arial", "Liberation Sans", 10.40}, {"DejaVu Math TeX Gyre", "DejaVu Math TeX Gyre", 9.98}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        TSystemFontTable::Instance().Load(nullptr);
+        const TSystemFontEntry* installed = TSystemFontTable::Instance().Find(c.family, 0);
+        ASSERT_NE(installed, nullptr);
+        const TPDFEmbeddedFontEntry entry = printer.Fonts().Resolve(c.face, 0, nullptr);
+        EXPECT_DOUBLE_EQ(entry.WinPositiveRatio, double(installed->UnitsPerEm) / installed->Height);
+        EXPECT_DOUBLE_EQ(entry.WinDescentOnAscentRatio,
+                         -double(installed->Descender) / (installed->LineGap + installed->Ascender));
+        canvas.SetFont(0, c.face, 423, 0);
+        TPdfTraceCapture trace;
+        canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Sized", cnsOneLine, nullptr);
+        float size = 0;
+        const std::string text = trace.Text();
+        const size_t at = text.find("HPDF_Page_SetFontAndSize (");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(text.c_str() + text.find("size=[", at), "size=[%f]", &size), 1);
+        EXPECT_NEAR(size, c.points, 0.005);
+    }
 }
