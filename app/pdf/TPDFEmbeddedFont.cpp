@@ -57,7 +57,7 @@ bool FindSystemFace(const char* face, int pdfStyle, std::ostream* messages, TPDF
     table.Load(messages);
     const TSystemFontEntry* entry = table.Find(face, pdfStyle);
     // The Windows core faces are installed here as their metric-compatible families (Arial as Liberation
-    // Sans, ...); they keep the base-14 stand-in of the name the report gave.
+    // Sans, ...), whose entries carry the core faces' base-14 stand-ins.
     if (!entry) {
         const std::string family = FontconfigFamily(face);
         if (family != face)
@@ -66,9 +66,10 @@ bool FindSystemFace(const char* face, int pdfStyle, std::ostream* messages, TPDF
     if (!entry)
         return false;
     found.FullPath = entry->FullPath;
-    found.PDFAlternativeFont = entry->PDFAlternativeFont.Length() > 0
-                                   ? entry->PDFAlternativeFont
-                                   : TSystemFontEntry(face, "", pdfStyle).PDFAlternativeFont;
+    found.PDFAlternativeFont = entry->PDFAlternativeFont;
+    found.OtherNames.push_back(entry->FamilyName);
+    if (const char* core = WindowsCoreFace(entry->FamilyName.c_str()))
+        found.OtherNames.emplace_back(core);
     found.LogFont = entry->LogFont;
     found.WinPositiveRatio = entry->WinPositiveRatio;
     found.WinDescentOnAscentRatio = entry->WinDescentOnAscentRatio;
@@ -150,7 +151,9 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Lookup(const char* face, int pdfStyle, s
                 Store(key, shared);
                 return shared;
             }
-        const bool embed = FontsToEmbed.Contains(FontEmbedKey(face));
+        bool embed = FontsToEmbed.Contains(FontEmbedKey(face));
+        for (const TStr& name : installed.OtherNames)
+            embed = embed || FontsToEmbed.Contains(FontEmbedKey(name.c_str()));
         if (!embed && installed.PDFAlternativeFont.Length() > 0) {
             fontName = installed.PDFAlternativeFont;
             if (std::ostream* log = PdfLog)

@@ -7,7 +7,8 @@
 // - PDF styles: 0 regular, 1 bold, 2 italic, 3 bold italic; callers convert the canvas style word with
 //   PDFStyleFromCanvasStyle. Resolve gives the font of a face and style, made on first use and kept
 //   under the lower-cased key "face:style": an installed TrueType face (the system font table), its
-//   base-14 alternative when the face is not to be embedded (FontsToEmbed), or the Helvetica of the
+//   base-14 alternative when the face is not to be embedded (FontsToEmbed under any of its names: a
+//   text of RTF names a face by its file's family, "Liberation Sans" for Arial), or the Helvetica of the
 //   style. A style that is not installed takes the first installed one of 0, 1, 2, 3. Each fallback
 //   writes one warning per key to the messages stream (may be null) and never fails the run: a font file
 //   libharu refuses gives Helvetica and the document's error state is reset. Each font file is loaded
@@ -53,6 +54,9 @@ int PDFStyleFromCanvasStyle(int canvasStyle);
 struct TPDFInstalledFace {
     TStr FullPath;           // the font file
     TStr PDFAlternativeFont; // base-14 stand-in, empty when none
+    // The face's other names (its file's family, the Windows core face that family stands in for): the
+    // face is embedded when the report asked for it under any of them.
+    std::vector<TStr> OtherNames;
     LOGFONTA LogFont = {};
     double WinPositiveRatio = 0.894632;
     double WinDescentOnAscentRatio = 0.2345679;

@@ -12,6 +12,7 @@
 #include "core/Win32ErrorText.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cp1252.h"
+#include "platform/GdiFontFace.h"
 #include "platform/InstalledFontsKey.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -19,21 +20,36 @@
 
 namespace {
 
-const char* AlternativeFont(const char* family, int style) {
-    static const struct {
-        const char* families[2];
-        const char* fonts[4];
-    } table[] = {
-        {{"times new roman", "times"}, {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
-        {{"arial", "helvetica"},
-         {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
-        {{"courier new", "courier"}, {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
-    };
-    for (const auto& row : table)
+// The base-14 stand-ins by family; the first family of a row is the Windows core face.
+const struct TAlternativeRow {
+    const char* families[2];
+    const char* fonts[4];
+} AlternativeRows[] = {
+    {{"times new roman", "times"}, {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
+    {{"arial", "helvetica"}, {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {{"courier new", "courier"}, {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
+};
+
+// The row of the core face whose metric-compatible family this is; null for none.
+const TAlternativeRow* StandInRow(const char* family) {
+    for (const TAlternativeRow& row : AlternativeRows)
+        if (AsciiCaseCompare(FontconfigFamily(row.families[0]).c_str(), family) == 0)
+            return &row;
+    return nullptr;
+}
+
+// The row of a lower-cased family: one of its own, or that of the core face the family stands in for.
+const TAlternativeRow* AlternativeRow(const char* family) {
+    for (const TAlternativeRow& row : AlternativeRows)
         for (const char* f : row.families)
             if (std::strcmp(f, family) == 0)
-                return row.fonts[style & 3];
-    return "";
+                return &row;
+    return StandInRow(family);
+}
+
+const char* AlternativeFont(const char* family, int style) {
+    const TAlternativeRow* row = AlternativeRow(family);
+    return row ? row->fonts[style & 3] : "";
 }
 
 void Report(std::ostream* messages, const char* call, LONG code) {
@@ -138,6 +154,11 @@ void TraceMetrics(const TSystemFontEntry& e, const char* freeTypeFamily, double 
 }
 
 } // namespace
+
+const char* WindowsCoreFace(const char* family) {
+    const TAlternativeRow* row = family ? StandInRow(family) : nullptr;
+    return row ? row->families[0] : nullptr;
+}
 
 TSystemFontEntry::TSystemFontEntry(const char* family, const char* fullPath, int style)
     : FamilyName(family), FullPath(fullPath), Style(style), UnitsPerEm(INT_MAX), Ascender(INT_MAX),

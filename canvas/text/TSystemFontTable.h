@@ -14,6 +14,10 @@
 //   and style; on a hit the entry's metrics are loaded through FreeType the first time. An entry whose
 //   file FreeType cannot open, whose units per em are 0 or whose heights would divide by zero is not
 //   found (null), then and on every later Find, so no caller divides by zero or takes zero widths.
+// - PDFAlternativeFont is the base-14 font of the family (Times, Helvetica, Courier and the Windows core
+//   faces named after them), or of the Windows core face whose metric-compatible family this is
+//   (platform/GdiFontFace.h: "liberation sans" stands in for "arial"): on this system those files are
+//   the core faces, so they print as the core faces do. WindowsCoreFace gives that core face.
 // - Entries are owned by the table and live until the process ends; callers read their fields.
 // - ResetForTests empties the table so the next Load builds it again (tests only).
 // - One thread; the table and the FreeType library are used without locking.
@@ -55,6 +59,10 @@ public:
 private:
     bool unusable_ = false;
 };
+
+// The Windows core face ("arial", "times new roman", "courier new") that a family stands in for here,
+// compared without regard to ASCII case; null for any other family.
+const char* WindowsCoreFace(const char* family);
 
 class TSystemFontTable {
 public:

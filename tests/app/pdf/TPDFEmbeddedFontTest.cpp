@@ -311,3 +311,48 @@ TEST_F(PdfPageFixture, InstalledFacesScaleByTheTablesRatios) {
         EXPECT_NEAR(size, c.points, 0.005);
     }
 }
+
+// One face gives one PDF font, in plain text and in RTF: Arial and Times New Roman are their base-14
+// stand-ins on both roads, and both embed the installed file once the report asks for it.
+TEST(PdfFacesOnBothRoads, RtfAndPlainTextOfAFaceShareItsPdfFont) {
+    const char* const rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                            "\\f0\\fs24 Sans words \\f1 Serif words\\par}";
+    const struct {
+        int style;         // of the plain texts; fstEmbed asks for the files
+        const char* fonts; // pdffonts: name and embedded, one font a line
+    } cases[] = {
+        {0, "Helvetica no\nHelvetica no\nTimes-Roman no\n"}, // the page's own Helvetica, then the texts'
+        {fstEmbed, "Helvetica no\nLiberationSans yes\nLiberationSerif yes\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        ScopedFontsToEmbed embedGuard;
+        TempFolder folder;
+        folder.Write("faces.rtf", rtf);
+        const std::string file = folder.File("faces.pdf");
+        std::ostringstream messages;
+        {
+            PdfTestPage page(file, TPDFPrinterSetup(), &messages);
+            // The faces are asked for (the embedding with them), then RTF comes first: the file a face
+            // was loaded from is shared by every later request.
+            page.canvas.SetFont(c.style, "Arial", 423, 0);
+            page.canvas.SetFont(c.style, "Times New Roman", 423, 0);
+            int last = 0;
+            const std::string name = folder.File("faces.rtf");
+            page.canvas.WriteRTF(TRect(1000, 1000, 19000, 5000), name.c_str(), 0, 0, &last);
+            page.canvas.SetFont(c.style, "Arial", 423, 0);
+            page.canvas.WriteText(TRect(1000, 6000, 9000, 7000), "Plain sans", cnsOneLine, nullptr);
+            page.canvas.SetFont(c.style, "Times New Roman", 423, 0);
+            page.canvas.WriteText(TRect(1000, 8000, 9000, 9000), "Plain serif", cnsOneLine, nullptr);
+            page.printer.Finish(nullptr, false);
+        }
+        EXPECT_EQ(messages.str(), "");
+        // Subset prefixes ("ABCDEF+") are left out.
+        EXPECT_EQ(RunTool("pdffonts " + ShellQuote(file) +
+                          " | tail -n +3 | awk '{sub(/^[A-Z]+\\+/, \"\", $1); print $1, $(NF-4)}'")
+                      .output,
+                  c.fonts);
+        EXPECT_EQ(RunTool("pdftotext " + ShellQuote(file) + " - | tr -s '\\n\\f' ' '").output,
+                  "Sans words Serif words Plain sans Plain serif ");
+    }
+}

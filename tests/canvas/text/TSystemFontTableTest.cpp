@@ -56,13 +56,22 @@ TEST(TSystemFontTable, ListsTheInstalledTrueTypeFamiliesWithTheirStyles) {
     std::ostringstream messages;
     ASSERT_TRUE(TSystemFontTable::Instance().Load(&messages)) << messages.str();
     TSystemFontTable& table = TSystemFontTable::Instance();
+    // Liberation Sans is Arial here: it prints as Arial does, in Helvetica of its style.
+    const char* helvetica[4] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"};
     for (int style = 0; style < 4; ++style) {
         TSystemFontEntry* entry = table.Find("Liberation Sans", style);
         ASSERT_NE(entry, nullptr) << style;
         EXPECT_STREQ(entry->FamilyName.c_str(), "liberation sans");
         EXPECT_EQ(entry->Style, style);
-        EXPECT_STREQ(entry->PDFAlternativeFont.c_str(), "");
+        EXPECT_STREQ(entry->PDFAlternativeFont.c_str(), helvetica[style]);
     }
+    EXPECT_STREQ(table.Find("Liberation Serif", 1)->PDFAlternativeFont.c_str(), "Times-Bold");
+    EXPECT_STREQ(table.Find("Liberation Mono", 2)->PDFAlternativeFont.c_str(), "Courier-Oblique");
+    EXPECT_STREQ(table.Find("DejaVu Sans", 0)->PDFAlternativeFont.c_str(), "");
+    EXPECT_STREQ(WindowsCoreFace("LIBERATION SANS"), "arial");
+    EXPECT_STREQ(WindowsCoreFace("liberation serif"), "times new roman");
+    EXPECT_EQ(WindowsCoreFace("arial"), nullptr); // the core face itself stands in for nothing
+    EXPECT_EQ(WindowsCoreFace("DejaVu Sans"), nullptr);
     // Families are found without regard to case; styles must match.
     EXPECT_NE(table.Find("LIBERATION SERIF", 1), nullptr);
     EXPECT_NE(table.Find("dejavu sans", 0), nullptr);
