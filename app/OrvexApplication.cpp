@@ -1,10 +1,10 @@
 #include "app/OrvexApplication.h"
 
 #include <cstdio>
-#include <new>
 #include <ostream>
 #include <vector>
 
+#include "app/RunCatching.h"
 #include "app/SplitCommandLine.h"
 #include "app/TOVXCommandLine.h"
 #include "app/TOVXView.h"
@@ -97,19 +97,25 @@ int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive) 
     if (CommandLine.LogCommand)
         LogCommandOn = 1;
     TOVXView* view = nullptr;
-    try {
-        view = new TOVXView();
-        if (CommandLine.IsBatch()) {
-            exitCode = RunBatchJob(*view) ? 0 : 1;
-        } else if (interactive) {
-            exitCode = interactive(*view);
-        } else {
-            ExecutionLog->Error(nullptr, "No window can be shown: the interactive preview is not available; "
-                                         "use /pdf, /p or /pt with a report");
-            exitCode = 1;
-        }
-    } catch (const std::bad_alloc&) {
-        ExecutionLog->Error(nullptr, "EXCEPTION: out of memory");
+    TStr failure;
+    const bool ran = RunCatching(
+        " while running the program",
+        [&] {
+            view = new TOVXView();
+            if (CommandLine.IsBatch()) {
+                exitCode = RunBatchJob(*view) ? 0 : 1;
+            } else if (interactive) {
+                exitCode = interactive(*view);
+            } else {
+                ExecutionLog->Error(nullptr,
+                                    "No window can be shown: the interactive preview is not available; "
+                                    "use /pdf, /p or /pt with a report");
+                exitCode = 1;
+            }
+        },
+        failure);
+    if (!ran) {
+        ExecutionLog->Error(nullptr, failure);
         exitCode = 1;
     }
     delete view;

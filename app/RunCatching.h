@@ -14,10 +14,16 @@
 #pragma once
 
 #include <exception>
+#include <iosfwd>
 
 #include "core/TStr.h"
 
+class TPDFException;
+
 bool FailureText(const std::exception_ptr& e, const char* doing, TStr& text);
+
+// A TPDFException's text: its message, or "(NULL)" when it has none.
+void WriteExceptionText(std::ostream& out, const TPDFException& e);
 
 template <class F> bool RunCatching(const char* doing, F&& f, TStr& failure) {
     try {

@@ -11,6 +11,7 @@
 #include "canvas/TCanvas.h"
 #include "canvas/TCanvasActive.h"
 #include "core/AbsolutePath.h"
+#include "core/BusyScope.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "engine/TNodeStreamer.h"
@@ -31,25 +32,40 @@ void TOVXDocument::ClearPages() {
     pages_.Clear();
 }
 
-void TOVXDocument::Close() {
+bool TOVXDocument::Refused(std::ostream* messages) const {
+    if (inUse_ == 0)
+        return false;
+    if (messages)
+        *messages << "Refused: the document is being laid out or printed\n";
+    return true;
+}
+
+bool TOVXDocument::Close() {
+    if (Refused(nullptr))
+        return false;
     files_.clear();
     ClearPages();
     title_ = TStr();
     mode_ = false;
     FontsToEmbed.Clear();
+    return true;
 }
 
 TStr TOVXDocument::Title() const {
     return title_.Length() == 0 ? TStr("ORVEX") : title_;
 }
 
-void TOVXDocument::Open(const char* name) {
-    Close();
+bool TOVXDocument::Open(const char* name) {
+    if (!Close())
+        return false;
     AddFile(name);
     ClearPages();
+    return true;
 }
 
-void TOVXDocument::AddFile(const char* name) {
+bool TOVXDocument::AddFile(const char* name) {
+    if (Refused(nullptr))
+        return false;
     std::vector<TStr> reading;
     if (name && name[0] == '@') {
         AddList(name + 1, reading);
@@ -60,13 +76,14 @@ void TOVXDocument::AddFile(const char* name) {
             message.Stream() << "Error: cannot make an absolute file name of '" << (name ? name : "") << "'";
             if (ExecutionLog)
                 ExecutionLog->Error(nullptr, message);
-            return;
+            return true;
         }
         files_.push_back(absolute);
         if (title_.IsNull())
             title_ = name;
     }
     ClearPages();
+    return true;
 }
 
 void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
@@ -117,19 +134,30 @@ void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
     reading.pop_back();
 }
 
-bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, bool& laidOut,
-                           TKIVPrinterInfo& printerInfo, bool himetric, TPrintedPagesCallback* callback,
-                           bool force) {
-    std::unique_ptr<TPrintedPagesCallback> ownedCallback(callback);
+TOVXDisposal TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight,
+                                   TKIVPrinterInfo& printerInfo, bool himetric,
+                                   std::unique_ptr<TPrintedPagesCallback> callback, bool force) {
+    if (Refused(messages))
+        return TOVXDisposal::Failed;
     const bool mode = himetric || printerInfo.IsNativePDF();
-    if (!force && pageWidth == pages_.PageWidth() && pageHeight == pages_.PageHeight() && mode == mode_) {
-        laidOut = false;
-        return true;
+    if (!force && pageWidth == pages_.PageWidth() && pageHeight == pages_.PageHeight() && mode == mode_)
+        return TOVXDisposal::Kept;
+    // Work that the progress polls defer runs when the layout is over, the document cleared or not.
+    TBusyScope busy;
+    bool result = true;
+    {
+        const TInUse use(*this);
+        result = LayOut(messages, pageWidth, pageHeight, printerInfo, mode, callback.get());
     }
-    laidOut = true;
+    if (!result)
+        Close();
+    return result ? TOVXDisposal::LaidOut : TOVXDisposal::Failed;
+}
+
+bool TOVXDocument::LayOut(std::ostream* messages, int32_t pageWidth, int32_t pageHeight,
+                          TKIVPrinterInfo& printerInfo, bool mode, TPrintedPagesCallback* callback) {
     mode_ = mode;
     ClearPages();
-
     bool result = true;
     for (const TStr& file : files_) {
         std::unique_ptr<TNodeStreamer> streamer;
@@ -145,7 +173,7 @@ bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pa
                 canvas.reset(printerInfo.CreateCanvas(&root->globalKeys, streamer->Attachments(), mode));
                 canvas->Reset();
                 canvas->DisableOutput();
-                if (!pages_.Dispose(root.get(), canvas.get(), pageWidth, pageHeight, ownedCallback.get()))
+                if (!pages_.Dispose(root.get(), canvas.get(), pageWidth, pageHeight, callback))
                     aborted = true;
                 else if (pages_.Outcome() == TDisposeOutcome::Stalled)
                     failure = pages_.StalledText();
@@ -168,8 +196,6 @@ bool TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, int32_t pa
             result = false;
         }
     }
-    if (!result)
-        Close();
     return result;
 }
 

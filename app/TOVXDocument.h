@@ -13,30 +13,58 @@
 //   failure of a file (both exception families, a PDF failure, memory exhaustion, a stalled layout, the
 //   page limit) writes its text to the messages and the loop goes on with the next file; an abort writes
 //   "ABORTED" and stops. A failed or aborted layout clears the whole document. The progress callback is
-//   owned by the call and deleted when it ends.
+//   owned by the call and deleted when it ends. The answer says whether the pages were kept (nothing
+//   changed since the last layout), laid out anew, or lost (failed or aborted).
+// - The document is in use while it lays itself out and while a view plays its pages (TInUse): the
+//   progress polls of those runs dispatch window messages, and a command they reach must not free the
+//   files, pages or trees in use. Meanwhile Close, Open and AddFile change nothing and answer false, and
+//   Dispose answers Failed with "Refused: the document is being laid out or printed" in the messages,
+//   keeping the document as it is. A layout holds a TBusyScope (core/BusyScope.h) as well, so work
+//   deferred during it runs when it ends.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "core/TStr.h"
 #include "engine/TPageList.h"
 
 class TKIVPrinterInfo;
-class TPrintedPagesCallback;
+
+enum class TOVXDisposal {
+    Kept,    // the size and mode were those of the last layout: the pages stay
+    LaidOut, // laid out anew
+    Failed,  // failed or aborted: the document is cleared (or the layout was refused, see above)
+};
 
 class TOVXDocument {
 public:
     static constexpr int MaxListLine = 253;
 
-    void Close();
-    void AddFile(const char* name);
-    void Open(const char* name);
-    TStr Title() const;
+    // While one exists the document is in use (see above).
+    class TInUse {
+    public:
+        explicit TInUse(TOVXDocument& document) : document_(document) { ++document_.inUse_; }
+        ~TInUse() { --document_.inUse_; }
+        TInUse(const TInUse&) = delete;
+        TInUse& operator=(const TInUse&) = delete;
 
-    bool Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, bool& laidOut,
-                 TKIVPrinterInfo& printerInfo, bool himetric, TPrintedPagesCallback* callback, bool force);
+    private:
+        TOVXDocument& document_;
+    };
+
+    // False, with nothing changed, while the document is in use.
+    bool Close();
+    bool AddFile(const char* name);
+    bool Open(const char* name);
+    TStr Title() const;
+    bool InUse() const { return inUse_ > 0; }
+
+    TOVXDisposal Dispose(std::ostream* messages, int32_t pageWidth, int32_t pageHeight,
+                         TKIVPrinterInfo& printerInfo, bool himetric,
+                         std::unique_ptr<TPrintedPagesCallback> callback, bool force);
 
     // Writes the tree of every file as a tree script (the last file's tree is what stays in the file).
     void ExportMakeTree(const char* scriptFile);
@@ -49,9 +77,13 @@ public:
 private:
     void AddList(const char* listName, std::vector<TStr>& reading);
     void ClearPages();
+    bool Refused(std::ostream* messages) const;
+    bool LayOut(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, TKIVPrinterInfo& printerInfo,
+                bool mode, TPrintedPagesCallback* callback);
 
     bool mode_ = false;
     TPageList pages_;
     std::vector<TStr> files_;
     TStr title_;
+    int inUse_ = 0;
 };

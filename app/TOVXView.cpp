@@ -3,10 +3,11 @@
 #include <memory>
 #include <ostream>
 
+#include "app/RunCatching.h"
 #include "app/TOVXCommandLine.h"
-#include "app/pdf/TPDFException.h"
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
+#include "core/BusyScope.h"
 #include "core/FileNames.h"
 #include "core/PerfCounter.h"
 #include "core/TExecutionLog.h"
@@ -14,18 +15,19 @@
 #include "core/TraceState.h"
 #include "platform/WinBase.h"
 
-namespace {
-
-// The printer information's notification target: its layout requests go to the view.
+// The printer information's notification target: its layout requests are part of the road that caused
+// them (a job's printer selection, a new PDF setup), so they go to the roads themselves, never refused.
 class TOVXViewPrinterInfoCallback : public TKIVPrinterInfoCallback {
 public:
     explicit TOVXViewPrinterInfoCallback(TOVXView& view) : view_(view) {}
-    int Relayout() override { return view_.Relayout(); }
-    bool Dispose() override { return view_.Dispose(false); }
+    int Relayout() override { return view_.RelayoutNow(); }
+    bool Dispose() override { return view_.DisposeNow(false); }
 
 private:
     TOVXView& view_;
 };
+
+namespace {
 
 void LogLine(const char* text) {
     if (!ExecutionLog)
@@ -34,13 +36,10 @@ void LogLine(const char* text) {
         *log << text << std::endl;
 }
 
-} // namespace
-
-void WriteExceptionText(std::ostream& out, const TPDFException& e) {
-    out << (e.Message().IsNull() ? "(NULL)" : e.Message().c_str());
+void ReportFailure(HWND owner, const TStr& failure) {
+    if (ExecutionLog)
+        ExecutionLog->Error(owner, failure);
 }
-
-namespace {
 
 // The view whose printer DEVMODE the canvas trace header dumps.
 TOVXView* tracedView = nullptr;
@@ -51,6 +50,10 @@ void DumpViewDevmode(std::ostream& os) {
 }
 
 } // namespace
+
+TOVXView* TracedView() {
+    return tracedView;
+}
 
 TOVXView::TOVXView() {
     tracedView = this;
@@ -65,19 +68,35 @@ TOVXView::~TOVXView() {
 }
 
 bool TOVXView::Dispose(bool force) {
-    TStr text("");
-    TStrStream messages(&text);
-    bool laidOut = false;
-    // Batch runs poll no window, so the layout gets no progress callback of its own.
-    const bool ok = document_.Dispose(&messages, printerInfo_.PageWidth(), printerInfo_.PageHeight(), laidOut,
-                                      printerInfo_, useHimetric, nullptr, force);
-    if (!ok && ExecutionLog)
-        ExecutionLog->Error(window_, text);
-    return ok;
+    return Command(false, [&] { return DisposeNow(force); });
 }
 
 int TOVXView::Relayout() {
-    return Dispose(true) ? document_.Pages().Count() : -1;
+    return Command(-1, [&] { return RelayoutNow(); });
+}
+
+bool TOVXView::DisposeNow(bool force) {
+    TOVXDisposal result = TOVXDisposal::Failed;
+    TStr failure;
+    const bool ran = RunCatching(
+        " while laying out the report",
+        [&] {
+            TStr text("");
+            TStrStream messages(&text);
+            result = document_.Dispose(
+                &messages, printerInfo_.PageWidth(), printerInfo_.PageHeight(), printerInfo_, useHimetric,
+                progressSource_ ? progressSource_->LayoutProgress(window_) : nullptr, force);
+            if (result == TOVXDisposal::Failed)
+                ReportFailure(window_, text);
+        },
+        failure);
+    if (!ran)
+        ReportFailure(window_, failure);
+    return ran && result != TOVXDisposal::Failed;
+}
+
+int TOVXView::RelayoutNow() {
+    return DisposeNow(true) ? document_.Pages().Count() : -1;
 }
 
 void TOVXView::PrepareMainWindow() {
@@ -130,71 +149,110 @@ void TOVXView::DefaultPdfName() {
 
 bool TOVXView::PrintPDF(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
                         std::ostream* messages, const char* report) {
-    bool result = true;
-    if (report) {
-        document_.Close();
-        document_.AddFile(report);
-    }
-    if (outputName && *outputName)
-        pdfOutputName_ = outputName;
-    else
-        DefaultPdfName();
+    return Command(false, [&] { return PrintPDFNow(fromDialog, outputName, setup, messages, report); });
+}
 
-    try {
-        if (!fromDialog) {
-            int32_t width = 0, height = 0;
-            setup.GetPageSize(width, height);
-            printerInfo_.UseNativePDF(setup);
-            if (width == 0 || height == 0)
-                return false;
-            bool laidOut = false;
-            if (!document_.Dispose(messages, width, height, laidOut, printerInfo_, useHimetric, nullptr,
-                                   true))
-                return false; // the layout's messages say why; no PDF is written
-        }
-        TPageList& pages = document_.Pages();
-        if (pages.Count() == 0) {
-            if (messages)
-                *messages << "The document has no pages: PDF file '" << pdfOutputName_.c_str()
-                          << "' not written\n";
+bool TOVXView::PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
+                           std::ostream* messages, const char* report) {
+    bool written = false;
+    TStr failure;
+    const bool ran = RunCatching(
+        " while writing the PDF file",
+        [&] {
+            if (report) {
+                document_.Close();
+                document_.AddFile(report);
+            }
+            if (outputName && *outputName)
+                pdfOutputName_ = outputName;
+            else
+                DefaultPdfName();
+            written = WritePdfNow(fromDialog, setup, messages);
+        },
+        failure);
+    if (!ran && messages)
+        *messages << failure.c_str() << "\n";
+    return ran && written;
+}
+
+bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages) {
+    if (!fromDialog) {
+        int32_t width = 0, height = 0;
+        setup.GetPageSize(width, height);
+        printerInfo_.UseNativePDF(setup);
+        if (width == 0 || height == 0)
             return false;
-        }
-        TPDFPrinter printer;
-        printer.Create(pdfOutputName_.c_str(), setup);
-        for (int32_t i = 0; i < pages.Count(); ++i) {
-            TCanvasRec* page = pages.Page(i);
-            TPDFOrvexCanvas canvas(page->GetKeyTable(), page->GetAttachments(), messages);
-            canvas.EnableOutput(); // output is not recorded: the playing device draws
-            printer.AddPage();
-            canvas.SetPage(printer);
-            if (CanvasLog)
-                *CanvasLog << "TOVXView::PrintPDF Page " << i << std::endl;
-            page->Playback(&canvas);
-        }
-        printer.Finish(messages, false);
-        if (CanvasLog)
-            *CanvasLog << "TOVXView::PrintPDF DONE PRINTING" << std::endl;
-    } catch (const TPDFException& e) {
-        if (messages) {
-            WriteExceptionText(*messages, e);
-            *messages << "\n";
-        }
-        result = false;
+        if (document_.Dispose(messages, width, height, printerInfo_, useHimetric, nullptr, true) ==
+            TOVXDisposal::Failed)
+            return false; // the layout's messages say why; no PDF is written
     }
-    return result;
+    TPageList& pages = document_.Pages();
+    if (pages.Count() == 0) {
+        if (messages)
+            *messages << "The document has no pages: PDF file '" << pdfOutputName_.c_str()
+                      << "' not written\n";
+        return false;
+    }
+    const TOVXDocument::TInUse use(document_);
+    std::unique_ptr<TOVXPrintProgress> progress = PrintProgress();
+    TPDFPrinter printer;
+    printer.Create(pdfOutputName_.c_str(), setup);
+    for (int32_t i = 0; i < pages.Count(); ++i) {
+        if (progress) {
+            // Nothing else pumps the window's messages while the pages are written: a Cancel is seen here.
+            progress->Poll();
+            if (progress->Cancelled())
+                break;
+            progress->SetProgress(i + 1, pages.Count());
+        }
+        TCanvasRec* page = pages.Page(i);
+        TPDFOrvexCanvas canvas(page->GetKeyTable(), page->GetAttachments(), messages);
+        canvas.EnableOutput(); // output is not recorded: the playing device draws
+        printer.AddPage();
+        canvas.SetPage(printer);
+        if (CanvasLog)
+            *CanvasLog << "TOVXView::PrintPDF Page " << i << std::endl;
+        page->Playback(&canvas);
+    }
+    // A cancelled run keeps the pages written so far.
+    printer.Finish(messages, false);
+    if (CanvasLog)
+        *CanvasLog << "TOVXView::PrintPDF DONE PRINTING" << std::endl;
+    return true;
 }
 
 bool TOVXView::ApplyPdfSetup(const TPDFPrinterSetup& setup) {
-    CommandLine.PdfSetup = setup;
-    printerInfo_.UseNativePDF(CommandLine.PdfSetup);
-    if (CommandLine.PdfSetup.PageWidth == 0)
-        CommandLine.PdfSetup.PageWidth = -1;
-    if (CommandLine.PdfSetup.PageHeight == 0)
-        CommandLine.PdfSetup.PageHeight = -1;
-    int32_t width = 0, height = 0;
-    CommandLine.PdfSetup.GetPageSize(width, height);
-    printerInfo_.SetPaperSize(width, height, 0);
+    return Command(false, [&] { return ApplyPdfSetupNow(setup); });
+}
+
+bool TOVXView::ApplyPdfSetupNow(const TPDFPrinterSetup& setup) {
     bool laidOut = false;
-    std::ostream* log = ExecutionLog ? ExecutionLog->GetStream() : nullptr;
-    return document_.Dispose(log, width, height, laidOut, printerInfo_, useHimetric, nullptr, true);
+    TStr failure;
+    const bool ran = RunCatching(
+        " while applying the PDF setup",
+        [&] {
+            CommandLine.PdfSetup = setup;
+            printerInfo_.UseNativePDF(CommandLine.PdfSetup);
+            if (CommandLine.PdfSetup.PageWidth == 0)
+                CommandLine.PdfSetup.PageWidth = -1;
+            if (CommandLine.PdfSetup.PageHeight == 0)
+                CommandLine.PdfSetup.PageHeight = -1;
+            int32_t width = 0, height = 0;
+            CommandLine.PdfSetup.GetPageSize(width, height);
+            printerInfo_.SetPaperSize(width, height, 0);
+            // A failure of this last layout goes to the error log only.
+            std::ostream* log = ExecutionLog ? ExecutionLog->GetStream() : nullptr;
+            laidOut = document_.Dispose(log, width, height, printerInfo_, useHimetric, nullptr, true) !=
+                      TOVXDisposal::Failed;
+        },
+        failure);
+    if (!ran)
+        ReportFailure(nullptr, failure);
+    return ran && laidOut;
+}
+
+std::unique_ptr<TOVXPrintProgress> TOVXView::PrintProgress() {
+    if (!progressSource_ || (ExecutionLog && ExecutionLog->IsSilent()))
+        return nullptr;
+    return progressSource_->PrintProgress(window_);
 }

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "app/DumpDeviceCaps.h"
+#include "app/RunCatching.h"
 #include "canvas/TCanvasRec.h"
 #include "canvas/gdi/TWinCanvas.h"
-#include "core/TExBase.h"
+#include "core/BusyScope.h"
 #include "core/TExecutionLog.h"
 #include "core/TraceState.h"
 #include "core/Win32ErrorText.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-// The print progress dialog of an interactive job; batch runs show none, so nothing cancels them but
-// a failing page.
-struct TPrintProgress {
-    bool cancelled = false;
-};
-TPrintProgress* currentProgress = nullptr;
+TOVXPrintProgress* currentProgress = nullptr;
 
 void ReportPageFailure(HWND owner, const char* call, int page) {
     if (!ExecutionLog)
@@ -31,28 +27,86 @@ void ReportPageFailure(HWND owner, const char* call, int page) {
     ExecutionLog->Error(owner, text);
 }
 
+// A started print job: ended by End, or aborted when the road leaves it early (a failure thrown).
+class TStartedJob {
+public:
+    TStartedJob(TKIVPrinterInfo& printerInfo, HDC dc) : printerInfo_(printerInfo), dc_(dc) {}
+    ~TStartedJob() {
+        if (dc_)
+            printerInfo_.EndPrintJob(dc_, true);
+    }
+    TStartedJob(const TStartedJob&) = delete;
+    TStartedJob& operator=(const TStartedJob&) = delete;
+
+    HDC DC() const { return dc_; }
+    bool End(bool cancelled) {
+        HDC dc = dc_;
+        dc_ = nullptr;
+        return printerInfo_.EndPrintJob(dc, cancelled);
+    }
+
+private:
+    TKIVPrinterInfo& printerInfo_;
+    HDC dc_;
+};
+
 } // namespace
 
+TOVXPrintProgressScope::TOVXPrintProgressScope(TOVXPrintProgress* progress) : previous_(currentProgress) {
+    currentProgress = progress;
+}
+
+TOVXPrintProgressScope::~TOVXPrintProgressScope() {
+    currentProgress = previous_;
+}
+
+TOVXPrintProgress* CurrentPrintProgress() {
+    return currentProgress;
+}
+
 BOOL PrintAbortProc(HDC, int) {
-    // The window's messages are dispatched by the preview's loop; without it there is nothing to pump.
-    return currentProgress && currentProgress->cancelled ? FALSE : TRUE;
+    if (!currentProgress)
+        return TRUE;
+    currentProgress->Poll();
+    return currentProgress->Cancelled() ? FALSE : TRUE;
 }
 
 bool TOVXView::PrintDocument(const char* report, const char* printerName, const TKIVPrinterSetup& setup) {
-    if (report) {
-        document_.Close();
-        document_.AddFile(report);
-    }
+    return Command(false, [&] { return PrintDocumentNow(report, printerName, setup); });
+}
+
+bool TOVXView::PrintDocumentNow(const char* report, const char* printerName, const TKIVPrinterSetup& setup) {
+    bool printed = false;
+    TStr failure;
+    const bool ran = RunCatching(
+        " while printing",
+        [&] {
+            if (report) {
+                document_.Close();
+                document_.AddFile(report);
+            }
+            printed = PrintPagesNow(printerName, setup);
+        },
+        failure);
+    if (!ran && ExecutionLog)
+        ExecutionLog->Error(window_, failure);
+    return ran && printed;
+}
+
+bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& setup) {
     TKIVPageRanges ranges;
     int pageCount = document_.Pages().Count();
     const TStr title = document_.Title();
+    // Selecting the printer may lay the document out again (the notifications of the printer information).
     HDC dc = printerInfo_.StartPrintJob(window_, pageCount, 0, ranges, PrintAbortProc, printerName,
                                         title.c_str(), setup);
     if (!dc)
         return false;
+    TStartedJob job(printerInfo_, dc);
+    const TOVXDocument::TInUse use(document_);
+    std::unique_ptr<TOVXPrintProgress> progress = PrintProgress();
+    const TOVXPrintProgressScope current(progress.get());
 
-    TPrintProgress progress;
-    currentProgress = &progress;
     SetMapMode(dc, document_.Mode() ? MM_HIMETRIC : MM_TEXT);
     if (CanvasLog) {
         *CanvasLog << "TOVXView::PrintDocument PRINTDC=\n";
@@ -70,37 +124,41 @@ bool TOVXView::PrintDocument(const char* report, const char* printerName, const 
     bool failed = list.empty();
     if (failed && ExecutionLog)
         ExecutionLog->Error(window_, "Error printing: the document has no pages to print");
-    for (size_t n = 0; n < list.size() && !failed && !progress.cancelled; ++n) {
+    bool cancelled = false;
+    for (size_t n = 0; n < list.size() && !failed; ++n) {
+        if (progress) {
+            if ((cancelled = progress->Cancelled()))
+                break;
+            progress->SetProgress(int(n) + 1, int(list.size()));
+        }
         const int index = list[n];
         TCanvasRec* page = pages.Page(index);
-        try {
-            TWinCanvas canvas(page->GetKeyTable(), page->GetAttachments(), dc, false);
-            canvas.EnableOutput(); // output is not recorded: the playing device draws
-            if (StartPage(dc) <= 0) {
-                ReportPageFailure(window_, "StartPage", index);
-                failed = true;
+        TWinCanvas canvas(page->GetKeyTable(), page->GetAttachments(), dc, false);
+        canvas.EnableOutput(); // output is not recorded: the playing device draws
+        if (StartPage(dc) <= 0) {
+            // The abort procedure answered FALSE: the job was cancelled, not failed.
+            if ((cancelled = progress && progress->Cancelled()))
                 break;
-            }
-            const int mode = GetMapMode(dc);
-            if (CanvasLog)
-                *CanvasLog << "TOVXView::PrintDocument Page " << index << std::endl;
-            page->Playback(&canvas);
-            SetMapMode(dc, mode);
-            if (EndPage(dc) <= 0) {
-                ReportPageFailure(window_, "EndPage", index);
-                failed = true;
-                break;
-            }
-        } catch (const TExBase& e) {
-            if (ExecutionLog)
-                ExecutionLog->Error(window_, e.Text());
+            ReportPageFailure(window_, "StartPage", index);
             failed = true;
+            break;
+        }
+        const int mode = GetMapMode(dc);
+        if (CanvasLog)
+            *CanvasLog << "TOVXView::PrintDocument Page " << index << std::endl;
+        page->Playback(&canvas);
+        SetMapMode(dc, mode);
+        if (EndPage(dc) <= 0) {
+            if ((cancelled = progress && progress->Cancelled()))
+                break;
+            ReportPageFailure(window_, "EndPage", index);
+            failed = true;
+            break;
         }
     }
     if (CanvasLog)
         *CanvasLog << "TOVXView::PrintDocument DONE PRINTING" << std::endl;
-    currentProgress = nullptr;
     // A failed or cancelled job is aborted: the printer gets nothing, and the run does not count as printed.
-    const bool printed = printerInfo_.EndPrintJob(dc, failed || progress.cancelled);
-    return printed && !failed && !progress.cancelled;
+    const bool printed = job.End(failed || cancelled);
+    return printed && !failed && !cancelled;
 }

@@ -30,8 +30,12 @@
 //   canvas/gdi "OLE cache factory"  SetWinOleCacheFactory (canvas/gdi/TWinOleCache.h)
 //                                                            -> AddGdiProcessState
 //                                                               (canvas/gdi/GdiProcessState.h)
+//   app       "command-line PDF setup", "usage sink", "printer DEVMODE reader"
+//                                                            -> AddAppProcessState (app/AppProcessState.h)
 //   app/ui    "toolbar images" (made once: a cache), "toolbar image variants"
 //                                                            -> AddUiProcessState (app/ui/UiProcessState.h)
+//   app view  "traced view", "current print progress"       -> AddAppViewProcessState
+//                                                               (app/AppViewProcessState.h)
 //
 // Contract:
 // - A piece has a name, a Show function (the value as text: two values are the same when their texts

@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
     view.Document().AddFile(argv[1]);
     const size_t before = HeapInUse();
     auto start = std::chrono::steady_clock::now();
-    bool laidOut = false;
-    if (!view.Document().Dispose(&messages, width, height, laidOut, view.PrinterInfo(), false, nullptr,
-                                 true)) {
+    if (view.Document().Dispose(&messages, width, height, view.PrinterInfo(), false, nullptr, true) ==
+        TOVXDisposal::Failed) {
         std::fprintf(stderr, "layout failed: %s\n", text.c_str());
         return 1;
     }

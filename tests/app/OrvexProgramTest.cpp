@@ -4,6 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tests/support/PdfChecks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -19,16 +20,6 @@ std::string Example(const char* name) {
 // Runs orvex with the arguments (already quoted), standard error folded into the output.
 TToolResult Orvex(const std::string& args) {
     return RunTool(ShellQuote(kProgram) + " " + args + " 2>&1 </dev/null");
-}
-
-int PdfPages(const std::string& pdf) {
-    TToolResult info = RunTool("pdfinfo " + ShellQuote(pdf) + " 2>/dev/null");
-    size_t at = info.output.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.output.substr(at + 6));
-}
-
-bool QpdfAccepts(const std::string& pdf) {
-    return RunTool("qpdf --check " + ShellQuote(pdf) + " >/dev/null 2>&1").status == 0;
 }
 
 class OrvexProgram : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ protected:
             out.push_back(f.c_str());
         return out;
     }
-    bool Dispose(TStr& messages, bool force, bool& laidOut, TPrintedPagesCallback* callback = nullptr) {
+    TOVXDisposal Dispose(TStr& messages, bool force,
+                         std::unique_ptr<TPrintedPagesCallback> callback = nullptr) {
         TStrStream out(&messages);
-        return doc_.Dispose(&out, 21000, 29700, laidOut, printer_, false, callback, force);
+        return doc_.Dispose(&out, 21000, 29700, printer_, false, std::move(callback), force);
     }
 
     TempFolder dir_;
@@ -95,15 +97,11 @@ TEST_F(DocumentTest, LaysOutOnceForTheSameSizeAndMode) {
     printer_.UseNativePDF(TPDFPrinterSetup());
     doc_.AddFile((kExamples + "/pages.qdf").c_str());
     TStr messages("");
-    bool laidOut = false;
-    ASSERT_TRUE(Dispose(messages, false, laidOut)) << messages.c_str();
-    EXPECT_TRUE(laidOut);
+    ASSERT_EQ(Dispose(messages, false), TOVXDisposal::LaidOut) << messages.c_str();
     EXPECT_EQ(doc_.Pages().Count(), 2);
-    ASSERT_TRUE(Dispose(messages, false, laidOut));
-    EXPECT_FALSE(laidOut);
+    ASSERT_EQ(Dispose(messages, false), TOVXDisposal::Kept);
     EXPECT_EQ(doc_.Pages().Count(), 2);
-    ASSERT_TRUE(Dispose(messages, true, laidOut));
-    EXPECT_TRUE(laidOut);
+    ASSERT_EQ(Dispose(messages, true), TOVXDisposal::LaidOut);
 }
 
 TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
@@ -113,8 +111,7 @@ TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
     doc_.AddFile("bad.qdf");
     doc_.AddFile((kExamples + "/hello.qdf").c_str());
     TStr messages("");
-    bool laidOut = false;
-    EXPECT_FALSE(Dispose(messages, true, laidOut));
+    EXPECT_EQ(Dispose(messages, true), TOVXDisposal::Failed);
     EXPECT_NE(std::string(messages.c_str()).find("EXCEPTION"), std::string::npos) << messages.c_str();
     EXPECT_EQ(doc_.Pages().Count(), 0);
     EXPECT_TRUE(doc_.Files().empty());
@@ -123,8 +120,7 @@ TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
 TEST_F(DocumentTest, WithoutAMeasuringDeviceTheLayoutFails) {
     doc_.AddFile((kExamples + "/hello.qdf").c_str());
     TStr messages("");
-    bool laidOut = false;
-    EXPECT_FALSE(Dispose(messages, true, laidOut));
+    EXPECT_EQ(Dispose(messages, true), TOVXDisposal::Failed);
     EXPECT_NE(std::string(messages.c_str()).find("no printer is selected"), std::string::npos);
 }
 
@@ -137,8 +133,7 @@ TEST_F(DocumentTest, AnAbortWritesAbortedAndClears) {
     doc_.AddFile((kExamples + "/pages.qdf").c_str());
     doc_.AddFile((kExamples + "/hello.qdf").c_str());
     TStr messages("");
-    bool laidOut = false;
-    EXPECT_FALSE(Dispose(messages, true, laidOut, new AbortAtOnce));
+    EXPECT_EQ(Dispose(messages, true, std::make_unique<AbortAtOnce>()), TOVXDisposal::Failed);
     EXPECT_EQ(messages, "ABORTED");
     EXPECT_TRUE(doc_.Files().empty());
 }
@@ -184,3 +179,30 @@ TEST(TOVXDocument, AFifoNamedAsAListFailsAtOnceWithItsMessage) {
     EXPECT_NE(second, std::string::npos) << text; // once for each road to it
     EXPECT_FALSE(fifo.Rescued());
 }
+
+namespace {
+
+// While its pages are played or it lays itself out, the document refuses whatever would free them, and
+// a refused layout keeps the document as it was.
+TEST_F(DocumentTest, InUseItRefusesToChangeAndKeepsItsPages) {
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    TStr messages("");
+    ASSERT_EQ(Dispose(messages, true), TOVXDisposal::LaidOut) << messages.c_str();
+    {
+        const TOVXDocument::TInUse playing(doc_);
+        EXPECT_TRUE(doc_.InUse());
+        EXPECT_FALSE(doc_.Close());
+        EXPECT_FALSE(doc_.Open((kExamples + "/hello.qdf").c_str()));
+        EXPECT_FALSE(doc_.AddFile((kExamples + "/hello.qdf").c_str()));
+        EXPECT_EQ(Dispose(messages, true), TOVXDisposal::Failed);
+        EXPECT_EQ(messages, "Refused: the document is being laid out or printed\n");
+    }
+    EXPECT_FALSE(doc_.InUse());
+    EXPECT_EQ(doc_.Files().size(), 1u);
+    EXPECT_EQ(doc_.Pages().Count(), 2);
+    EXPECT_TRUE(doc_.Close());
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace

@@ -17,8 +17,14 @@
 #ifdef ORVEX_TEST_STATE_GDI
 #include "canvas/gdi/GdiProcessState.h"
 #endif
+#ifdef ORVEX_TEST_STATE_APP
+#include "app/AppProcessState.h"
+#endif
 #ifdef ORVEX_TEST_STATE_UI
 #include "app/ui/UiProcessState.h"
+#endif
+#ifdef ORVEX_TEST_STATE_APP_VIEW
+#include "app/AppViewProcessState.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -37,8 +43,14 @@ int main(int argc, char** argv) {
 #ifdef ORVEX_TEST_STATE_GDI
     AddGdiProcessState(state);
 #endif
+#ifdef ORVEX_TEST_STATE_APP
+    AddAppProcessState(state);
+#endif
 #ifdef ORVEX_TEST_STATE_UI
     AddUiProcessState(state);
+#endif
+#ifdef ORVEX_TEST_STATE_APP_VIEW
+    AddAppViewProcessState(state);
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateListener(state));
     return RUN_ALL_TESTS();

@@ -1,0 +1,124 @@
+// The view's print road in-process, against a CUPS scheduler of the test's own: the progress it shows,
+// a Cancel while it prints, a failure on the way, and commands from its polls.
+#include "app/TOVXView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/TraceFiles.h"
+#include "core/BusyScope.h"
+#include "core/TraceState.h"
+#include "platform/WinUser.h"
+#include "tests/app/TScriptedProgress.h"
+#include "tests/support/CupsServerScope.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/ScopedState.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // three pages
+constexpr const char* kPrinter = "orvex-view";
+
+std::vector<std::string> boxes;
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    boxes.push_back(std::string(caption) + ": " + text);
+    return IDOK;
+}
+
+class ViewPrint : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scheduler_ = new PrivateCupsScheduler();
+        started_ = scheduler_->Start() && scheduler_->AddPrinter(kPrinter, true);
+    }
+    static void TearDownTestSuite() {
+        delete scheduler_;
+        scheduler_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(started_) << scheduler_->Error();
+        boxes.clear();
+        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+        view_ = std::make_unique<TOVXView>();
+        progress_ = new TScriptedProgress();
+        view_->SetProgressSource(std::unique_ptr<TOVXProgressSource>(progress_));
+        view_->PrepareMainWindow(); // the default printer, and the notifications that lay out for it
+        jobs_ = scheduler_->JobFiles().size();
+    }
+    void TearDown() override {
+        view_.reset();
+        server_.reset();
+    }
+    bool Print() { return view_->PrintDocument(kLedger.c_str(), kPrinter, TKIVPrinterSetup()); }
+
+    static PrivateCupsScheduler* scheduler_;
+    static bool started_;
+    TempFolder dir_;
+    ScopedCurrentDir cwd_{dir_.Path()};
+    ScopedExecutionLog log_;
+    ScopedMessageBoxHandler boxes_{RecordBox};
+    std::unique_ptr<CupsServerScope> server_;
+    std::unique_ptr<TOVXView> view_;
+    TScriptedProgress* progress_ = nullptr;
+    size_t jobs_ = 0;
+};
+
+PrivateCupsScheduler* ViewPrint::scheduler_ = nullptr;
+bool ViewPrint::started_ = false;
+
+TEST_F(ViewPrint, EveryPageIsShownAndTheJobLands) {
+    ASSERT_TRUE(Print()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+    EXPECT_GE(progress_->polls, 3); // the job's abort procedure handled the messages between pages
+    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(PdfPages(scheduler_->JobFiles().back()), 3);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+}
+
+TEST_F(ViewPrint, ACancelWhilePrintingAbortsTheJob) {
+    progress_->cancelAfter = 2; // Cancel pressed while the second page prints
+    EXPECT_FALSE(Print());
+    EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3"}));
+    EXPECT_TRUE(boxes.empty()) << boxes[0]; // a cancel is no error
+    // A job that was aborted is never handed to the scheduler; a later one still lands.
+    progress_->cancelAfter = 0;
+    ASSERT_TRUE(Print());
+    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
+}
+
+TEST_F(ViewPrint, AFailureWhilePrintingIsReportedAndAbortsTheJob) {
+    progress_->throwAt = 2;
+    EXPECT_FALSE(Print());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: EXCEPTION: progress failed"}));
+    EXPECT_EQ(CurrentPrintProgress(), nullptr);
+    EXPECT_FALSE(IsBusy());
+    EXPECT_FALSE(view_->Document().InUse());
+}
+
+TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
+    std::vector<std::string> seen;
+    progress_->onPoll = [&] {
+        if (progress_->shown.size() != 2 || !seen.empty())
+            return; // once, during the second page
+        seen.push_back(std::string("print ") + (Print() ? "ran" : "refused"));
+        seen.push_back(std::string("close ") + (view_->Document().Close() ? "ran" : "refused"));
+        RunWhenIdle(
+            [&] { seen.push_back("deferred after " + std::to_string(progress_->shown.size()) + " pages"); });
+        ToggleCanvasLog();
+        seen.push_back(std::string("canvas trace ") + (CanvasLog ? "on" : "off"));
+    };
+    ASSERT_TRUE(Print());
+    const bool traced = CanvasLog != nullptr;
+    ToggleCanvasLog();
+    EXPECT_EQ(seen, (std::vector<std::string>{"print refused", "close refused", "canvas trace off",
+                                              "deferred after 3 pages"}));
+    EXPECT_TRUE(traced);
+    EXPECT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+}
+
+} // namespace
