@@ -66,6 +66,8 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
     pageTop_ = TraceHPDF_Page_GetHeight(page_);
     pageHeight_ = static_cast<int>(pageTop_);
+    savedStates_ = 0;
+    unsavedStates_ = 0;
 }
 
 bool TPDFOrvexCanvas::AcceptsTextHints() {
@@ -325,12 +327,23 @@ void TPDFOrvexCanvas::InternalRectangleFill(const TRect& rect, double fillType) 
 
 void TPDFOrvexCanvas::InternalPushState() {
     TCanvasTrace("InternalPushState").End();
-    TraceHPDF_Page_GSave(page_);
+    if (savedStates_ < MaxSavedStates) {
+        TraceHPDF_Page_GSave(page_);
+        ++savedStates_;
+    } else {
+        ++unsavedStates_;
+    }
 }
 
 void TPDFOrvexCanvas::InternalPopState() {
     TCanvasTrace("InternalPopState").End();
+    if (unsavedStates_ > 0) {
+        --unsavedStates_;
+        return;
+    }
     TraceHPDF_Page_GRestore(page_);
+    if (savedStates_ > 0)
+        --savedStates_;
 }
 
 // ---- images and OLE objects -------------------------------------------------------------------------

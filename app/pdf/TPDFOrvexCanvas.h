@@ -14,6 +14,9 @@
 //   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
 // - Fills are always solid in the text colour; recorded text hints are never replayed
 //   (AcceptsTextHints is false).
+// - Each canvas state pushed saves the page's graphics state (q), up to MaxSavedStates open at once;
+//   states pushed deeper save none, which loses nothing: every drawing operation sets the colours, line
+//   width and font it draws with, and a text's clip keeps a graphics state of its own.
 // - A text measured (not drawn) is kept by the document's font cache (TPDFTextLayouts); written again in
 //   the same format and width it is measured or drawn from that layout: the same libharu calls and
 //   hints as laying it out again, without the layout. Turned texts and texts written while PdfLog is
@@ -103,6 +106,12 @@ private:
     HDC screenDC_ = nullptr;
     TR2DTTextCache* rtfTexts_ = nullptr;
     TFontCache* gdiFonts_ = nullptr;
+
+    // libharu (like PDF readers) keeps at most HPDF_LIMIT_MAX_GSTATE graphics states on a page, the page's
+    // own first; one more is left for a text's clip or an image, which save one of their own.
+    static constexpr int MaxSavedStates = HPDF_LIMIT_MAX_GSTATE - 2;
+    int savedStates_ = 0;   // graphics states saved by InternalPushState and not yet restored
+    int unsavedStates_ = 0; // canvas states pushed on top of those without a graphics state of their own
 
     TStr face_;
     int style_ = 0;      // fst... bits

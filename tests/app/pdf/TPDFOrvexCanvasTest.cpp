@@ -145,3 +145,56 @@ TEST_F(PdfPage, ShapesLandInTheSavedFile) {
     ASSERT_FALSE(pixel.empty());
     EXPECT_EQ(static_cast<unsigned char>(pixel.back()), 0); // black inside the square
 }
+
+namespace {
+
+size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Canvas states nested deeper than the 28 graphics states libharu (and PDF readers) allow: every level
+// draws, a clipped text and an image at the deepest one too, and the page's saves and restores stay paired
+// and within the limit.
+TEST_F(PdfPage, StatesNestedBeyondTheGraphicsStateLimitAllDraw) {
+    const std::string image = folder.File("blue.png");
+    ASSERT_EQ(RunTool("convert -size 8x8 xc:blue " + ShellQuote(image)).status, 0);
+    constexpr int depth = 40;
+    for (int level = 1; level <= depth; ++level) {
+        canvas.PushState();
+        canvas.SetColor(level * 6, 0, 0);
+        const std::string text = "level" + std::to_string(level);
+        canvas.WriteText(TRect(1000 + (level % 2) * 8000, level * 600, 9000, level * 600 + 500), text.c_str(),
+                         cnsOneLine, nullptr);
+    }
+    canvas.WriteText(TRect(1000, 26000, 9000, 26500), "clipped", cnsClip, nullptr);
+    canvas.PaintBitmap(image.c_str(), TRect(12000, 26000, 13000, 27000));
+    for (int level = depth; level >= 1; --level)
+        canvas.PopState();
+    canvas.WriteText(TRect(1000, 28000, 9000, 28500), "after", cnsOneLine, nullptr);
+    printer.Finish(&messages, false);
+    ASSERT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0) << messages.str();
+    const std::string words = RunTool("pdftotext -raw " + ShellQuote(file) + " -").output;
+    for (int level = 1; level <= depth; ++level)
+        EXPECT_NE(words.find("level" + std::to_string(level) + "\n"), std::string::npos) << level;
+    EXPECT_NE(words.find("clipped"), std::string::npos);
+    EXPECT_NE(words.find("after"), std::string::npos);
+    EXPECT_NE(RunTool("pdfimages -list " + ShellQuote(file)).output.find("image"), std::string::npos);
+    // Uncompressed content: one operator a line. Saves and restores pair up, never more than 27 open.
+    const std::string content = ReadWholeFile(file);
+    int open = 0, deepest = 0;
+    for (size_t at = 0; (at = content.find_first_of("qQ", at)) != std::string::npos; ++at)
+        if (at > 0 && content[at - 1] == '\n' && at + 1 < content.size() && content[at + 1] == '\n') {
+            open += content[at] == 'q' ? 1 : -1;
+            deepest = std::max(deepest, open);
+            EXPECT_GE(open, 0);
+        }
+    EXPECT_EQ(open, 0);
+    EXPECT_LE(deepest, 27);
+    EXPECT_GE(deepest, 26);
+    EXPECT_EQ(CountOf(content, "\nq\n"), CountOf(content, "\nQ\n"));
+}
