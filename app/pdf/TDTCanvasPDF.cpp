@@ -81,7 +81,7 @@ void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
     const char text[2] = {static_cast<char>(c < 256 ? c : UnicodeToCp1252(c)), '\0'};
     const double k = PDFPointsPerHimetric;
     const HPDF_REAL px = static_cast<HPDF_REAL>((x + offsetX_) * k);
-    const HPDF_REAL py = static_cast<HPDF_REAL>(owner_->PageTop() - (y + offsetY_) * k);
+    const HPDF_REAL py = static_cast<HPDF_REAL>(owner_->PageHeightPoints() - (y + offsetY_) * k);
     HPDF_Page page = owner_->Page();
     // libharu turns the position into a move relative to the text matrix, dividing by its first entry
     // in single precision: on a turned line (the cosine of 90 degrees here is 3.27e-7, not 0) the glyph
@@ -125,7 +125,7 @@ void TDTCanvasPDF::EndRun(TDTLine* line) {
     if (segments_.empty())
         return;
     const double k = PDFPointsPerHimetric;
-    const double h = owner_->PageTop();
+    const double h = owner_->PageHeightPoints();
     TraceHPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(std::max(0.25, line->height * 0.05 * k)));
     TraceHPDF_Page_SetRGBStroke(page, color_[0], color_[1], color_[2]);
     for (const TSegment& s : segments_) {

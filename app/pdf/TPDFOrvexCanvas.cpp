@@ -64,8 +64,7 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     rtfTexts_ = &printer.RtfTexts();
     gdiFonts_ = &printer.GdiFonts();
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
-    pageTop_ = TraceHPDF_Page_GetHeight(page_);
-    pageHeight_ = static_cast<int>(pageTop_);
+    pageHeight_ = static_cast<int>(TraceHPDF_Page_GetHeight(page_));
     savedStates_ = 0;
     unsavedStates_ = 0;
 }
@@ -96,7 +95,7 @@ HPDF_REAL TPDFOrvexCanvas::X(int32_t x) const {
 }
 
 HPDF_REAL TPDFOrvexCanvas::Y(int32_t y) const {
-    return static_cast<HPDF_REAL>(pageTop_ - PlainCoord(y) * PDFPointsPerHimetric);
+    return static_cast<HPDF_REAL>(pageHeight_ - PlainCoord(y) * PDFPointsPerHimetric);
 }
 
 void TPDFOrvexCanvas::RectanglePath(const TRect& rect) {

@@ -7,8 +7,8 @@
 //   printer, which must outlive the canvas; the canvas draws only on the page it was bound to.
 // - Coordinates arrive in hundredths of a millimetre, y downwards, in page coordinates (TCanvasActive
 //   applies the origins). A length L becomes L x k points and a y becomes H - y x k, with
-//   k = PDFPointsPerHimetric and H the page height in points as libharu gives it (not truncated to whole
-//   points, so that nothing lands up to a point below where the layout put it). An undefined
+//   k = PDFPointsPerHimetric and H the page height in whole points, libharu's height truncated (841 on
+//   A4, whose page is 841.89 high; the barcode canvas flips against the exact height). An undefined
 //   coordinate reads as -12345 and never stops an operation.
 // - Every device operation first writes its "PDFCANVAS ..." line to PdfLog (when open); libharu is
 //   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
@@ -56,8 +56,6 @@ public:
     HPDF_Page Page() const { return page_; }
     int PageWidthPoints() const { return pageWidth_; }
     int PageHeightPoints() const { return pageHeight_; }
-    // The page height as libharu gives it, which y coordinates are flipped against.
-    double PageTop() const { return pageTop_; }
     TPDFEmbeddedFont* Fonts() const { return fonts_; }
 
 protected:
@@ -102,7 +100,6 @@ private:
     const TPDFPrinterSetup* setup_ = nullptr;
     int pageWidth_ = 0;  // points, truncated
     int pageHeight_ = 0; // points, truncated
-    double pageTop_ = 0; // points, not truncated
     HDC screenDC_ = nullptr;
     TR2DTTextCache* rtfTexts_ = nullptr;
     TFontCache* gdiFonts_ = nullptr;

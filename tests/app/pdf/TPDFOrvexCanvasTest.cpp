@@ -60,15 +60,15 @@ TEST(TPDFOrvexCanvasTrace, SmallPageMatchesGoldenTrace) {
                   "PDFCANVAS InternalLine (Rect=[{(1000,2000),(11000,2000)}])\n"
                   "INVOKED HPDF_Page_SetLineWidth (page=[P3], line_width=[0.25]) => [0]\n"
                   "INVOKED HPDF_Page_SetRGBStroke (page=[P3], r=[1], g=[0], b=[0]) => [0]\n"
-                  "INVOKED HPDF_Page_MoveTo (page=[P3], x=[28.3465], y=[538.583]) => [0]\n"
-                  "INVOKED HPDF_Page_LineTo (page=[P3], x=[311.811], y=[538.583]) => [0]\n"
+                  "INVOKED HPDF_Page_MoveTo (page=[P3], x=[28.3465], y=[538.307]) => [0]\n"
+                  "INVOKED HPDF_Page_LineTo (page=[P3], x=[311.811], y=[538.307]) => [0]\n"
                   "INVOKED HPDF_Page_Stroke (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalPushState ()\n"
                   "INVOKED HPDF_Page_GSave (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalSetColor (Red=[0], Green=[0], Blue=[300])\n"
                   "PDFCANVAS InternalRectangleFill (Rect=[{(1000,3000),(6000,5000)}], FillType=[1])\n"
                   "INVOKED HPDF_Page_SetRGBFill (page=[P3], r=[0], g=[0], b=[1]) => [0]\n"
-                  "INVOKED HPDF_Page_Rectangle (page=[P3], x=[28.3465], y=[510.237], width=[141.732], "
+                  "INVOKED HPDF_Page_Rectangle (page=[P3], x=[28.3465], y=[509.961], width=[141.732], "
                   "height=[-56.6929]) => [0]\n"
                   "INVOKED HPDF_Page_Fill (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalPopState ()\n"
@@ -80,10 +80,17 @@ TEST(TPDFOrvexCanvasTrace, SmallPageMatchesGoldenTrace) {
     EXPECT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
 }
 
+// A4 is 841.89 points high; y is flipped against the height in whole points.
 TEST_F(PdfPage, BindingTakesTheTruncatedPageSize) {
     EXPECT_EQ(canvas.Page(), printer.Page());
     EXPECT_EQ(canvas.PageWidthPoints(), 595);
     EXPECT_EQ(canvas.PageHeightPoints(), 841);
+    TPdfTraceCapture trace;
+    canvas.Line(0, 0, 0, 10000);
+    const std::string text = trace.Text();
+    EXPECT_NE(text.find("], x=[0], y=[841]) => [0]\nINVOKED HPDF_Page_LineTo"), std::string::npos) << text;
+    EXPECT_NE(text.find("], x=[0], y=[557.535]) => [0]\nINVOKED HPDF_Page_Stroke"), std::string::npos)
+        << text; // 841 - 10000 k
 }
 
 TEST_F(PdfPage, FontStateFollowsSetFontAndReset) {
@@ -127,9 +134,9 @@ TEST_F(PdfPage, UndefinedCoordinatesReadAsMinus12345) {
     TPdfTraceCapture trace;
     canvas.Line(BadValue, 0, 0, BadValue);
     const std::string text = trace.Text();
-    // -12345 x k = -349.937; the y: 841.89 + 349.937 = 1191.83.
-    EXPECT_NE(text.find("x=[-349.937], y=[841.89]"), std::string::npos) << text;
-    EXPECT_NE(text.find("x=[0], y=[1191.83]"), std::string::npos) << text;
+    // -12345 x k = -349.937; the y: 841 + 349.937 = 1190.94.
+    EXPECT_NE(text.find("x=[-349.937], y=[841]"), std::string::npos) << text;
+    EXPECT_NE(text.find("x=[0], y=[1190.94]"), std::string::npos) << text;
 }
 
 TEST_F(PdfPage, ShapesLandInTheSavedFile) {

@@ -53,8 +53,10 @@ TEST_F(PdfText, WordsLandWhereTheLayoutPutThem) {
     EXPECT_NEAR(words[3].xMin, 2000 * k, 1.0);
     // Glyphs hang from the cell's top at the layout's y: poppler's box starts a fixed share of the size
     // below it (the font's internal leading), 0.146 of the size: 1.75 points at 423, twice that at 846.
-    EXPECT_NEAR(words[0].yMin - 3000 * k, 1.75, 0.5);
-    EXPECT_NEAR(words[3].yMin - 8000 * k, 3.5, 0.5);
+    // The canvas flips y against A4's height in whole points, 841 of 841.89: a y lands 0.89 lower.
+    const double flip = 841.89 - 841;
+    EXPECT_NEAR(words[0].yMin - 3000 * k - flip, 1.75, 0.5);
+    EXPECT_NEAR(words[3].yMin - 8000 * k - flip, 3.5, 0.5);
     // The last word ends where the layout's width ends.
     EXPECT_NEAR(words[2].xMax, used.p2.x * k, 1.0);
     const std::string fonts = RunTool("pdffonts " + ShellQuote(file)).output;
