@@ -476,9 +476,13 @@ DWORD GetObjectType(HGDIOBJ object);
 // written, or the size needed when buffer is null; 0 on failure.
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 
-// Drawing (platform/WinGdiDraw.cpp). Rectangle and Polygon outline with the pen and fill with the brush.
+// Drawing (platform/WinGdiDraw.cpp). Rectangle, RoundRect and Polygon outline with the pen and fill with
+// the brush.
 BOOL LineTo(HDC dc, int x, int y);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// A rectangle whose corners are quarters of an ellipse of width x height (logical units; at most the
+// rectangle's own size). 0 for either gives square corners.
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 

@@ -1,6 +1,7 @@
-// Lines and filled shapes: LineTo, Rectangle, Polygon, FillRect.
+// Lines and filled shapes: LineTo, Rectangle, RoundRect, Polygon, FillRect.
 #include "platform/WinGdi.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <vector>
@@ -22,6 +23,31 @@ void OnePixelLine(cairo_t* cr, POINT a, POINT b) {
     cairo_move_to(cr, a.x + 0.5 - ux, a.y + 0.5 - uy);
     cairo_line_to(cr, b.x + 0.5 - ux, b.y + 0.5 - uy);
     cairo_stroke(cr);
+}
+
+// A closed rectangle path with elliptical corners of radii rx, ry (square corners when either is 0).
+void RoundedPath(cairo_t* cr, double x, double y, double width, double height, double rx, double ry) {
+    rx = std::min(rx, width / 2);
+    ry = std::min(ry, height / 2);
+    if (rx <= 0 || ry <= 0) {
+        cairo_rectangle(cr, x, y, width, height);
+        return;
+    }
+    struct Corner {
+        double cx, cy, from;
+    } const corners[] = {{x + width - rx, y + ry, -M_PI / 2},
+                         {x + width - rx, y + height - ry, 0},
+                         {x + rx, y + height - ry, M_PI / 2},
+                         {x + rx, y + ry, M_PI}};
+    cairo_new_sub_path(cr);
+    for (const Corner& c : corners) {
+        cairo_save(cr);
+        cairo_translate(cr, c.cx, c.cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, c.from, c.from + M_PI / 2);
+        cairo_restore(cr);
+    }
+    cairo_close_path(cr);
 }
 
 } // namespace
@@ -72,6 +98,38 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         // The outline runs through the centres of the border pixels; an inside-frame pen stays within.
         double inset = style->style == PS_INSIDEFRAME ? pen / 2.0 : 0.5;
         cairo_rectangle(cr, r.left + inset, r.top + inset, width - 2 * inset, height - 2 * inset);
+        cairo_stroke(cr);
+    }
+    return TRUE;
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    auto context = CheckedDC(dc);
+    if (!context)
+        return FALSE;
+    RECT r = context->ToDeviceRect(left, top, right, bottom);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0)
+        return TRUE;
+    POINT origin = context->ToDevice({0, 0}), extent = context->ToDevice({ellipseWidth, ellipseHeight});
+    double rx = std::abs(extent.x - origin.x) / 2.0, ry = std::abs(extent.y - origin.y) / 2.0;
+    GdiDrawing drawing(*context);
+    cairo_t* cr = drawing.cr();
+    if (!cr)
+        return TRUE;
+    int pen = PenDeviceWidth(*context);
+    // As Rectangle: without a pen the fill is one pixel smaller to the right and below.
+    int fillWidth = pen ? width : width - 1, fillHeight = pen ? height : height - 1;
+    if (fillWidth > 0 && fillHeight > 0 &&
+        SetBrushSource(cr, context->State(), context->State().brush.object.get())) {
+        RoundedPath(cr, r.left, r.top, fillWidth, fillHeight, rx, ry);
+        cairo_fill(cr);
+    }
+    if (SetPenSource(cr, *context)) {
+        auto* style = static_cast<const GdiPen*>(context->State().pen.object.get());
+        double inset = style->style == PS_INSIDEFRAME ? pen / 2.0 : 0.5;
+        RoundedPath(cr, r.left + inset, r.top + inset, width - 2 * inset, height - 2 * inset,
+                    std::max(rx - inset, 0.0), std::max(ry - inset, 0.0));
         cairo_stroke(cr);
     }
     return TRUE;

@@ -55,6 +55,42 @@ TEST(Rectangle, BorderWithThePenAndInsideWithTheBrush) {
     DeleteObject(brush);
 }
 
+TEST(RoundRect, CornersAreCutAndTheRestIsARectangle) {
+    MemoryCanvas canvas(24, 16);
+    HPEN pen = CreatePen(PS_INSIDEFRAME, 1, Red);
+    HBRUSH brush = CreateSolidBrush(Blue);
+    HGDIOBJ oldPen = SelectObject(canvas.dc(), pen);
+    HGDIOBJ oldBrush = SelectObject(canvas.dc(), brush);
+    ASSERT_TRUE(RoundRect(canvas.dc(), 2, 2, 22, 14, 10, 10));
+    // The corner pixels stay white; the middle of every side is the pen's; the inside the brush's.
+    for (POINT p : {POINT{2, 2}, POINT{21, 2}, POINT{2, 13}, POINT{21, 13}, POINT{2, 3}, POINT{3, 2}})
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), White) << p.x << "," << p.y;
+    for (POINT p : {POINT{12, 2}, POINT{12, 13}, POINT{2, 8}, POINT{21, 8}})
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), Red) << p.x << "," << p.y;
+    EXPECT_EQ(canvas.Pixel(12, 8), Blue);
+    EXPECT_EQ(canvas.Pixel(5, 5), Blue);
+    for (POINT p : {POINT{1, 8}, POINT{22, 8}, POINT{12, 1}, POINT{12, 14}})
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), White) << p.x << "," << p.y;
+    // Without a corner ellipse it draws what Rectangle draws.
+    MemoryCanvas square(6, 5), plain(6, 5);
+    for (MemoryCanvas* c : {&square, &plain}) {
+        SelectObject(c->dc(), pen);
+        SelectObject(c->dc(), brush);
+    }
+    RoundRect(square.dc(), 1, 1, 5, 4, 0, 0);
+    Rectangle(plain.dc(), 1, 1, 5, 4);
+    EXPECT_EQ(Picture(square, 6, 5, Red), Picture(plain, 6, 5, Red));
+    for (MemoryCanvas* c : {&square, &plain}) {
+        SelectObject(c->dc(), oldPen);
+        SelectObject(c->dc(), oldBrush);
+    }
+    SelectObject(canvas.dc(), oldPen);
+    SelectObject(canvas.dc(), oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    EXPECT_FALSE(RoundRect(nullptr, 0, 0, 1, 1, 1, 1));
+}
+
 TEST(Rectangle, EachHatchDrawsItsPatternOnTheBackground) {
     struct Case {
         int hatch;
