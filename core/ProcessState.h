@@ -32,7 +32,7 @@
 //                                                               (canvas/gdi/GdiProcessState.h)
 //   app       "command-line PDF setup", "usage sink", "printer DEVMODE reader"
 //                                                            -> AddAppProcessState (app/AppProcessState.h)
-//   app/ui    "toolbar images" (made once: a cache), "toolbar image variants"
+//   app/ui    "toolbar images" (made once: a cache), "toolbar image variants", "string cache"
 //                                                            -> AddUiProcessState (app/ui/UiProcessState.h)
 //   app view  "traced view", "current print progress"       -> AddAppViewProcessState
 //                                                               (app/AppViewProcessState.h)

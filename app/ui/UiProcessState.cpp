@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ui/TKIVBitmapped.h"
+#include "app/ui/TKIVStrings.h"
 #include "app/ui/ToolbarImages.h"
 #include "core/ProcessState.h"
 
@@ -20,6 +21,21 @@ void AddUiProcessState(TProcessState& state) {
             return TProcessState::RestoreFn([built] {
                 if (!built)
                     TKIVBitmapped::FreeAll();
+            });
+        });
+    state.Add(
+        "string cache",
+        [] {
+            return std::to_string(TKIVStrings::CachedCount()) + " texts, module " +
+                   TProcessState::ShowAddress(TKIVStrings::Module());
+        },
+        [] {
+            bool empty = TKIVStrings::CachedCount() == 0;
+            HINSTANCE module = TKIVStrings::Module();
+            return TProcessState::RestoreFn([empty, module] {
+                if (empty)
+                    TKIVStrings::Clear();
+                TKIVStrings::SetModule(module);
             });
         });
 }

@@ -6,6 +6,8 @@
 //   settles from "none" to "made".
 // - "toolbar image variants": the DIB sections of every image (TKIVBitmapped::Initialize), "built" or
 //   "freed"; restored by TKIVBitmapped::FreeAll when they were freed.
+// - "string cache": the texts TKIVStrings holds and its module; restored by TKIVStrings::Clear (and the
+//   module set again) when it was empty.
 #pragma once
 
 class TProcessState;
