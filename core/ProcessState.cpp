@@ -9,6 +9,7 @@
 
 #include "core/BusyScope.h"
 #include "core/TExecutionLog.h"
+#include "core/TemporaryFiles.h"
 #include "core/TraceState.h"
 #include "platform/MenuTable.h"
 #include "platform/RegistryProvider.h"
@@ -132,6 +133,16 @@ void AddCoreProcessState(TProcessState& state) {
             const ResourceTable* saved = RegisteredResources();
             return TProcessState::RestoreFn([saved] { RegisterResources(saved); });
         });
+    // Temporary files of the run (core/TemporaryFiles.h): every one is unlisted by whoever made it.
+    state.Add(
+        "temporary files",
+        [] {
+            std::string shown;
+            for (const std::string& path : ListedTemporaryFiles())
+                shown += path + ";";
+            return shown;
+        },
+        nullptr);
     state.Add("current directory", CurrentDirectory, [] {
         std::string saved = CurrentDirectory();
         return TProcessState::RestoreFn([saved] {

@@ -18,6 +18,8 @@
 //             "canvas trace printer dumper"                 (core/TraceState.h)
 //             "busy scopes"              open scopes and waiting work, checked only (core/BusyScope.h)
 //             "execution log"            ExecutionLog and its silence (core/TExecutionLog.h)
+//             "temporary files"          the run's listed temporary files (core/TemporaryFiles.h),
+//                                        checked only: none may stay listed after a test
 //                                        -> AddCoreProcessState, below (platform's pieces too: platform
 //                                           sits below core and keeps no list of its own)
 //   qdl       "abort hook", "call depth", "system tables"    -> AddQdlProcessState (qdl/QdlProcessState.h)

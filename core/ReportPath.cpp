@@ -31,15 +31,25 @@ std::string FindCaseless(const std::string& folder, const std::string& want) {
     return best;
 }
 
+// The name with every '\\' turned into '/'.
+std::string ForwardSlashes(const char* name) {
+    std::string path(name ? name : "");
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 } // namespace
+
+std::string OutputPath(const char* name) {
+    return ForwardSlashes(name);
+}
 
 TStr ResolveReportPath(const char* name) {
     if (!name)
         return TStr();
-    std::string path(name);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    const std::string path = ForwardSlashes(name);
     if (path.empty() || Exists(path))
         return TStr(path.c_str());
 

@@ -1,45 +1,21 @@
 // The tree script: TNode::WriteTree and TNode::WriteSubtree.
 //
-// The script is built in memory, written to a temporary file beside the target and renamed over it only
-// when every byte is on disk, so a failed write never leaves a truncated script under the target's name.
+// The script is built in memory and saved whole or not at all (core/TAtomicFile.h), so a failed write
+// never leaves a truncated script under the target's name.
 // Numbers are printed in the C locale.
 #include "qdl/TNode.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/ClassicLocale.h"
+#include "core/TAtomicFile.h"
 #include "core/TExBase.h"
 #include "core/indentstream.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TNodeClass.h"
 #include "qdl/TPort.h"
 #include "qdl/TVarBase.h"
-
-namespace {
-
-// Writes all of text to fd; false (errno set) on a failed or short write.
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 void TNode::WriteSubtree(std::ostream& out) {
     TNodeClass* cls = Class();
@@ -82,26 +58,11 @@ void TNode::WriteTree(const char* path, const char* a, const char* b) {
     script << "BACK\n";
 
     const std::string target = path ? path : "";
-    std::string tmp = target + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        throw TExFileError("opening tree name", nullptr);
-    // mkstemp creates 0600; the script gets the mode a plain create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const bool written = WriteAll(fd, script.str());
-    int err = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        err = errno;
-    if (!written || !closed) {
-        std::remove(tmp.c_str());
+    const std::string text = script.str();
+    TAtomicFile file;
+    if (int err = file.Open(target))
+        throw TExFileError(err, "opening tree name", nullptr);
+    file.Write(text.data(), text.size());
+    if (int err = file.Commit())
         throw TExFileError(err, "writing tree", target.c_str());
-    }
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        std::remove(tmp.c_str());
-        throw TExFileError(err, "writing tree", target.c_str());
-    }
 }

@@ -106,10 +106,32 @@ void TraceHPDF_ResetError(HPDF_Doc pdf) {
     TTraceLine("HPDF_ResetError").Arg("pdf", pdf).End();
 }
 
-HPDF_STATUS TraceHPDF_SaveToFile(HPDF_Doc pdf, const char* file_name) {
-    const HPDF_STATUS status = HPDF_SaveToFile(pdf, file_name);
+HPDF_STATUS TraceHPDF_SaveToStream(HPDF_Doc pdf) {
+    const HPDF_STATUS status = HPDF_SaveToStream(pdf);
     ThrowPDFErrorOnFailure(ErrorOf(pdf), status);
-    TTraceLine("HPDF_SaveToFile").Arg("pdf", pdf).Arg("file_name", file_name).Result(status);
+    TTraceLine("HPDF_SaveToStream").Arg("pdf", pdf).Result(status);
+    return status;
+}
+
+HPDF_UINT32 TraceHPDF_GetStreamSize(HPDF_Doc pdf) {
+    const HPDF_UINT32 size = HPDF_GetStreamSize(pdf);
+    ThrowPendingPDFError(ErrorOf(pdf));
+    TTraceLine("HPDF_GetStreamSize").Arg("pdf", pdf).Result(size);
+    return size;
+}
+
+HPDF_STATUS TraceHPDF_ResetStream(HPDF_Doc pdf) {
+    const HPDF_STATUS status = HPDF_ResetStream(pdf);
+    ThrowPDFErrorOnFailure(ErrorOf(pdf), status);
+    TTraceLine("HPDF_ResetStream").Arg("pdf", pdf).Result(status);
+    return status;
+}
+
+HPDF_STATUS TraceHPDF_ReadFromStream(HPDF_Doc pdf, HPDF_BYTE* buf, HPDF_UINT32* size) {
+    const HPDF_UINT32 asked = size ? *size : 0;
+    const HPDF_STATUS status = HPDF_ReadFromStream(pdf, buf, size);
+    ThrowPDFErrorOnFailure(ErrorOf(pdf), status);
+    TTraceLine("HPDF_ReadFromStream").Arg("pdf", pdf).Arg("size", asked).Result(status);
     return status;
 }
 

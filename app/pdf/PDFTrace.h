@@ -20,7 +20,11 @@ class TAttachmentList;
 HPDF_Doc TraceHPDF_New(HPDF_Error_Handler user_error_fn, void* user_data);
 void TraceHPDF_Free(HPDF_Doc pdf);
 void TraceHPDF_ResetError(HPDF_Doc pdf);
-HPDF_STATUS TraceHPDF_SaveToFile(HPDF_Doc pdf, const char* file_name);
+HPDF_STATUS TraceHPDF_SaveToStream(HPDF_Doc pdf);
+HPDF_UINT32 TraceHPDF_GetStreamSize(HPDF_Doc pdf);
+HPDF_STATUS TraceHPDF_ResetStream(HPDF_Doc pdf);
+// Traced with the buffer's size before the call; *size is then the count read.
+HPDF_STATUS TraceHPDF_ReadFromStream(HPDF_Doc pdf, HPDF_BYTE* buf, HPDF_UINT32* size);
 HPDF_Page TraceHPDF_AddPage(HPDF_Doc pdf);
 HPDF_Font TraceHPDF_GetFont(HPDF_Doc pdf, const char* font_name, const char* encoding_name);
 const char* TraceHPDF_LoadTTFontFromFile(HPDF_Doc pdf, const char* file_name, HPDF_BOOL embedding);

@@ -1,36 +1,29 @@
 #include "app/pdf/TPDFPrinter.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/pdf/PDFErrorHandler.h"
 #include "app/pdf/PDFTrace.h"
 #include "app/pdf/TPDFException.h"
 #include "canvas/text/TR2DTTextWin32.h"
 #include "core/ReportPath.h"
+#include "core/TAtomicFile.h"
 #include "core/TStrStream.h"
 #include "platform/WinUser.h"
 
 namespace {
 
-[[noreturn]] void ThrowWriteError(const TStr& target, int error) {
-    TStr message;
-    message.Stream() << "PDF ERROR - Cannot write PDF file '" << target.c_str()
-                     << "': " << std::strerror(error);
-    throw TPDFException(message);
-}
+// The document is read out of libharu's memory stream in pieces of this size.
+constexpr HPDF_UINT32 SaveChunk = 1 << 20;
 
-// Permissions a file created normally would get: mkstemp makes its files private.
-mode_t CreationMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+[[noreturn]] void ThrowWriteError(const std::string& target, int error) {
+    TStr message;
+    message.Stream() << "PDF ERROR - Cannot write PDF file '" << target << "': " << std::strerror(error);
+    throw TPDFException(message);
 }
 
 } // namespace
@@ -114,24 +107,29 @@ void TPDFPrinter::Finish(std::ostream* messages, bool cancelled) {
 }
 
 void TPDFPrinter::SaveThroughTemporary() {
-    const TStr target = ResolveReportPath(fileName_.c_str());
-    std::string temporary = std::string(target.c_str()) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        ThrowWriteError(target, errno);
-    fchmod(fd, CreationMode());
-    close(fd);
-    try {
-        TraceHPDF_SaveToFile(document_, temporary.c_str());
-    } catch (...) {
-        std::remove(temporary.c_str());
-        throw;
+    // The output name is the user's: only its separators are read the report's way, so an existing file
+    // whose name differs in case is never taken for it.
+    const std::string target = OutputPath(fileName_.c_str());
+    TAtomicFile file;
+    if (const int err = file.Open(target))
+        ThrowWriteError(target, err);
+    // libharu writes the document into its memory stream; the file is written here, every write, the
+    // sync and the close checked, so that a full disk cannot pass for a saved file.
+    TraceHPDF_SaveToStream(document_);
+    HPDF_UINT32 left = TraceHPDF_GetStreamSize(document_);
+    TraceHPDF_ResetStream(document_);
+    std::vector<HPDF_BYTE> chunk(std::min(left, SaveChunk));
+    while (left > 0) {
+        HPDF_UINT32 size = std::min(left, SaveChunk);
+        TraceHPDF_ReadFromStream(document_, chunk.data(), &size);
+        if (size == 0)
+            throw TPDFException("PDF ERROR - The document stream ended early");
+        if (const int err = file.Write(chunk.data(), size))
+            ThrowWriteError(target, err);
+        left -= size;
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        ThrowWriteError(target, error);
-    }
+    if (const int err = file.Commit())
+        ThrowWriteError(target, err);
 }
 
 void TPDFPrinter::Print(std::ostream& out) const {

@@ -6,10 +6,12 @@
 //   printer of native-PDF layout is created with an empty name and one page and finished cancelled.
 // - Create refuses a setup whose custom size no PDF page can have and throws TPDFException; so do libharu
 //   failures anywhere (through the trace layer). The destructor frees a document still held, unsaved.
-// - Finish saves unless cancelled, under a temporary name in the target's folder that is renamed to the
-//   target only when libharu has written the whole file: a failed save leaves no file under the target
-//   name (and an existing file there untouched) and throws TPDFException. The document is freed in every
-//   case. A cancelled PDF run still calls Finish with cancelled false, so the pages played are saved.
+// - Finish saves unless cancelled, whole or not at all (core/TAtomicFile.h): the target name is taken as
+//   given (separators aside: no case-insensitive match), a link is written through to its file and a
+//   device is written in place; a failed save, a full disk included, leaves no file under the target
+//   name (and an existing file there untouched) and throws TPDFException, and only a saved file is
+//   reported as generated. The document is freed in every case. A cancelled PDF run still calls Finish
+//   with cancelled false, so the pages played are saved.
 // - The screen device context is taken at construction and released at destruction; the RTF texts are
 //   read once per printer, measured with GDI formats on it.
 #pragma once

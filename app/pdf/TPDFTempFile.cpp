@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/TemporaryFiles.h"
 #include "core/TemporaryFolder.h"
 
 TPDFTempFile::TPDFTempFile(const char* suffix) {
@@ -15,9 +16,11 @@ TPDFTempFile::TPDFTempFile(const char* suffix) {
         return;
     close(fd);
     path_ = pattern;
+    ticket_ = ListTemporaryFile(path_);
 }
 
 TPDFTempFile::~TPDFTempFile() {
     if (!path_.empty())
         std::remove(path_.c_str());
+    UnlistTemporaryFile(ticket_);
 }

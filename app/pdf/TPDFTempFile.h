@@ -2,7 +2,9 @@
 //
 // Contract: the constructor creates a new empty file with mkstemps in $TMPDIR (then TEMP, TMP, /tmp),
 // named ORVEXPDF<pid>-XXXXXX<suffix>; the destructor removes it, whatever happened in between, so no
-// path leaves it behind. Path() is empty when the file could not be created (the caller reports it).
+// path leaves it behind; while it exists it is listed with the run's temporary files, which a run stopped
+// by a signal removes (core/TemporaryFiles.h). Path() is empty when the file could not be created (the
+// caller reports it).
 #pragma once
 
 #include <string>
@@ -18,4 +20,5 @@ public:
 
 private:
     std::string path_;
+    int ticket_ = -1;
 };

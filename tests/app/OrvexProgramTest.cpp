@@ -87,6 +87,22 @@ TEST_F(OrvexProgram, FailuresGiveTheirMessageExitOneAndNoPdf) {
     }
 }
 
+// A full disk, stood in for by a file-size limit of 1 KiB for the run: the save fails with its reason
+// (the limit's signal does not end the run), exit 1, and the old output and the folder are as they were.
+TEST_F(OrvexProgram, AFullDiskFailsTheRunAndKeepsTheOldPdf) {
+    dir_.Write("out.pdf", "old output");
+    TToolResult run =
+        RunTool("ulimit -f 1 && " + ShellQuote(kProgram) + " /pdf " + ShellQuote(Example("ledger")) + " " +
+                ShellQuote(dir_.File("out.pdf")) + " 2>&1 </dev/null");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Cannot write PDF file '" + dir_.File("out.pdf") + "': File too large"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("NOT CREATED"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadWholeFile(dir_.File("out.pdf")), "old output");
+    EXPECT_EQ(RunTool("ls " + ShellQuote(dir_.Path())).output, "out.pdf\n");
+}
+
 // A report whose page asks for more on every placement and is never done: the layout stalls.
 const char* const kNeverDone = R"(class Page
   method PrePrintNode

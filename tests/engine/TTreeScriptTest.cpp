@@ -114,18 +114,31 @@ TEST(TreeScript, AnUnwritablePathGivesItsErrorAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(report.Folder() + "/missing"));
 }
 
-TEST(TreeScript, AScriptThatCannotTakeItsNameIsAWriteErrorAndLeavesNoFile) {
+TEST(TreeScript, AFolderAsTheTargetIsRefusedAndLeavesNoFile) {
     EnsureSystemTables();
     TTestReport report("class Empty\nend\nnode Empty\nend\n");
-    // The target is a folder that is not empty: the script is written but cannot be renamed over it.
+    // A folder cannot take the script's name: refused before anything is written.
     const std::string dir = report.Folder() + "/target-is-a-folder";
     std::filesystem::create_directory(dir);
     { std::ofstream(dir + "/keep") << "x"; }
     std::string text;
     EXPECT_TRUE(Threw([&] { report.Root().WriteTree(dir.c_str(), "a", "b"); }, &text));
-    EXPECT_NE(text.find("WHEN: writing tree FILE: [" + dir + "]"), std::string::npos) << text;
+    EXPECT_NE(text.find("FILE ERROR: 21 "), std::string::npos) << text; // EISDIR
+    EXPECT_NE(text.find("WHEN: opening tree name"), std::string::npos) << text;
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(report.Folder()))
         files += e.path().filename().string().rfind("target-is-a-folder.", 0) == 0;
-    EXPECT_EQ(files, 0); // the temporary file is gone
+    EXPECT_EQ(files, 0); // no temporary file was left
+    EXPECT_TRUE(std::filesystem::exists(dir + "/keep"));
+}
+
+TEST(TreeScript, ALinkIsWrittenThroughAndStaysALink) {
+    EnsureSystemTables();
+    TTestReport report("class Empty\nend\nnode Empty\nend\n");
+    const std::string real = report.Folder() + "/real.txt", link = report.Folder() + "/tree.txt";
+    { std::ofstream(real) << "old\n"; }
+    std::filesystem::create_symlink("real.txt", link);
+    report.Root().WriteTree(link.c_str(), "a", "b");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real), "START a b\nSELECT\nBACK\n");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "app/pdf/TPDFPrinter.h"
@@ -39,10 +40,11 @@ TEST(TPDFOrvexCanvasTrace, SmallPageMatchesGoldenTrace) {
         printer.Finish(nullptr, false);
     }
     std::string text = NormalizePointers(trace.Text());
-    // The temporary name is random; everything else is fixed.
-    const std::string temp = file + ".";
-    for (size_t at = text.find(temp); at != std::string::npos; at = text.find(temp, at + 1))
-        text.replace(at + temp.size(), 6, "XXXXXX");
+    // The document's size in bytes is libharu's; everything else is fixed.
+    text =
+        std::regex_replace(text, std::regex("(HPDF_GetStreamSize \\(pdf=\\[P2\\]\\) => \\[)[0-9]+"), "$1N");
+    text = std::regex_replace(
+        text, std::regex("(HPDF_ReadFromStream .pdf=.P2., size=\\[)[0-9]+(\\]\\) => \\[0\\]\\n)"), "$1N$2");
     const std::string small = file;
     EXPECT_EQ(text,
               "INVOKED HPDF_New (user_error_fn=[P1], user_data=[0]) => [P2]\n"
@@ -73,9 +75,10 @@ TEST(TPDFOrvexCanvasTrace, SmallPageMatchesGoldenTrace) {
                   "INVOKED HPDF_Page_Fill (page=[P3]) => [0]\n"
                   "PDFCANVAS InternalPopState ()\n"
                   "INVOKED HPDF_Page_GRestore (page=[P3]) => [0]\n"
-                  "INVOKED HPDF_SaveToFile (pdf=[P2], file_name=[" +
-                  small +
-                  ".XXXXXX]) => [0]\n"
+                  "INVOKED HPDF_SaveToStream (pdf=[P2]) => [0]\n"
+                  "INVOKED HPDF_GetStreamSize (pdf=[P2]) => [N]\n"
+                  "INVOKED HPDF_ResetStream (pdf=[P2]) => [0]\n"
+                  "INVOKED HPDF_ReadFromStream (pdf=[P2], size=[N]) => [0]\n"
                   "INVOKED HPDF_Free (pdf=[P2])\n");
     EXPECT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
 }

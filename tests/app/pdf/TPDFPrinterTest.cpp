@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "app/pdf/PDFTrace.h"
 #include "tests/app/pdf/PdfTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -113,20 +116,95 @@ TEST(TPDFPrinter, UnwritableTargetGivesAnErrorAndNoFile) {
     EXPECT_FALSE(FileExists(file));
 }
 
-TEST(TPDFPrinter, FailedSaveKeepsAnExistingTargetAndLeavesNoTemporary) {
+TEST(TPDFPrinter, AFolderAsTheTargetIsRefusedAndLeavesNoTemporary) {
     TempFolder folder;
-    // The target is a folder: the rename onto it fails after libharu has written the temporary.
     const std::string target = folder.File("out.pdf");
     ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
     TPDFPrinter printer;
     printer.Create(target.c_str(), TPDFPrinterSetup());
     printer.AddPage();
-    EXPECT_NE(PdfErrorOf([&] { printer.Finish(nullptr, false); }), "(no exception)");
+    EXPECT_EQ(PdfErrorOf([&] { printer.Finish(nullptr, false); }),
+              "PDF ERROR - Cannot write PDF file '" + target + "': Is a directory");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+// A one-page document (well under any write buffer) onto a full disk, stood in for by the file-size
+// limit: the save fails with its reason, nothing is reported as generated, and the old output stays.
+TEST(TPDFPrinter, AFullDiskFailsTheSaveAndKeepsTheOldOutput) {
+    TempFolder folder;
+    const std::string file = folder.File("out.pdf");
+    folder.Write("out.pdf", "old output");
+    TPDFPrinter printer;
+    printer.Create(file.c_str(), TPDFPrinterSetup());
+    printer.AddPage();
+    std::ostringstream messages;
+    std::string error;
+    {
+        ScopedFileSizeLimit full(100);
+        if (!full.Ok())
+            GTEST_SKIP() << "no file-size limit here";
+        error = PdfErrorOf([&] { printer.Finish(&messages, false); });
+    }
+    EXPECT_EQ(error, "PDF ERROR - Cannot write PDF file '" + file + "': File too large");
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(printer.Document(), nullptr);
+    EXPECT_EQ(ReadWholeFile(file), "old output");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+// The output name is the user's own: OUT.pdf is another file than out.pdf (the case-insensitive match
+// is for names a report reads), and a link is written through to its file and stays a link.
+TEST(TPDFPrinter, TheOutputIsTheNamedFileThroughLinks) {
+    TempFolder folder;
+    folder.Write("OUT.pdf", "another file");
+    folder.Write("real.pdf", "old output");
+    ASSERT_EQ(symlink("real.pdf", folder.File("link.pdf").c_str()), 0);
+    for (const char* name : {"out.pdf", "link.pdf"}) {
+        TPDFPrinter printer;
+        printer.Create(folder.File(name).c_str(), TPDFPrinterSetup());
+        printer.AddPage();
+        std::ostringstream messages;
+        printer.Finish(&messages, false);
+        EXPECT_EQ(messages.str(), "Generated PDF file '" + folder.File(name) + "'\n");
+    }
+    EXPECT_EQ(ReadWholeFile(folder.File("OUT.pdf")), "another file");
+    EXPECT_EQ(RunTool("qpdf --check '" + folder.File("out.pdf") + "'").status, 0);
+    struct stat st;
+    ASSERT_EQ(lstat(folder.File("link.pdf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(RunTool("qpdf --check '" + folder.File("real.pdf") + "'").status, 0);
+}
+
+// A device cannot be replaced by a file: it is written in place (a null device of the test's own for
+// root, so that a fault cannot replace the machine's; a link to /dev/null for others).
+TEST(TPDFPrinter, ADeviceIsWrittenInPlace) {
+    TempFolder folder;
+    const std::string device = folder.File("null");
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "no device node of our own, and /dev/null is not to be risked";
+        ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+    }
+    TPDFPrinter printer;
+    printer.Create(device.c_str(), TPDFPrinterSetup());
+    printer.AddPage();
+    std::ostringstream messages;
+    EXPECT_EQ(PdfErrorOf([&] { printer.Finish(&messages, false); }), "(no exception)");
+    EXPECT_EQ(messages.str(), "Generated PDF file '" + device + "'\n");
+    struct stat st;
+    ASSERT_EQ(stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(TPDFPrinter, TraceFormNamesDocumentPageSetupAndFile) {
