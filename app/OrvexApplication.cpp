@@ -18,13 +18,6 @@
 
 namespace {
 
-void LogLine(const char* text) {
-    if (!ExecutionLog)
-        return;
-    if (std::ostream* log = ExecutionLog->GetStream())
-        *log << text << std::endl;
-}
-
 // A batch run's messages: the error log keeps them, the user sees them unless the run is silent.
 void ReportMessages(const TStr& text, bool failed) {
     if (text.Length() == 0)

@@ -135,11 +135,6 @@ int32_t ClampToInt32(double x) {
     return static_cast<int32_t>(std::trunc(x));
 }
 
-void WriteLogLine(const char* text) {
-    if (ExecutionLog)
-        ExecutionLog->Write(text);
-}
-
 void UsageToStderr(const TStr& message) {
     TStr text(message);
     text += UsageText();
@@ -286,11 +281,11 @@ bool TOVXCommandLine::ParseArguments(const std::vector<TStr>& args) {
             break;
         case Opt::Prn2Pdf:
             if (value) {
-                WriteLogLine("Start /prn2pdf");
+                LogLine("Start /prn2pdf");
                 DEVMODEA devmode{};
                 const bool read = devmodeReader && devmodeReader(value, &devmode);
                 PdfSetup.ReadFromPrinter(value, read ? &devmode : nullptr);
-                WriteLogLine("End /prn2pdf");
+                LogLine("End /prn2pdf");
             }
             break;
         case Opt::Portrait:

@@ -29,13 +29,6 @@ private:
 
 namespace {
 
-void LogLine(const char* text) {
-    if (!ExecutionLog)
-        return;
-    if (std::ostream* log = ExecutionLog->GetStream())
-        *log << text << std::endl;
-}
-
 void ReportFailure(HWND owner, const TStr& failure) {
     if (ExecutionLog)
         ExecutionLog->Error(owner, failure);

@@ -1,11 +1,17 @@
 #include "canvas/TCanvasActive.h"
 
 #include "core/TKeyTable.h"
+#include "core/TTraceBuilder.h"
 #include "core/TraceState.h"
 
 #include <ostream>
 
 namespace {
+
+// One line of the canvas trace (CanvasLog), in its spaced form: "Name Key=value ...".
+TTraceBuilder CanvasTrace(const char* name) {
+    return TTraceBuilder(CanvasLog, TTraceBuilder::Form::Spaced, "", name);
+}
 
 const char* TextOrEmpty(const char* text) {
     return text ? text : "";
@@ -105,18 +111,19 @@ void TCanvasActive::MergeExtent(const TRect& pageRect) {
 
 TRect TCanvasActive::WriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) {
     text = TextOrEmpty(text);
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteText Rect=" << rect << " Str=[" << text << "] Constraints=" << constraints
-             << " Origin=" << Top().origin << std::endl;
+    CanvasTrace("WriteText")
+        .Arg("Rect", rect)
+        .Text("Str", text)
+        .Arg("Constraints", constraints)
+        .Arg("Origin", Top().origin)
+        .End();
     TRect result;
     if (*text == '\0') {
-        if (std::ostream* log = CanvasLog)
-            *log << "WriteText returns " << result << std::endl;
+        CanvasTrace("WriteText returns").Result(result);
         return result;
     }
     TRect page = ToPage(rect);
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteText Adjusted Rect=" << page << std::endl;
+    CanvasTrace("WriteText Adjusted").Arg("Rect", page).End();
     if (constraints & cnsCursorX)
         page.p1.x = Top().cursor.x;
     if (constraints & cnsCursorY)
@@ -128,13 +135,10 @@ TRect TCanvasActive::WriteText(const TRect& rect, const char* text, int constrai
     // The cursor moves whatever the pen: a measuring run must leave it where the drawing run will.
     Top().cursor = (constraints & cnsOneLine) ? TVector(used.p2.x, used.p1.y) : TVector(used.p1.x, used.p2.y);
 
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteText InternalWriteText returned r=" << used << std::endl;
+    CanvasTrace("WriteText InternalWriteText returned").Arg("r", used).End();
     result = ResultFromPage(used);
-    if (std::ostream* log = CanvasLog) {
-        *log << "WriteText Unadjusted Rect=" << result << std::endl;
-        *log << "WriteText returns " << result << std::endl;
-    }
+    CanvasTrace("WriteText Unadjusted").Arg("Rect", result).End();
+    CanvasTrace("WriteText returns").Result(result);
     return result;
 }
 
@@ -154,16 +158,18 @@ TRect TCanvasActive::WriteRTF(const TRect& rect, const char* file, int constrain
     int ownLast = -1;
     if (!lastCharId)
         lastCharId = &ownLast;
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteRTF Rect=" << rect << " Str=[" << file << "] Constraints=" << constraints
-             << " StartCharId=" << startCharId << std::endl;
+    CanvasTrace("WriteRTF")
+        .Arg("Rect", rect)
+        .Text("Str", file)
+        .Arg("Constraints", constraints)
+        .Arg("StartCharId", startCharId)
+        .End();
     *lastCharId = -1;
     TRect used = InternalWriteRTF(ToPage(rect), file, constraints, startCharId, lastCharId);
     if (Top().penDown == 1)
         MergeExtent(used);
     TRect result = ResultFromPage(used);
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteRTF returns " << result << " LastCharId=" << *lastCharId << std::endl;
+    CanvasTrace("WriteRTF returns").Value(result).Arg("LastCharId", *lastCharId).End();
     return result;
 }
 
@@ -171,25 +177,30 @@ TRect TCanvasActive::WriteBarCode(const TVector& position, int codeType, const c
                                   int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
                                   int fontHeight) {
     text = TextOrEmpty(text);
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteBarCode  Position=" << position << " CodeType=" << codeType << " String=[" << text
-             << "] Options=" << options << " ModuleWidth=" << moduleWidth << " Ratio=" << ratio
-             << " BarHeight=" << barHeight << " InterSpace=" << interSpace << " Rotation=" << rotation
-             << " FontHeight=" << fontHeight << std::endl;
+    CanvasTrace("WriteBarCode ") // the line has two blanks after the name
+        .Arg("Position", position)
+        .Arg("CodeType", codeType)
+        .Text("String", text)
+        .Arg("Options", options)
+        .Arg("ModuleWidth", moduleWidth)
+        .Arg("Ratio", ratio)
+        .Arg("BarHeight", barHeight)
+        .Arg("InterSpace", interSpace)
+        .Arg("Rotation", rotation)
+        .Arg("FontHeight", fontHeight)
+        .End();
     TVector page = position + Top().origin;
     TRect used = InternalWriteBarCode(page, codeType, text, options, moduleWidth, ratio, barHeight,
                                       interSpace, rotation, fontHeight);
     if (Top().penDown == 1)
         MergeExtent(used);
     TRect result = ResultFromPage(used);
-    if (std::ostream* log = CanvasLog)
-        *log << "WriteBarCode returns " << result << std::endl;
+    CanvasTrace("WriteBarCode returns").Result(result);
     return result;
 }
 
 int TCanvasActive::NewLine() {
-    if (std::ostream* log = CanvasLog)
-        *log << "NewLine" << std::endl;
+    CanvasTrace("NewLine").End();
     int32_t y = WrapAdd(PlainCoord(Top().cursor.y), LineHeight());
     TCanvasState& s = Top(); // LineHeight belongs to the device: read the top state after it
     s.cursor = TVector(s.origin.x, y);
@@ -200,8 +211,7 @@ int TCanvasActive::NewLine() {
 
 void TCanvasActive::Line(int fromX, int fromY, int toX, int toY) {
     TRect fromTo(fromX, fromY, toX, toY); // as given, not normalised
-    if (std::ostream* log = CanvasLog)
-        *log << "Line Rect=" << fromTo << std::endl;
+    CanvasTrace("Line").Arg("Rect", fromTo).End();
     TRect page = ToPage(fromTo);
     if (Top().penDown != 1)
         return;
@@ -211,8 +221,7 @@ void TCanvasActive::Line(int fromX, int fromY, int toX, int toY) {
 }
 
 void TCanvasActive::Rectangle(const TRect& rect) {
-    if (std::ostream* log = CanvasLog)
-        *log << "Rectangle Rect=" << rect << std::endl;
+    CanvasTrace("Rectangle").Arg("Rect", rect).End();
     const TVector& a = rect.p1;
     const TVector& b = rect.p2;
     Line(a.x, a.y, b.x, a.y); // top
@@ -232,8 +241,7 @@ void TCanvasActive::RectangleFill(const TRect& rect, double fillType) {
 
 void TCanvasActive::PaintBitmap(const char* file, const TRect& rect) {
     file = TextOrEmpty(file);
-    if (std::ostream* log = CanvasLog)
-        *log << "PaintBitmap FileName=" << file << " Rect=" << rect << std::endl;
+    CanvasTrace("PaintBitmap").Arg("FileName", file).Arg("Rect", rect).End();
     TRect page = ToPage(rect);
     if (Top().penDown != 1)
         return;
@@ -245,9 +253,13 @@ void TCanvasActive::PaintBitmap(const char* file, const TRect& rect) {
 void TCanvasActive::PaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
                              double scaleY) {
     file = TextOrEmpty(file);
-    if (std::ostream* log = CanvasLog)
-        *log << "PaintOLE FileName=" << file << " Rect=" << rect << " Origin=" << origin
-             << " ScalingX=" << scaleX << " ScalingY" << scaleY << std::endl;
+    CanvasTrace("PaintOLE")
+        .Arg("FileName", file)
+        .Arg("Rect", rect)
+        .Arg("Origin", origin)
+        .Arg("ScalingX", scaleX)
+        .Label(" ScalingY", scaleY) // the line has no "=" there
+        .End();
     TRect page = ToPage(rect);
     if (Top().penDown != 1)
         return;
@@ -329,8 +341,7 @@ void TCanvasActive::PushState() {
 // stay paired with ours.
 void TCanvasActive::PopState() {
     if (states_.Depth() <= 1) {
-        if (std::ostream* log = CanvasLog)
-            *log << "PopState refused: only the bottom state is left" << std::endl;
+        CanvasTrace("PopState refused: only the bottom state is left").End();
         return;
     }
     states_.PopAndDelete(); // the popped extent is dropped, not merged below
@@ -347,29 +358,29 @@ void TCanvasActive::DisableOutput() {
 // ---- font and colours -----------------------------------------------------------------------------------
 
 void TCanvasActive::SetFont(int style, const char* face, int size, int escapement) {
-    if (std::ostream* log = CanvasLog)
-        *log << "SetFont Style=" << style << " FaceName=" << (face ? face : "NULL") << " Size=" << size
-             << " Escapement=" << escapement << std::endl;
+    CanvasTrace("SetFont")
+        .Arg("Style", style)
+        .Arg("FaceName", face ? face : "NULL")
+        .Arg("Size", size)
+        .Arg("Escapement", escapement)
+        .End();
     InternalSetFont(style, face, size, escapement);
     if (style & fstEmbed)
         FontsToEmbed.Insert(FontEmbedKey(face));
 }
 
 void TCanvasActive::SetColor(int red, int green, int blue) {
-    if (std::ostream* log = CanvasLog)
-        *log << "SetColor Red=" << red << " Green=" << green << " Blue=" << blue << std::endl;
+    CanvasTrace("SetColor").Arg("Red", red).Arg("Green", green).Arg("Blue", blue).End();
     InternalSetColor(red, green, blue);
 }
 
 void TCanvasActive::SetBgColor(int red, int green, int blue) {
-    if (std::ostream* log = CanvasLog)
-        *log << "SetBgColor Red=" << red << " Green=" << green << " Blue=" << blue << std::endl;
+    CanvasTrace("SetBgColor").Arg("Red", red).Arg("Green", green).Arg("Blue", blue).End();
     InternalSetBgColor(red, green, blue);
 }
 
 void TCanvasActive::SetBgColorActive(bool active) {
-    if (std::ostream* log = CanvasLog)
-        *log << "SetBgColorActive Active=" << (active ? 1 : 0) << std::endl;
+    CanvasTrace("SetBgColorActive").Arg("Active", active ? 1 : 0).End();
     InternalSetBgColorActive(active);
 }
 

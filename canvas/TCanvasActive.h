@@ -92,29 +92,12 @@ public:
     int StateDepth() const { return states_.Depth(); }
 
 protected:
-    // Device operations, in slot order after Reset; every rectangle and point is in page coordinates.
-    virtual TRect InternalWriteText(const TRect& rect, const char* text, int constraints,
-                                    TTextHints* hints) = 0;
-    virtual void InternalWriteTextHints(const TTextHints* hints) = 0;
-    virtual void InternalLine(const TRect& fromTo) = 0; // p1 = from, p2 = to
-    virtual void InternalRectangleFill(const TRect& rect, double fillType) = 0;
-    virtual void InternalPushState() = 0; // save font, colours, background mode
-    virtual void InternalPopState() = 0;  // restore what the matching InternalPushState saved
-    virtual TRect InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
-                                   int* lastCharId) = 0;
-    virtual TRect InternalWriteBarCode(const TVector& position, int codeType, const char* text, int options,
-                                       int moduleWidth, double ratio, int barHeight, int interSpace,
-                                       int rotation, int fontHeight) = 0;
-    virtual void InternalPaintBitmap(const char* file, const TRect& rect) = 0;
-    virtual void InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
-                                  double scaleY) = 0;
-    virtual TVector InternalGetOLESize(const char* file) = 0;
-    virtual TVector InternalGetBitmapSize(const char* file) = 0;
-    virtual void InternalSetFont(int style, const char* face, int size, int escapement) = 0;
-    virtual void InternalSetColor(int red, int green, int blue) = 0;
-    virtual void InternalSetBgColor(int red, int green, int blue) = 0;
-    virtual void InternalSetBgColorActive(bool active) = 0;
-    virtual void InternalGetFont(int& style, TStr& face, int& size) = 0;
+    // Device operations, in slot order after Reset (canvas/CanvasDeviceOps.def); every rectangle and point
+    // is in page coordinates. A device overrides them all the same way:
+    //   #define CANVAS_DEVICE_OP(result, name, parameters) result name parameters override;
+    //   #include "canvas/CanvasDeviceOps.def"
+#define CANVAS_DEVICE_OP(result, name, parameters) virtual result name parameters = 0;
+#include "canvas/CanvasDeviceOps.def"
 
     // The barcode library's DrawBarCode (canvas/barcode/DrawBarCode.h), which the devices'
     // InternalWriteBarCode call, writes its error texts through InternalWriteText. Declared here only:
@@ -124,7 +107,9 @@ protected:
                              int interSpace, int rotation, int fontHeight);
 
 private:
-    TCanvasState& Top() const { return *states_.Top(); }
+    TCanvasState& Top() const {
+        return *states_.Top();
+    }
     TRect ToPage(const TRect& r) const;
     TRect ResultFromPage(const TRect& r) const;
     void MergeExtent(const TRect& pageRect);

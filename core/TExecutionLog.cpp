@@ -118,3 +118,8 @@ TStr TExecutionLog::FormatStamp(const SYSTEMTIME& t) {
                   unsigned(t.wDay), unsigned(t.wHour), unsigned(t.wMinute), unsigned(t.wSecond));
     return TStr(stamp);
 }
+
+void LogLine(const char* text) {
+    if (ExecutionLog)
+        ExecutionLog->Write(text);
+}

@@ -75,3 +75,10 @@ private:
 };
 
 extern TExecutionLog* ExecutionLog;
+
+// One diagnostic line in the error log of the run (ExecutionLog->Write): nothing while there is no
+// execution log or no error-log file.
+void LogLine(const char* text);
+inline void LogLine(const TStr& text) {
+    LogLine(text.c_str());
+}

@@ -41,6 +41,14 @@ struct TPDFPrinterSetup;
 
 class TPDFOrvexCanvas : public TCanvasActive {
 public:
+    // The state of a canvas after Reset, and what stands in for what a report leaves out.
+    static constexpr const char* DefaultFace = "Helvetica";
+    static constexpr int DefaultFontSize = 423;     // hundredths of a millimetre (12 points)
+    static constexpr int UnsizedFontSize = 500;     // a SetFont without a size above 0
+    static constexpr float LineWidth = 0.25f;       // points: every line drawn
+    static constexpr float MissingImageGrey = 0.8f; // the box drawn where an image cannot be had
+    static constexpr int DefaultOleDpi = 150;       // OLE pictures rendered without a PDF setup
+
     TPDFOrvexCanvas(TKeyTable* keys, TAttachmentList* attachments, std::ostream* messages);
     ~TPDFOrvexCanvas() override;
 
@@ -49,8 +57,8 @@ public:
 
     bool AcceptsTextHints() override;
     int LineHeight() override;
-    // Face "Helvetica", style 0, size 423, escapement 0, background inactive, both colours black; the
-    // canvas state stack is left to TCanvasActive.
+    // Face DefaultFace, style 0, size DefaultFontSize, escapement 0, background inactive, both colours
+    // black; the canvas state stack is left to TCanvasActive.
     void Reset() override;
 
     HPDF_Page Page() const { return page_; }
@@ -59,27 +67,8 @@ public:
     TPDFEmbeddedFont* Fonts() const { return fonts_; }
 
 protected:
-    TRect InternalWriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
-    void InternalWriteTextHints(const TTextHints* hints) override;
-    void InternalLine(const TRect& fromTo) override;
-    void InternalRectangleFill(const TRect& rect, double fillType) override;
-    void InternalPushState() override;
-    void InternalPopState() override;
-    TRect InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
-                           int* lastCharId) override;
-    TRect InternalWriteBarCode(const TVector& position, int codeType, const char* text, int options,
-                               int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
-                               int fontHeight) override;
-    void InternalPaintBitmap(const char* file, const TRect& rect) override;
-    void InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
-                          double scaleY) override;
-    TVector InternalGetOLESize(const char* file) override;
-    TVector InternalGetBitmapSize(const char* file) override;
-    void InternalSetFont(int style, const char* face, int size, int escapement) override;
-    void InternalSetColor(int red, int green, int blue) override;
-    void InternalSetBgColor(int red, int green, int blue) override;
-    void InternalSetBgColorActive(bool active) override;
-    void InternalGetFont(int& style, TStr& face, int& size) override;
+#define CANVAS_DEVICE_OP(result, name, parameters) result name parameters override;
+#include "canvas/CanvasDeviceOps.def"
 
 private:
     // Canvas x and y to PDF user space.
@@ -111,9 +100,9 @@ private:
     int unsavedStates_ = 0; // canvas states pushed on top of those without a graphics state of their own
 
     TStr face_;
-    int style_ = 0;      // fst... bits
-    int size_ = 423;     // hundredths of a millimetre
-    int escapement_ = 0; // tenths of a degree
+    int style_ = 0;              // fst... bits
+    int size_ = DefaultFontSize; // hundredths of a millimetre
+    int escapement_ = 0;         // tenths of a degree
     float textColor_[3] = {0, 0, 0};
     float bgColor_[3] = {0, 0, 0};
     bool bgActive_ = false;

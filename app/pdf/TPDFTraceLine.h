@@ -1,4 +1,5 @@
-// TPDFTraceLine: one line of the PDF trace (PdfLog), "<head><name> (" items ")" and an ending.
+// TPDFTraceLine: one line of the PDF trace (PdfLog), "<head><name> (" items ")" and an ending: the Listed
+// form of the trace-line builder (core/TTraceBuilder.h).
 //
 // Contract:
 // - Built after the operation it describes has succeeded; every method does nothing while PdfLog is
@@ -9,52 +10,15 @@
 // - End closes with ")", Result with ") => [" value "]"; both end the line and flush.
 #pragma once
 
-#include <ostream>
-#include <type_traits>
-
+#include "core/TTraceBuilder.h"
 #include "core/TraceState.h"
 
-class TPDFTraceLine {
+class TPDFTraceLine : public TTraceBuilder {
 public:
-    TPDFTraceLine(const char* head, const char* name) : log_(PdfLog) {
-        if (log_)
-            *log_ << head << name << " (";
-    }
-    TPDFTraceLine(const TPDFTraceLine&) = delete;
-    TPDFTraceLine& operator=(const TPDFTraceLine&) = delete;
+    TPDFTraceLine(const char* head, const char* name) : TTraceBuilder(PdfLog, Form::Listed, head, name) {}
 
     template <class T> TPDFTraceLine& Arg(const char* name, const T& value) {
-        if (log_) {
-            if (count_++ > 0)
-                *log_ << ", ";
-            *log_ << name << "=[";
-            Put(value);
-            *log_ << "]";
-        }
+        TTraceBuilder::Arg(name, value);
         return *this;
     }
-    template <class T> void Result(const T& value) {
-        if (log_) {
-            *log_ << ") => [";
-            Put(value);
-            *log_ << "]" << std::endl;
-        }
-    }
-    void End() {
-        if (log_)
-            *log_ << ")" << std::endl;
-    }
-
-private:
-    template <class T> void Put(const T& value) {
-        if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
-            *log_ << (value ? value : "");
-        else if constexpr (std::is_pointer_v<T>)
-            *log_ << static_cast<const void*>(value);
-        else
-            *log_ << value;
-    }
-
-    std::ostream* log_;
-    int count_ = 0;
 };

@@ -9,8 +9,7 @@
 #include "core/TStr.h"
 
 inline void PrintLog(const TStr& line) {
-    if (ExecutionLog)
-        ExecutionLog->Write(line.c_str());
+    LogLine(line);
 }
 
 inline void PrintError(HWND owner, const TStr& text) {

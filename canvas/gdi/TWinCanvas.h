@@ -53,27 +53,8 @@ public:
     TVector FromLogical(POINT p) const;
 
 protected:
-    TRect InternalWriteText(const TRect& rect, const char* text, int constraints, TTextHints* hints) override;
-    void InternalWriteTextHints(const TTextHints* hints) override;
-    void InternalLine(const TRect& fromTo) override;
-    void InternalRectangleFill(const TRect& rect, double fillType) override;
-    void InternalPushState() override;
-    void InternalPopState() override;
-    TRect InternalWriteRTF(const TRect& rect, const char* file, int constraints, int startCharId,
-                           int* lastCharId) override;
-    TRect InternalWriteBarCode(const TVector& position, int codeType, const char* text, int options,
-                               int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
-                               int fontHeight) override;
-    void InternalPaintBitmap(const char* file, const TRect& rect) override;
-    void InternalPaintOLE(const char* file, const TRect& rect, const TVector& origin, double scaleX,
-                          double scaleY) override;
-    TVector InternalGetOLESize(const char* file) override;
-    TVector InternalGetBitmapSize(const char* file) override;
-    void InternalSetFont(int style, const char* face, int size, int escapement) override;
-    void InternalSetColor(int red, int green, int blue) override;
-    void InternalSetBgColor(int red, int green, int blue) override;
-    void InternalSetBgColorActive(bool active) override;
-    void InternalGetFont(int& style, TStr& face, int& size) override;
+#define CANVAS_DEVICE_OP(result, name, parameters) result name parameters override;
+#include "canvas/CanvasDeviceOps.def"
 
 private:
     struct SavedColours {
