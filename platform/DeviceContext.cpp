@@ -5,6 +5,7 @@
 
 #include "platform/GdiBitmap.h"
 #include "platform/GdiStockObjects.h"
+#include "platform/Himetric.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -77,17 +78,18 @@ bool DeviceContext::HoldsBitmap(const GdiBitmap* bitmap) const {
 }
 
 double DeviceContext::ScaleX() const {
-    return state_.mapMode == MM_HIMETRIC ? DeviceCaps(LOGPIXELSX) / 2540.0 : 1.0;
+    return state_.mapMode == MM_HIMETRIC ? DeviceCaps(LOGPIXELSX) / double(HimetricPerInch) : 1.0;
 }
 
 double DeviceContext::ScaleY() const {
-    return state_.mapMode == MM_HIMETRIC ? -DeviceCaps(LOGPIXELSY) / 2540.0 : 1.0;
+    return state_.mapMode == MM_HIMETRIC ? -DeviceCaps(LOGPIXELSY) / double(HimetricPerInch) : 1.0;
 }
 
 POINT DeviceContext::ToDevice(POINT p) const {
     if (state_.mapMode != MM_HIMETRIC)
         return p;
-    return {MulDivRound(p.x, DeviceCaps(LOGPIXELSX), 2540), MulDivRound(p.y, -DeviceCaps(LOGPIXELSY), 2540)};
+    return {MulDivRound(p.x, DeviceCaps(LOGPIXELSX), HimetricPerInch),
+            MulDivRound(p.y, -DeviceCaps(LOGPIXELSY), HimetricPerInch)};
 }
 
 POINT DeviceContext::ToLogical(POINT p) const {
@@ -96,7 +98,7 @@ POINT DeviceContext::ToLogical(POINT p) const {
     int dpiX = DeviceCaps(LOGPIXELSX), dpiY = DeviceCaps(LOGPIXELSY);
     if (dpiX <= 0 || dpiY <= 0)
         return {0, 0};
-    return {MulDivRound(p.x, 2540, dpiX), MulDivRound(p.y, 2540, -dpiY)};
+    return {MulDivRound(p.x, HimetricPerInch, dpiX), MulDivRound(p.y, HimetricPerInch, -dpiY)};
 }
 
 RECT DeviceContext::ToDeviceRect(int left, int top, int right, int bottom) const {

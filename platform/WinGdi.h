@@ -356,6 +356,7 @@ struct BITMAP {
 // Font weights, character sets, precisions and families.
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_MEDIUM = 500;
 constexpr LONG FW_BOLD = 700;
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;

@@ -19,6 +19,7 @@
 #include "core/ReportPath.h"
 #include "core/TAttachmentList.h"
 #include "core/TStrStream.h"
+#include "platform/Himetric.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ HPDF_Image TPDFImageCache::GetOLEImage(const char* fileName, int width, int heig
 HPDF_Image TPDFImageCache::RenderOle(const TOleObject& object, int dpi, TStr& reason) {
     int extentX = -1, extentY = -1;
     object.GetExtent(extentX, extentY);
-    const double w = std::trunc(dpi * double(extentX) / 2540.0 + 0.5);
-    const double h = std::trunc(dpi * double(extentY) / 2540.0 + 0.5);
+    const double w = std::trunc(dpi * double(extentX) / HimetricPerInch + 0.5);
+    const double h = std::trunc(dpi * double(extentY) / HimetricPerInch + 0.5);
     // The section refuses sizes beyond the image limit, which bounds what a damaged document can ask for.
     DIBSection section;
     if (dpi <= 0 || w < 1 || h < 1 || w > double(INT32_MAX) || h > double(INT32_MAX) ||

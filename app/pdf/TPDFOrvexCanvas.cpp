@@ -81,9 +81,9 @@ int TPDFOrvexCanvas::LineHeight() {
 
 void TPDFOrvexCanvas::Reset() {
     TCanvasTrace("Reset").End();
-    face_ = "Helvetica";
+    face_ = DefaultFace;
     style_ = 0;
-    size_ = 423;
+    size_ = DefaultFontSize;
     escapement_ = 0;
     bgActive_ = false;
     std::fill(std::begin(textColor_), std::end(textColor_), 0.0f);
@@ -310,7 +310,7 @@ TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeTyp
 
 void TPDFOrvexCanvas::InternalLine(const TRect& fromTo) {
     TCanvasTrace("InternalLine").Arg("Rect", fromTo).End();
-    TraceHPDF_Page_SetLineWidth(page_, 0.25f);
+    TraceHPDF_Page_SetLineWidth(page_, LineWidth);
     TraceHPDF_Page_SetRGBStroke(page_, textColor_[0], textColor_[1], textColor_[2]);
     TraceHPDF_Page_MoveTo(page_, X(fromTo.p1.x), Y(fromTo.p1.y));
     TraceHPDF_Page_LineTo(page_, X(fromTo.p2.x), Y(fromTo.p2.y));
@@ -354,7 +354,7 @@ void TPDFOrvexCanvas::DrawImageOrBox(HPDF_Image image, const TRect& rect) {
                                  Length(rect.p1.x, rect.p2.x), height);
         return;
     }
-    TraceHPDF_Page_SetRGBFill(page_, 0.8f, 0.8f, 0.8f);
+    TraceHPDF_Page_SetRGBFill(page_, MissingImageGrey, MissingImageGrey, MissingImageGrey);
     RectanglePath(rect);
     TraceHPDF_Page_Fill(page_);
 }
@@ -378,7 +378,7 @@ void TPDFOrvexCanvas::InternalPaintOLE(const char* file, const TRect& rect, cons
         .End();
     if (!images_)
         return;
-    const int dpi = setup_ ? setup_->HIDPIforOle / 100 : 150;
+    const int dpi = setup_ ? setup_->HIDPIforOle / 100 : DefaultOleDpi;
     DrawImageOrBox(images_->GetOLEImage(file, rect.Width(), rect.Height(), dpi, messages_), rect);
 }
 
@@ -405,7 +405,7 @@ void TPDFOrvexCanvas::InternalSetFont(int style, const char* face, int size, int
     if (face)
         face_ = face;
     style_ = style;
-    size_ = size > 0 ? size : 500;
+    size_ = size > 0 ? size : UnsizedFontSize;
     escapement_ = escapement;
 }
 

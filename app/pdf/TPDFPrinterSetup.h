@@ -46,6 +46,6 @@ struct TPDFPrinterSetup {
 // The setup's trace form, "(NULL)" for none.
 std::ostream& operator<<(std::ostream& out, const TPDFPrinterSetup* setup);
 
-// Points per hundredth of a millimetre (72 / 2540, kept to eleven digits), used for every conversion of
-// canvas lengths to PDF user space.
+// Points per hundredth of a millimetre (72 / HimetricPerInch, kept to eleven digits), used for every
+// conversion of canvas lengths to PDF user space.
 constexpr double PDFPointsPerHimetric = 0.02834645669;

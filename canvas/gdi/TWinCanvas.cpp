@@ -13,6 +13,7 @@
 #include "core/ClassicLocale.h"
 #include "core/TTextHints.h"
 #include "core/TraceState.h"
+#include "platform/Himetric.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ TWinCanvas::TWinCanvas(TKeyTable* keys, TAttachmentList* attachments, HDC dc, bo
         const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
         if (dpiX <= 0 || dpiY <= 0)
             throw TExUnsupported("device context not set to HIMETRIC or TEXT!");
-        const long width = std::lround(1000.0 * 2540.0 / dpiX);
-        const long height = std::lround(1000.0 * 2540.0 / dpiY);
+        const long width = std::lround(1000.0 * HimetricPerInch / dpiX);
+        const long height = std::lround(1000.0 * HimetricPerInch / dpiY);
         scaleX_ = 1000.0 / double(width);
         scaleY_ = 1000.0 / double(height);
     } else if (mode == MM_HIMETRIC) {
@@ -166,7 +167,7 @@ TRect TWinCanvas::InternalWriteText(const TRect& rect, const char* text, int con
         ApplyColours();
     const RECT given = ToLogicalRect(rect);
     const RECT used =
-        (constraints & 0x10) ? OneLine(given, text, draw) : Block(given, text, constraints, draw, true);
+        (constraints & cnsOneLine) ? OneLine(given, text, draw) : Block(given, text, constraints, draw, true);
     if (CanvasLog) {
         ClassicLocaleScope classic(*CanvasLog);
         *CanvasLog << "INTERNAL TEXT OUT NativeRect=(" << used.left << ", " << used.top << ")-(" << used.right
@@ -194,20 +195,20 @@ RECT TWinCanvas::Block(const RECT& rect, const char* text, int constraints, bool
     UINT format = DT_NOPREFIX;
     if (wrap)
         format |= DT_WORDBREAK;
-    if (!(constraints & 0x80))
+    if (!(constraints & cnsClip))
         format |= DT_NOCLIP;
-    if (!(constraints & 0x02)) {
-        if (constraints & 0x01)
+    if (!(constraints & cnsAlignLeftFit)) {
+        if (constraints & cnsAlignRight)
             format |= DT_RIGHT;
-        else if (constraints & 0x04)
+        else if (constraints & cnsAlignCenter)
             format |= DT_CENTER;
     }
     RECT measured = rect;
     DrawTextA(dc_, text, -1, &measured, format | DT_CALCRECT);
     RECT out = rect;
-    if (!(constraints & 0x80))
+    if (!(constraints & cnsClip))
         out.bottom = measured.bottom;
-    if (constraints & 0x02)
+    if (constraints & cnsAlignLeftFit)
         out.right = measured.right;
     if (draw) {
         RECT target = out;
@@ -367,7 +368,7 @@ TVector TWinCanvas::InternalGetOLESize(const char* file) {
 
 void TWinCanvas::InternalSetFont(int style, const char* face, int size, int escapement) {
     TStr faceName(face ? face : "");
-    if (!face || (style & 0x100)) {
+    if (!face || (style & fstAddToCurrent)) {
         int currentStyle = 0, currentSize = 0;
         TStr currentFace;
         GetFont(currentStyle, currentFace, currentSize);
@@ -375,7 +376,7 @@ void TWinCanvas::InternalSetFont(int style, const char* face, int size, int esca
             faceName = currentFace.IsNull() ? TStr("") : currentFace;
         if (size < 0)
             size = currentSize;
-        if (style & 0x100)
+        if (style & fstAddToCurrent)
             style = (style & 0xFF) | (currentStyle & 0xFF);
     }
     const int32_t magnitude = int32_t(std::fabs(std::trunc(double(size) * scaleY_)));
@@ -385,8 +386,9 @@ void TWinCanvas::InternalSetFont(int style, const char* face, int size, int esca
         *CanvasLog << "FixFontSize UserSize=" << size << " Calculated=" << height << " MultY=" << scaleY_
                    << std::endl;
     }
-    HFONT font = fonts_.GetFont(dc_, height, 0, escapement, 0, (style & 0x01) != 0, (style & 0x04) != 0,
-                                (style & 0x02) ? 700 : 400, faceName.c_str());
+    HFONT font =
+        fonts_.GetFont(dc_, height, 0, escapement, 0, (style & fstItalic) != 0, (style & fstUnderline) != 0,
+                       (style & fstBold) ? FW_BOLD : FW_NORMAL, faceName.c_str());
     if (font)
         SelectObject(dc_, font);
 }
@@ -394,7 +396,8 @@ void TWinCanvas::InternalSetFont(int style, const char* face, int size, int esca
 void TWinCanvas::InternalGetFont(int& style, TStr& face, int& size) {
     LOGFONTA font{};
     GetObjectA(GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
-    style = (font.lfItalic ? 0x01 : 0) | (font.lfWeight > 500 ? 0x02 : 0) | (font.lfUnderline ? 0x04 : 0);
+    style = (font.lfItalic ? fstItalic : 0) | (font.lfWeight > FW_MEDIUM ? fstBold : 0) |
+            (font.lfUnderline ? fstUnderline : 0);
     face = TStr(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)).c_str());
     const int32_t magnitude = int32_t(std::fabs(std::trunc(double(font.lfHeight) / scaleY_)));
     size = font.lfHeight < 0 ? -magnitude : magnitude;

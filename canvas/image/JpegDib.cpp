@@ -15,6 +15,7 @@
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/ImageDecoding.h"
 #include "core/VFile.h"
+#include "platform/Himetric.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -139,7 +140,7 @@ int DecodeJpeg(JpegRead* r) {
                              (cinfo->density_unit == 1 || cinfo->density_unit == 2) &&
                              cinfo->X_density != 0 && cinfo->Y_density != 0;
         if (density) {
-            const double factor = cinfo->density_unit == 1 ? 2540 : 1000;
+            const double factor = cinfo->density_unit == 1 ? HimetricPerInch : HimetricPerCentimetre;
             r->section->SetPhysicalSize(int(double(width) / cinfo->X_density * factor),
                                         int(double(height) / cinfo->Y_density * factor));
         } else {

@@ -7,6 +7,7 @@
 #include "canvas/image/TBitMapPNG.h"
 #include "canvas/image/TBitMapRaw.h"
 #include "canvas/image/TBitMapTIFF.h"
+#include "platform/Himetric.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void TBitMap::DrawErrorBox(HDC dc, const TRect& rect, const char* defaultText) {
     if (GetMapMode(dc) == MM_TEXT) {
         const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
         if (dpi > 0)
-            scale = dpi / 2540.0;
+            scale = dpi / double(HimetricPerInch);
     }
     if (errorText_.IsNull())
         errorText_ = defaultText;

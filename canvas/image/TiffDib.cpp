@@ -8,6 +8,7 @@
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/ImageDecoding.h"
 #include "core/VFile.h"
+#include "platform/Himetric.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ int TiffReadPageToDib(HDC dc, const char* path, TAttachmentProvider* provider, D
         return 0;
     }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && xResolution != 0 && yResolution != 0) {
-        const double factor = unit == RESUNIT_INCH ? 2540 : 1000;
+        const double factor = unit == RESUNIT_INCH ? HimetricPerInch : HimetricPerCentimetre;
         section->SetPhysicalSize(int(double(width) / xResolution * factor),
                                  int(factor * double(height) / yResolution));
     } else {

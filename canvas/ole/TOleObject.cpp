@@ -7,6 +7,7 @@
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "platform/DeviceContext.h"
+#include "platform/Himetric.h"
 
 TStr OleStatusText(OleStatus status) {
     switch (uint32_t(status)) {
@@ -80,8 +81,8 @@ void TOleObject::Draw(HDC dc, double deviceScaleX, double deviceScaleY, const RE
 void TOleObject::DrawAtDpi(HDC dc, int dpi) const {
     if (width_ < 0 || height_ < 0)
         return;
-    DrawInto(dc, 0, 0, TruncateToInt(width_ * double(dpi) / 2540.0 + 0.5),
-             TruncateToInt(height_ * double(dpi) / 2540.0 + 0.5));
+    DrawInto(dc, 0, 0, TruncateToInt(width_ * double(dpi) / HimetricPerInch + 0.5),
+             TruncateToInt(height_ * double(dpi) / HimetricPerInch + 0.5));
 }
 
 void TOleObject::DrawInto(HDC dc, int left, int top, int right, int bottom) const {

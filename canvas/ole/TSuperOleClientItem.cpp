@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/ReportPath.h"
+#include "platform/Himetric.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool SaneSize(double w, double h) {
 }
 
 int Himetric(double units, double unitsPerInch) {
-    return int(std::lround(units * 2540.0 / unitsPerInch));
+    return int(std::lround(units * HimetricPerInch / unitsPerInch));
 }
 
 } // namespace
@@ -107,8 +108,8 @@ bool TSuperOleClientItem::CreateFromFileHr(OleStatus& status, const char* fileNa
     if (error)
         g_error_free(error);
     g_object_unref(file);
-    if ((!page_ && !svg_) || !SaneSize(w, h) || w * 2540.0 / unitsPerInch > kMaxExtent ||
-        h * 2540.0 / unitsPerInch > kMaxExtent) {
+    if ((!page_ && !svg_) || !SaneSize(w, h) || w * HimetricPerInch / unitsPerInch > kMaxExtent ||
+        h * HimetricPerInch / unitsPerInch > kMaxExtent) {
         Release();
         return false;
     }
