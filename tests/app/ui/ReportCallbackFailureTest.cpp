@@ -49,4 +49,15 @@ TEST_F(CallbackFailure, ASilentRunWritesTheErrorLogOnly) {
     EXPECT_NE(ReadWholeFile(dir.File("errors.log")).find(" - EXCEPTION: bad page\n"), std::string::npos);
 }
 
+// The program installs it as the window layer's handler, which every GTK callback trampoline calls.
+TEST_F(CallbackFailure, InstalledInTheWindowLayerItReportsWhatACallbackThrew) {
+    ScopedExecutionLog log;
+    const WindowExceptionHandler previous = SetWindowExceptionHandler(ReportCallbackFailure);
+    ReportWindowException(std::make_exception_ptr(TExFileError(2, "opening file", "a.qdf")));
+    SetWindowExceptionHandler(previous);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "ERROR: FILE ERROR: 2 (No such file or directory)  WHEN: opening file FILE: [a.qdf]"}));
+}
+
 } // namespace
