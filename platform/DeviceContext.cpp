@@ -6,6 +6,7 @@
 #include "platform/GdiBitmap.h"
 #include "platform/GdiStockObjects.h"
 #include "platform/Himetric.h"
+#include "platform/WinBase.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -14,14 +15,6 @@ GdiSelection Stock(int index) {
     HGDIOBJ handle = StockObject(index);
     GdiKind kind = GdiHandleKind(handle);
     return {LookUpGdiObject(handle, kind), handle};
-}
-
-// a * num / den rounded to the nearest, halves away from zero, in 64 bits.
-LONG MulDivRound(int64_t a, int64_t num, int64_t den) {
-    int64_t p = a * num;
-    bool negative = (p < 0) != (den < 0);
-    int64_t q = (std::llabs(p) + std::llabs(den) / 2) / std::llabs(den);
-    return LONG(negative ? -q : q);
 }
 
 } // namespace
@@ -88,8 +81,8 @@ double DeviceContext::ScaleY() const {
 POINT DeviceContext::ToDevice(POINT p) const {
     if (state_.mapMode != MM_HIMETRIC)
         return p;
-    return {MulDivRound(p.x, DeviceCaps(LOGPIXELSX), HimetricPerInch),
-            MulDivRound(p.y, -DeviceCaps(LOGPIXELSY), HimetricPerInch)};
+    return {MulDiv(p.x, DeviceCaps(LOGPIXELSX), HimetricPerInch),
+            MulDiv(p.y, -DeviceCaps(LOGPIXELSY), HimetricPerInch)};
 }
 
 POINT DeviceContext::ToLogical(POINT p) const {
@@ -98,7 +91,7 @@ POINT DeviceContext::ToLogical(POINT p) const {
     int dpiX = DeviceCaps(LOGPIXELSX), dpiY = DeviceCaps(LOGPIXELSY);
     if (dpiX <= 0 || dpiY <= 0)
         return {0, 0};
-    return {MulDivRound(p.x, HimetricPerInch, dpiX), MulDivRound(p.y, HimetricPerInch, -dpiY)};
+    return {MulDiv(p.x, HimetricPerInch, dpiX), MulDiv(p.y, HimetricPerInch, -dpiY)};
 }
 
 RECT DeviceContext::ToDeviceRect(int left, int top, int right, int bottom) const {
@@ -152,7 +145,7 @@ cairo_t* DeviceContext::BeginDrawing() {
         cairo_rectangle(cr_, c.left, c.top, c.right - c.left, c.bottom - c.top);
         cairo_clip(cr_);
     }
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(cr_, DrawsSmooth() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     return cr_;
 }
 
@@ -162,6 +155,15 @@ void DeviceContext::EndDrawing(bool drew) {
     cairo_destroy(cr_);
     cr_ = nullptr;
     ReleaseSurface(drew);
+}
+
+DeviceCapsCopy::DeviceCapsCopy(const DeviceContext& like) {
+    for (size_t i = 0; i < caps_.size(); ++i)
+        caps_[i] = like.DeviceCaps(int(i));
+}
+
+int DeviceCapsCopy::operator()(int index) const {
+    return index >= 0 && size_t(index) < caps_.size() ? caps_[size_t(index)] : 0;
 }
 
 HDC RegisterDeviceContext(std::shared_ptr<DeviceContext> dc) {

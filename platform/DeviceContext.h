@@ -6,8 +6,10 @@
 //   logical and device units, and hands the drawing code a Cairo context over the device's surface in
 //   device pixels (y down, clipped, no antialiasing unless asked). Which surface that is belongs to the
 //   kind of device: AcquireSurface/ReleaseSurface, which default to a 1 x 1 surface nobody sees (a device
-//   without pixels, like the headless screen). Memory contexts draw on their selected bitmap; metafile
-//   and printer contexts will draw on recording and PDF surfaces.
+//   without pixels, like the headless screen). Memory contexts draw on their selected bitmap, metafile
+//   contexts on a recording surface, printer contexts on a PDF surface. Shapes are drawn without
+//   antialiasing, as GDI draws them, except on devices that say DrawsSmooth (a metafile, which is played
+//   back at any scale).
 // - Each kind answers DeviceCaps for the GetDeviceCaps indexes; an index it does not know gives 0, as on
 //   Windows. MM_HIMETRIC scales by LOGPIXELSX/LOGPIXELSY.
 // - The selected objects are held by shared_ptr, so an object deleted while selected stays valid here.
@@ -16,6 +18,7 @@
 //   looked up with LookUpDC; GetDC's contexts go back with ReleaseDC, the others with DeleteDC.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -57,6 +60,8 @@ public:
     virtual bool IsMemory() const { return false; }
     // Memory contexts take bitmaps; every other device refuses them.
     virtual bool AcceptsBitmaps() const { return false; }
+    // Whether shapes are antialiased (text always is).
+    virtual bool DrawsSmooth() const { return false; }
 
     GdiState& State() { return state_; }
     const GdiState& State() const { return state_; }
@@ -102,6 +107,17 @@ protected:
 private:
     cairo_surface_t* nowhere_ = nullptr; // the 1 x 1 surface of devices without pixels
     cairo_t* cr_ = nullptr;
+};
+
+// The capabilities of a device as it answered GetDeviceCaps at one moment: a copy, so it outlives that
+// device (memory and metafile contexts answer as the context they were made for).
+class DeviceCapsCopy {
+public:
+    explicit DeviceCapsCopy(const DeviceContext& like);
+    int operator()(int index) const;
+
+private:
+    std::array<int, 128> caps_{};
 };
 
 // Registers a new context in the handle tables and returns its handle.

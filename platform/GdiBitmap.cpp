@@ -72,7 +72,10 @@ void GdiBitmap::Release(bool drew) {
     drew_ = drew_ || drew;
     if (--acquired_ > 0)
         return;
+    // Flushing hands a copy to whatever recorded the pixels (a metafile), before the program writes them.
     cairo_surface_flush(surface_);
+    if (alpha_)
+        cairo_surface_flush(alpha_);
     if (bitCount_ == 24 && drew_)
         CopyFromShadow();
 }

@@ -1,5 +1,5 @@
-// GdiObject: the object behind a GDI handle (device contexts, pens, brushes, fonts, bitmaps), and the
-// tables of live handles.
+// GdiObject: the object behind a GDI handle (device contexts, pens, brushes, fonts, bitmaps, enhanced
+// metafiles), and the tables of live handles.
 //
 // Contract:
 // - Every object is owned by a std::shared_ptr. RegisterGdiObject makes a new handle for it and puts the
@@ -21,7 +21,7 @@
 
 #include "platform/WinGdi.h"
 
-enum class GdiKind : uint8_t { DeviceContext = 1, Pen = 2, Brush = 3, Font = 4, Bitmap = 5 };
+enum class GdiKind : uint8_t { DeviceContext = 1, Pen = 2, Brush = 3, Font = 4, Bitmap = 5, EnhMetafile = 6 };
 
 class GdiObject {
 public:

@@ -3,9 +3,7 @@
 #include "platform/GdiBitmap.h"
 #include "platform/GdiStockObjects.h"
 
-MemoryDeviceContext::MemoryDeviceContext(const DeviceContext& like) {
-    for (size_t i = 0; i < caps_.size(); ++i)
-        caps_[i] = like.DeviceCaps(int(i));
+MemoryDeviceContext::MemoryDeviceContext(const DeviceContext& like) : caps_(like) {
     HBITMAP initial = DefaultBitmap();
     state_.bitmap = {LookUpGdiObject(initial, GdiKind::Bitmap), initial};
 }
@@ -15,7 +13,7 @@ int MemoryDeviceContext::DeviceCaps(int index) const {
         return Bitmap() ? Bitmap()->BitCount() : 32;
     if (index == PLANES)
         return 1;
-    return index >= 0 && size_t(index) < caps_.size() ? caps_[size_t(index)] : 0;
+    return caps_(index);
 }
 
 GdiBitmap* MemoryDeviceContext::Bitmap() const {

@@ -7,7 +7,6 @@
 //   through GdiBitmap::Acquire/Release.
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "platform/DeviceContext.h"
@@ -31,6 +30,6 @@ private:
     cairo_surface_t* AcquireBitmap(bool* flipped, int* width, int* height, bool withAlpha);
     GdiBitmap* Bitmap() const;
 
-    std::array<int, 128> caps_{};
+    DeviceCapsCopy caps_;
     std::vector<std::shared_ptr<GdiObject>> acquired_; // the bitmaps between Acquire and Release, nested
 };

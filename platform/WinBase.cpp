@@ -63,3 +63,15 @@ BOOL CloseHandle(HANDLE handle) {
     delete object;
     return TRUE;
 }
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0)
+        return -1;
+    const int64_t product = int64_t(number) * numerator;
+    const bool negative = (product < 0) != (denominator < 0);
+    const uint64_t d = uint64_t(denominator < 0 ? -int64_t(denominator) : int64_t(denominator));
+    const uint64_t q = (uint64_t(product < 0 ? -product : product) + d / 2) / d;
+    if (q > uint64_t(INT32_MAX) + (negative ? 1 : 0))
+        return -1;
+    return negative ? int(-int64_t(q)) : int(q);
+}

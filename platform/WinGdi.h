@@ -533,3 +533,23 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 // count -1: text is terminated. Returns the height of the text in logical units, 0 on failure.
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+
+// Enhanced metafiles (platform/WinGdiMetafile.cpp), held in memory as Cairo recording surfaces.
+// - CreateEnhMetaFileA gives a context that answers GetDeviceCaps as the reference context did at its
+//   creation (the screen's when reference is null) and records what is drawn on it in that device's
+//   pixels. frame is the picture's rectangle in hundredths of a millimetre on the reference device (the
+//   whole device when null); what is drawn outside it is not kept, as a page keeps nothing beyond its
+//   edges. Only metafiles in memory are made: a file name fails with ERROR_NOT_SUPPORTED; an empty frame
+//   fails with ERROR_INVALID_PARAMETER. The description is a label that nothing reads back.
+// - CloseEnhMetaFile ends the recording and deletes the context; DeleteDC instead drops it unfinished.
+// - PlayEnhMetaFile draws the picture with its frame mapped onto rect (logical units of dc): scaled as
+//   vectors, so text and lines stay sharp at every zoom; dc's own state (objects, mapping mode) is not
+//   touched. DeleteEnhMetaFile frees it; DeleteObject refuses it.
+struct HENHMETAFILE__;
+typedef HENHMETAFILE__* HENHMETAFILE;
+constexpr DWORD OBJ_ENHMETADC = 12;
+constexpr DWORD OBJ_ENHMETAFILE = 13;
+HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR description);
+HENHMETAFILE CloseEnhMetaFile(HDC dc);
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);

@@ -9,6 +9,7 @@
 #include "platform/GdiFont.h"
 #include "platform/GdiPenBrush.h"
 #include "platform/GdiStockObjects.h"
+#include "platform/MetafileDeviceContext.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -169,7 +170,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     GdiKind kind = GdiHandleKind(object);
-    if (kind == GdiKind(0) || kind == GdiKind::DeviceContext) {
+    if (kind == GdiKind(0) || kind == GdiKind::DeviceContext || kind == GdiKind::EnhMetafile) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -197,8 +198,12 @@ DWORD GetObjectType(HGDIOBJ object) {
         return OBJ_BITMAP;
     case GdiKind::DeviceContext: {
         auto context = LookUpDC(static_cast<HDC>(object));
+        if (dynamic_cast<const MetafileDeviceContext*>(context.get()))
+            return OBJ_ENHMETADC;
         return context && context->IsMemory() ? OBJ_MEMDC : OBJ_DC;
     }
+    case GdiKind::EnhMetafile:
+        return OBJ_ENHMETAFILE;
     default:
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
