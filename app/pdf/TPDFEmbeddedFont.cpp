@@ -14,6 +14,8 @@
 #include "canvas/TCanvas.h"
 #include "canvas/TFontCache.h"
 #include "canvas/text/TSystemFontTable.h"
+#include "canvas/text/TrueTypeNames.h"
+#include "canvas/text/TrueTypeTables.h"
 #include "core/GdiDumps.h"
 #include "core/TCrc32.h"
 #include "core/TraceState.h"
@@ -162,20 +164,31 @@ TPDFEmbeddedFontEntry TPDFEmbeddedFont::Lookup(const char* face, int pdfStyle, s
             entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
         } else {
             // libharu refusing a file (not TrueType outlines, damaged, not embeddable) is no reason to fail
-            // the run: the style's Helvetica stands in.
-            try {
-                fontName =
-                    TraceHPDF_LoadTTFontFromFile(document_, fullPath.c_str(), embed ? HPDF_TRUE : HPDF_FALSE);
-                if (std::ostream* log = PdfLog)
-                    *log << "LOADED TTF FILE - FullPath=[" << fullPath.c_str() << "] PDFFontName=["
-                         << fontName.c_str() << "]" << std::endl;
-                entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
-            } catch (const TPDFException& e) {
+            // the run: the style's Helvetica stands in. Its loader trusts the tables to agree with each
+            // other (it fills arrays sized by one table from another's count), so a file whose tables do not
+            // is refused before libharu sees it.
+            std::string refused;
+            FontFileBytes bytes(fullPath.c_str());
+            if (bytes.IsOpen() && !CheckTrueTypeTables(bytes, &refused) && refused.empty())
+                refused = "damaged TrueType tables";
+            if (refused.empty()) {
+                try {
+                    fontName = TraceHPDF_LoadTTFontFromFile(document_, fullPath.c_str(),
+                                                            embed ? HPDF_TRUE : HPDF_FALSE);
+                    if (std::ostream* log = PdfLog)
+                        *log << "LOADED TTF FILE - FullPath=[" << fullPath.c_str() << "] PDFFontName=["
+                             << fontName.c_str() << "]" << std::endl;
+                    entry.Font = TraceHPDF_GetFont(document_, fontName.c_str(), "CP1252");
+                } catch (const TPDFException& e) {
+                    refused = e.Text();
+                    TraceHPDF_ResetError(document_);
+                }
+            }
+            if (!refused.empty()) {
                 if (messages)
                     *messages << "Warning: error loading user font '" << face << "', file name '"
-                              << installed.FullPath.c_str() << "': " << e.Text() << " Replaced with default ("
+                              << installed.FullPath.c_str() << "': " << refused << " Replaced with default ("
                               << fallback << ")" << std::endl;
-                TraceHPDF_ResetError(document_);
                 fontName = fallback;
                 entry.Font = nullptr;
                 break;

@@ -2,8 +2,10 @@
 // tools.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "tests/support/FontFileBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -107,4 +109,41 @@ TEST(SampleReports, BarCodeSampleDecodes) {
         RunTool("zbarimg -q --nodbus --raw -Scodabar.min-length=1 " + ShellQuote(folder.File("page-1.png")))
             .output,
         "A47112B\n");
+}
+
+// A font in the user's font folder whose metrics outnumber its glyphs passes fontconfig, the installed-font
+// table and FreeType; the ledger in that face still prints, in Helvetica, and says why.
+TEST(SampleReports, DamagedUserFontIsReplacedAndTheReportPrints) {
+    TempFolder folder;
+    TrueTypeFontSpec spec;
+    spec.numberOfHMetrics = 65535;
+    std::filesystem::create_directories(folder.Path() + "/data/fonts");
+    WriteWholeFile(folder.Path() + "/data/fonts/orvex-test.ttf", BuildTrueTypeFont(spec));
+    std::string text = ReadWholeFile(std::string(ORVEX_EXAMPLES_SOURCE_DIR) + "/ledger.qdt");
+    for (size_t at; (at = text.find("\"Arial\"")) != std::string::npos;)
+        text.replace(at, 7, "\"Orvex Test Sans\"");
+    folder.Write("user.qdt", text);
+    const std::string qdf = folder.File("user.qdf"), pdf = folder.File("user.pdf"), log = folder.File("log");
+    ASSERT_EQ(RunTool(ShellQuote(ORVEX_QDFMAKE) + " " + ShellQuote(folder.File("user.qdt")) + " -o " +
+                      ShellQuote(qdf) + " >/dev/null")
+                  .status,
+              0);
+    // fontconfig finds the user's fonts under XDG_DATA_HOME and caches them under XDG_CACHE_HOME.
+    const std::string env = "HOME=" + ShellQuote(folder.Path()) +
+                            " XDG_DATA_HOME=" + ShellQuote(folder.Path() + "/data") +
+                            " XDG_CACHE_HOME=" + ShellQuote(folder.Path() + "/cache") + " ";
+    ASSERT_NE(RunTool(env + "fc-list").output.find("orvex-test.ttf"), std::string::npos);
+    EXPECT_EQ(RunTool(env + ShellQuote(ORVEX_PROGRAM) + " /silent /errorlog " + ShellQuote(log) + " /pdf " +
+                      ShellQuote(qdf) + " " + ShellQuote(pdf) + " >/dev/null 2>&1")
+                  .status,
+              0);
+    EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(pdf) + " >/dev/null").status, 0);
+    EXPECT_NE(RunTool("pdftotext " + ShellQuote(pdf) + " -").output.find("Quarterly ledger"),
+              std::string::npos);
+    const std::string logged = ReadWholeFile(log);
+    EXPECT_NE(logged.find("Warning: error loading user font 'Orvex Test Sans', file name '" + folder.Path() +
+                          "/data/fonts/orvex-test.ttf': hhea numberOfHMetrics 65535 exceeds maxp numGlyphs 3 "
+                          "Replaced with default (Helvetica"),
+              std::string::npos)
+        << logged;
 }

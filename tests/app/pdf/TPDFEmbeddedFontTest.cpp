@@ -14,9 +14,12 @@
 #include "app/pdf/TPDFPrinter.h"
 #include "canvas/TCanvas.h"
 #include "canvas/text/TSystemFontTable.h"
+#include "canvas/text/TrueTypeNames.h"
 #include "tests/app/pdf/PdfPageFixture.h"
 #include "tests/app/pdf/PdfTestSupport.h"
+#include "tests/support/FontFileBuilder.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -253,17 +256,14 @@ TEST_F(PdfFaces, MissingStyleTakesTheFirstInstalledOneAndSharesItsFile) {
     EXPECT_EQ(fonts.EntryCount(), 4);
 }
 
-TEST_F(PdfFaces, FileLibharuRefusesFallsBackToHelveticaAndTheRunGoesOn) {
+TEST_F(PdfFaces, FileThatIsNoFontFallsBackToHelveticaAndTheRunGoesOn) {
     canvas.SetFont(fstItalic, "Broken", 423, 0);
     canvas.WriteText(TRect(1000, 1000, 9000, 2000), "still written", 0, nullptr);
-    const std::string text = messages.str();
-    EXPECT_EQ(text.rfind("PDF Warning - Replacing unexisting font 'Broken,Italic' with 'Broken,Regular'\n"
-                         "Warning: error loading user font 'Broken', file name '" +
-                             folder.File("notafont.ttf") + "': PDF ERROR - HPDF_",
-                         0),
-              0u)
-        << text;
-    EXPECT_NE(text.find(" Replaced with default (Helvetica-Oblique)\n"), std::string::npos) << text;
+    EXPECT_EQ(messages.str(),
+              "PDF Warning - Replacing unexisting font 'Broken,Italic' with 'Broken,Regular'\n"
+              "Warning: error loading user font 'Broken', file name '" +
+                  folder.File("notafont.ttf") +
+                  "': truncated table directory Replaced with default (Helvetica-Oblique)\n");
     EXPECT_EQ(Fonts(), "Helvetica no\nHelvetica-Oblique no\n");
 }
 
@@ -354,5 +354,122 @@ TEST(PdfFacesOnBothRoads, RtfAndPlainTextOfAFaceShareItsPdfFont) {
                   c.fonts);
         EXPECT_EQ(RunTool("pdftotext " + ShellQuote(file) + " - | tr -s '\\n\\f' ' '").output,
                   "Sans words Serif words Plain sans Plain serif ");
+    }
+}
+
+namespace {
+
+// A font file of the test's own, installed for one face: the finder answers with it as the installed-font
+// table would, after the table's own reader and FreeType have taken it (they must).
+TPDFFaceFinder FinderOfFile(const std::string& face, const std::string& path) {
+    return [face, path](const char* asked, int style, std::ostream*, TPDFInstalledFace& found) {
+        if (strcasecmp(asked, face.c_str()) != 0 || style != 0)
+            return false;
+        FontFileBytes bytes(path.c_str());
+        std::string family, error;
+        unsigned macStyle = 0;
+        EXPECT_TRUE(ReadTrueTypeNames(bytes, &family, &macStyle, &error)) << error;
+        TSystemFontEntry entry(family.c_str(), path.c_str(), 0);
+        EXPECT_TRUE(entry.LoadMetrics()) << "FreeType refuses " << path;
+        found.FullPath = path.c_str();
+        found.LogFont = entry.LogFont;
+        found.WinPositiveRatio = entry.WinPositiveRatio;
+        found.WinDescentOnAscentRatio = entry.WinDescentOnAscentRatio;
+        return true;
+    };
+}
+
+struct DamagedFont {
+    const char* what;
+    TrueTypeFontSpec spec;
+    const char* reason; // the warning's reason; null: a sound font, loaded from its file
+};
+
+TrueTypeFontSpec With(void (*change)(TrueTypeFontSpec&)) {
+    TrueTypeFontSpec spec;
+    change(spec);
+    return spec;
+}
+
+const DamagedFont DamagedFonts[] = {
+    {"sound", {}, nullptr},
+    {"more metrics than glyphs", With([](TrueTypeFontSpec& s) { s.numberOfHMetrics = 65535; }),
+     "hhea numberOfHMetrics 65535 exceeds maxp numGlyphs 3"},
+    {"one metric more than glyphs", With([](TrueTypeFontSpec& s) { s.numberOfHMetrics = 4; }),
+     "hhea numberOfHMetrics 4 exceeds maxp numGlyphs 3"},
+    {"one glyph, three metrics", With([](TrueTypeFontSpec& s) { s.numGlyphs = 1; }),
+     "hhea numberOfHMetrics 3 exceeds maxp numGlyphs 1"},
+    {"no metrics", With([](TrueTypeFontSpec& s) { s.numberOfHMetrics = 0; }), "hhea numberOfHMetrics is 0"},
+    {"short hmtx", With([](TrueTypeFontSpec& s) { s.hmtxBytes = 8; }),
+     "hmtx table of 8 bytes is shorter than its 12"},
+    {"OS/2 cut to 10 bytes", With([](TrueTypeFontSpec& s) { s.os2Bytes = 10; }),
+     "OS/2 table of 10 bytes is shorter than its 86"},
+    {"cut hhea", With([](TrueTypeFontSpec& s) { s.hheaBytes = 30; }),
+     "hhea table of 30 bytes is shorter than its 36"},
+    {"no hinting tables to copy", With([](TrueTypeFontSpec& s) { s.hintingTables = false; }), nullptr},
+};
+
+} // namespace
+
+// A font whose tables contradict each other passes the table's reader and FreeType but would overflow or
+// mislead libharu's loader: it is refused before libharu sees it, with the warning of a font libharu
+// refuses, and the text is drawn in Helvetica.
+TEST(PdfUserFonts, FontsWhoseTablesDisagreeAreReplacedWithAWarning) {
+    for (const DamagedFont& c : DamagedFonts)
+        for (int style : {0, int(fstEmbed)}) {
+            SCOPED_TRACE(testing::Message() << c.what << (style ? ", embedded" : ", referenced"));
+            ScopedFontsToEmbed embedGuard;
+            TempFolder folder;
+            const std::string font = folder.File("user.ttf");
+            WriteWholeFile(font, BuildTrueTypeFont(c.spec));
+            const std::string file = folder.File("user.pdf");
+            std::ostringstream messages;
+            {
+                PdfTestPage page(file, TPDFPrinterSetup(), &messages);
+                page.printer.Fonts().SetFaceFinder(FinderOfFile("Orvex Test Sans", font));
+                page.canvas.SetFont(style, "Orvex Test Sans", 423, 0);
+                page.canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Still printed", cnsOneLine, nullptr);
+                page.printer.Finish(nullptr, false);
+            }
+            ASSERT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0);
+            const std::string fonts =
+                RunTool("pdffonts " + ShellQuote(file) +
+                        " | tail -n +3 | awk '{sub(/^[A-Z]+\\+/, \"\", $1); print $1, $(NF-4)}'")
+                    .output;
+            if (c.reason) {
+                EXPECT_EQ(messages.str(), "Warning: error loading user font 'Orvex Test Sans', file name '" +
+                                              font + "': " + c.reason +
+                                              " Replaced with default (Helvetica)\n");
+                EXPECT_EQ(fonts, "Helvetica no\nHelvetica no\n"); // the page's own, the text's
+            } else {
+                EXPECT_EQ(messages.str(), "");
+                EXPECT_EQ(fonts, std::string("Helvetica no\nOrvexTestSans ") + (style ? "yes\n" : "no\n"));
+            }
+            EXPECT_EQ(RunTool("pdftotext " + ShellQuote(file) + " - | tr -s '\\n\\f' ' '").output,
+                      "Still printed ");
+        }
+}
+
+// A sound file libharu itself refuses (its licence forbids embedding) gives libharu's error text in the
+// same warning; referenced, the same file loads.
+TEST(PdfUserFonts, FontLibharuRefusesGivesItsErrorInTheWarning) {
+    TempFolder folder;
+    const std::string font = folder.File("restricted.ttf");
+    TrueTypeFontSpec spec;
+    spec.fsType = 0x0002; // restricted licence: no embedding
+    WriteWholeFile(font, BuildTrueTypeFont(spec));
+    for (int style : {int(fstEmbed), 0}) {
+        ScopedFontsToEmbed embedGuard;
+        std::ostringstream messages;
+        PdfTestPage page(folder.File("restricted.pdf"), TPDFPrinterSetup(), &messages);
+        page.printer.Fonts().SetFaceFinder(FinderOfFile("Orvex Test Sans", font));
+        page.canvas.SetFont(style, "Orvex Test Sans", 423, 0);
+        page.canvas.WriteText(TRect(1000, 1000, 9000, 2000), "Still printed", cnsOneLine, nullptr);
+        EXPECT_EQ(messages.str(), style ? "Warning: error loading user font 'Orvex Test Sans', file name '" +
+                                              font +
+                                              "': PDF ERROR - HPDF_TTF_CANNOT_EMBEDDING_FONT detail_no=0 "
+                                              "Replaced with default (Helvetica)\n"
+                                        : "");
+        page.printer.Finish(nullptr, true);
     }
 }
