@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/RunCatching.h"
@@ -9,6 +10,7 @@
 #include "app/TOVXCommandLine.h"
 #include "app/TOVXView.h"
 #include "app/print/TKIVDevmode.h"
+#include "app/ui/OrvexResources.h"
 #include "canvas/ole/TOleObjectCache.h"
 #include "core/PerfCounter.h"
 #include "core/TExecutionLog.h"
@@ -31,6 +33,22 @@ void ReportMessages(const TStr& text, bool failed) {
             std::fputc('\n', out);
     }
 }
+
+// The program's resources registered for the run, and whatever was registered before put back after it.
+class TOVXRegisteredResources {
+public:
+    TOVXRegisteredResources() : previous_(RegisteredResources()) {
+        std::string problem;
+        if (!RegisterOrvexResources(&problem))
+            ExecutionLog->Error(nullptr, ("Error registering the resources: " + problem).c_str());
+    }
+    ~TOVXRegisteredResources() { RegisterResources(previous_); }
+    TOVXRegisteredResources(const TOVXRegisteredResources&) = delete;
+    TOVXRegisteredResources& operator=(const TOVXRegisteredResources&) = delete;
+
+private:
+    const ResourceTable* previous_;
+};
 
 } // namespace
 
@@ -68,6 +86,9 @@ int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive) 
     const TStr startStamp = TExecutionLog::FormatStamp(start);
     InitPerfCounter();
     ExecutionLog = new TExecutionLog();
+    // The strings, menus and dialogs that the windows and the usage dialog ask for by id; the table is
+    // checked as it is registered, so a mistake in the lists shows at once.
+    const TOVXRegisteredResources resources;
     // /prn2pdf reads the printer's DEVMODE through the print layer.
     const TOVXCommandLine::PrinterDevmodeReader previousReader =
         TOVXCommandLine::SetPrinterDevmodeReader(ReadPrinterDevmode);
