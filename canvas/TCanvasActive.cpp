@@ -177,18 +177,12 @@ TRect TCanvasActive::WriteBarCode(const TVector& position, int codeType, const c
                                   int moduleWidth, double ratio, int barHeight, int interSpace, int rotation,
                                   int fontHeight) {
     text = TextOrEmpty(text);
-    CanvasTrace("WriteBarCode ") // the line has two blanks after the name
-        .Arg("Position", position)
-        .Arg("CodeType", codeType)
-        .Text("String", text)
-        .Arg("Options", options)
-        .Arg("ModuleWidth", moduleWidth)
-        .Arg("Ratio", ratio)
-        .Arg("BarHeight", barHeight)
-        .Arg("InterSpace", interSpace)
-        .Arg("Rotation", rotation)
-        .Arg("FontHeight", fontHeight)
-        .End();
+    {
+        TTraceBuilder line = CanvasTrace("WriteBarCode "); // the line has two blanks after the name
+        BarCodeTraceItems(line, position, codeType, text, options, moduleWidth, ratio, barHeight, interSpace,
+                          rotation, fontHeight)
+            .End();
+    }
     TVector page = position + Top().origin;
     TRect used = InternalWriteBarCode(page, codeType, text, options, moduleWidth, ratio, barHeight,
                                       interSpace, rotation, fontHeight);

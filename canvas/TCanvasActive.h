@@ -99,6 +99,25 @@ protected:
 #define CANVAS_DEVICE_OP(result, name, parameters) virtual result name parameters = 0;
 #include "canvas/CanvasDeviceOps.def"
 
+    // The items of a barcode's trace line, the same in the canvas trace and a device's own
+    // (core/TTraceBuilder.h).
+    template <class Line>
+    static Line& BarCodeTraceItems(Line& line, const TVector& position, int codeType, const char* text,
+                                   int options, int moduleWidth, double ratio, int barHeight, int interSpace,
+                                   int rotation, int fontHeight) {
+        line.Arg("Position", position)
+            .Arg("CodeType", codeType)
+            .Text("String", text)
+            .Arg("Options", options)
+            .Arg("ModuleWidth", moduleWidth)
+            .Arg("Ratio", ratio)
+            .Arg("BarHeight", barHeight)
+            .Arg("InterSpace", interSpace)
+            .Arg("Rotation", rotation)
+            .Arg("FontHeight", fontHeight);
+        return line;
+    }
+
     // The barcode library's DrawBarCode (canvas/barcode/DrawBarCode.h), which the devices'
     // InternalWriteBarCode call, writes its error texts through InternalWriteText. Declared here only:
     // this library neither calls nor links it.

@@ -289,18 +289,12 @@ TRect TPDFOrvexCanvas::InternalWriteRTF(const TRect& rect, const char* file, int
 TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeType, const char* text,
                                             int options, int moduleWidth, double ratio, int barHeight,
                                             int interSpace, int rotation, int fontHeight) {
-    TCanvasTrace("InternalWriteBarCode")
-        .Arg("Position", position)
-        .Arg("CodeType", codeType)
-        .Arg("String", TextOrEmpty(text))
-        .Arg("Options", options)
-        .Arg("ModuleWidth", moduleWidth)
-        .Arg("Ratio", ratio)
-        .Arg("BarHeight", barHeight)
-        .Arg("InterSpace", interSpace)
-        .Arg("Rotation", rotation)
-        .Arg("FontHeight", fontHeight)
-        .End();
+    {
+        TCanvasTrace line("InternalWriteBarCode");
+        BarCodeTraceItems(line, position, codeType, text, options, moduleWidth, ratio, barHeight, interSpace,
+                          rotation, fontHeight)
+            .End();
+    }
     TPDFBCCanvas bc(document_, page_);
     return DrawBarCode(*this, &bc, position, codeType, text, options, moduleWidth, ratio, barHeight,
                        interSpace, rotation, fontHeight);

@@ -15,6 +15,7 @@
 #include "tests/support/CupsServerScope.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,12 +23,6 @@ namespace {
 
 const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // three pages
 constexpr const char* kPrinter = "orvex-view";
-
-std::vector<std::string> boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    boxes.push_back(std::string(caption) + ": " + text);
-    return IDOK;
-}
 
 class ViewPrint : public testing::Test {
 protected:
@@ -41,7 +36,6 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(started_) << scheduler_->Error();
-        boxes.clear();
         server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
         view_ = std::make_unique<TOVXView>();
         progress_ = new TScriptedProgress();
@@ -60,7 +54,7 @@ protected:
     TempFolder dir_;
     ScopedCurrentDir cwd_{dir_.Path()};
     ScopedExecutionLog log_;
-    ScopedMessageBoxHandler boxes_{RecordBox};
+    ScopedBoxRecording boxes_;
     std::unique_ptr<CupsServerScope> server_;
     std::unique_ptr<TOVXView> view_;
     TScriptedProgress* progress_ = nullptr;
@@ -71,19 +65,19 @@ PrivateCupsScheduler* ViewPrint::scheduler_ = nullptr;
 bool ViewPrint::started_ = false;
 
 TEST_F(ViewPrint, EveryPageIsShownAndTheJobLands) {
-    ASSERT_TRUE(Print()) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_TRUE(Print()) << (RecordedBoxes().empty() ? "" : RecordedBoxes()[0]);
     EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
     EXPECT_GE(progress_->polls, 3); // the job's abort procedure handled the messages between pages
     ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
     EXPECT_EQ(PdfPages(scheduler_->JobFiles().back()), 3);
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_TRUE(RecordedBoxes().empty()) << RecordedBoxes()[0];
 }
 
 TEST_F(ViewPrint, ACancelWhilePrintingAbortsTheJob) {
     progress_->cancelAfter = 2; // Cancel pressed while the second page prints
     EXPECT_FALSE(Print());
     EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3"}));
-    EXPECT_TRUE(boxes.empty()) << boxes[0]; // a cancel is no error
+    EXPECT_TRUE(RecordedBoxes().empty()) << RecordedBoxes()[0]; // a cancel is no error
     // A job that was aborted is never handed to the scheduler; a later one still lands.
     progress_->cancelAfter = 0;
     ASSERT_TRUE(Print());
@@ -94,7 +88,7 @@ TEST_F(ViewPrint, ACancelWhilePrintingAbortsTheJob) {
 TEST_F(ViewPrint, AFailureWhilePrintingIsReportedAndAbortsTheJob) {
     progress_->throwAt = 2;
     EXPECT_FALSE(Print());
-    EXPECT_EQ(boxes, (std::vector<std::string>{"ERROR: EXCEPTION: progress failed"}));
+    EXPECT_EQ(RecordedBoxes(), (std::vector<std::string>{"ERROR: EXCEPTION: progress failed"}));
     EXPECT_EQ(CurrentPrintProgress(), nullptr);
     EXPECT_FALSE(IsBusy());
     EXPECT_FALSE(view_->Document().InUse());

@@ -15,6 +15,7 @@
 #include "platform/WinUser.h"
 #include "tests/app/TScriptedProgress.h"
 #include "tests/support/PdfChecks.h"
+#include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,17 +24,10 @@ namespace {
 const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // three pages
 const std::string kPages = std::string(ORVEX_EXAMPLES_DIR) + "/pages.qdf";   // two pages
 
-std::vector<std::string> boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    boxes.push_back(std::string(caption) + ": " + text);
-    return IDOK;
-}
-
-// A view measuring for A4 PDF pages (no printer needed), its progress scripted, its boxes recorded.
+// A view measuring for A4 PDF pages (no printer needed), its progress scripted, its message boxes recorded.
 class ViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        boxes.clear();
         progress_ = new TScriptedProgress();
         view_.SetProgressSource(std::unique_ptr<TOVXProgressSource>(progress_));
         view_.PrinterInfo().UseNativePDF(TPDFPrinterSetup());
@@ -45,7 +39,7 @@ protected:
     ScopedCurrentDir cwd_{dir_.Path()};
     ScopedProcessState state_; // the current PDF setup, which ApplyPdfSetup replaces
     ScopedExecutionLog log_;
-    ScopedMessageBoxHandler boxes_{RecordBox};
+    ScopedBoxRecording boxes_;
     TOVXView view_;
     TScriptedProgress* progress_ = nullptr;
 };
@@ -80,7 +74,7 @@ TEST_F(ViewTest, CommandsFromALayoutsPollsAreRefusedAndDeferredWorkRunsAfterIt) 
         TogglePlaceLog(); // a trace switched on from the debug menu waits too
         seen.push_back(std::string("trace ") + (PlaceLog ? "on" : "off"));
     };
-    ASSERT_TRUE(view_.Dispose(true)) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_TRUE(view_.Dispose(true)) << (RecordedBoxes().empty() ? "" : RecordedBoxes()[0]);
     const bool traced = PlaceLog != nullptr;
     TogglePlaceLog(); // off again
     EXPECT_EQ(seen,
@@ -90,7 +84,7 @@ TEST_F(ViewTest, CommandsFromALayoutsPollsAreRefusedAndDeferredWorkRunsAfterIt) 
     EXPECT_TRUE(traced);
     EXPECT_EQ(view_.Document().Files().size(), 1u);
     EXPECT_EQ(view_.Document().Pages().Count(), 3);
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_TRUE(RecordedBoxes().empty()) << RecordedBoxes()[0];
     EXPECT_FALSE(FileExists(dir_.File("x.pdf")));
 }
 
@@ -129,7 +123,7 @@ TEST_F(ViewTest, AFailureWhileWritingEndsThePdfRunWithItsText) {
         view_.PrintPDF(false, Pdf("failed.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()));
     EXPECT_EQ(std::string(text.c_str()), "EXCEPTION: progress failed\n");
     EXPECT_FALSE(FileExists(Pdf("failed.pdf"))); // nothing half-written presented as done
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
     EXPECT_EQ(view_.Document().Pages().Count(), 3); // the document stays for the next try
 }
 
@@ -140,7 +134,7 @@ TEST_F(ViewTest, ApplyPdfSetupMakesTheSetupCurrentAndLaysOutForIt) {
     a5.PageOrientation = 1; // landscape
     a5.PageWidth = 0;       // 0 is "not set": kept as -1
     a5.HIDPIforOle = 30000;
-    EXPECT_TRUE(view_.ApplyPdfSetup(a5)) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_TRUE(view_.ApplyPdfSetup(a5)) << (RecordedBoxes().empty() ? "" : RecordedBoxes()[0]);
     EXPECT_EQ(CommandLine.PdfSetup.PageSize, 4);
     EXPECT_EQ(CommandLine.PdfSetup.PageOrientation, 1);
     EXPECT_EQ(CommandLine.PdfSetup.PageWidth, -1);
@@ -152,20 +146,19 @@ TEST_F(ViewTest, ApplyPdfSetupMakesTheSetupCurrentAndLaysOutForIt) {
     EXPECT_EQ(view_.Document().Pages().PageWidth(), 21000);
     EXPECT_EQ(view_.Document().Pages().PageHeight(), 14800);
     EXPECT_GT(view_.Document().Pages().Count(), 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
 }
 
 TEST(TOVXViewApplyPdfSetup, ASetupNoPdfPageCanHaveIsReported) {
     ScopedProcessState state;
     ScopedExecutionLog log;
-    boxes.clear();
-    ScopedMessageBoxHandler recorded(RecordBox);
+    ScopedBoxRecording boxes;
     TOVXView view; // no measuring PDF page yet: the setup makes it
     TPDFPrinterSetup tiny;
     tiny.PageWidth = 50; // half a millimetre
     EXPECT_FALSE(view.ApplyPdfSetup(tiny));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("ERROR: PDF ERROR - Page width 50 ", 0), 0u) << boxes[0];
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].rfind("ERROR: PDF ERROR - Page width 50 ", 0), 0u) << RecordedBoxes()[0];
     EXPECT_EQ(view.Document().Pages().Count(), 0);
 }
 

@@ -10,21 +10,15 @@
 
 #include "core/TExBase.h"
 #include "platform/WinUser.h"
+#include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-std::vector<std::string> boxes;
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    boxes.push_back(std::string(caption) + ": " + text);
-    return IDOK;
-}
-
 class CallbackFailure : public testing::Test {
 protected:
-    void SetUp() override { boxes.clear(); }
-    ScopedMessageBoxHandler boxes_{RecordBox};
+    ScopedBoxRecording boxes_;
 };
 
 TEST_F(CallbackFailure, EveryKindIsReportedAsAnError) {
@@ -33,11 +27,11 @@ TEST_F(CallbackFailure, EveryKindIsReportedAsAnError) {
     ReportCallbackFailure(std::make_exception_ptr(std::bad_alloc()));
     ReportCallbackFailure(std::make_exception_ptr(std::runtime_error("a library's own")));
     ReportCallbackFailure(nullptr);
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "ERROR: EXCEPTION: bad page",
-                         "ERROR: Out of memory while handling a window message",
-                         "ERROR: EXCEPTION: unexpected failure while handling a window message",
-                     }));
+    EXPECT_EQ(RecordedBoxes(), (std::vector<std::string>{
+                                   "ERROR: EXCEPTION: bad page",
+                                   "ERROR: Out of memory while handling a window message",
+                                   "ERROR: EXCEPTION: unexpected failure while handling a window message",
+                               }));
 }
 
 TEST_F(CallbackFailure, ASilentRunWritesTheErrorLogOnly) {
@@ -45,7 +39,7 @@ TEST_F(CallbackFailure, ASilentRunWritesTheErrorLogOnly) {
     ScopedExecutionLog log(dir.File("errors.log"));
     log.Log().SetSilent(true);
     ReportCallbackFailure(std::make_exception_ptr(TExBase("bad page")));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
     EXPECT_NE(ReadWholeFile(dir.File("errors.log")).find(" - EXCEPTION: bad page\n"), std::string::npos);
 }
 
@@ -55,7 +49,7 @@ TEST_F(CallbackFailure, InstalledInTheWindowLayerItReportsWhatACallbackThrew) {
     const WindowExceptionHandler previous = SetWindowExceptionHandler(ReportCallbackFailure);
     ReportWindowException(std::make_exception_ptr(TExFileError(2, "opening file", "a.qdf")));
     SetWindowExceptionHandler(previous);
-    EXPECT_EQ(boxes,
+    EXPECT_EQ(RecordedBoxes(),
               (std::vector<std::string>{
                   "ERROR: FILE ERROR: 2 (No such file or directory)  WHEN: opening file FILE: [a.qdf]"}));
 }
