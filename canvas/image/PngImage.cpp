@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,9 +17,64 @@ void PngImage::Free::operator()(uint8_t* p) const {
 
 namespace {
 
-// Everything one read needs, kept out of the frame that calls setjmp so that the jump loses nothing.
-struct PngRead {
+// Where the bytes come from: an open VFile, or a block of memory.
+struct PngSource {
     VFile* file;
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+
+    size_t Read(void* out, size_t n) {
+        if (file)
+            return VFile::Read(out, 1, n, file);
+        const size_t available = size - position < n ? size - position : n;
+        if (available > 0)
+            std::memcpy(out, data + position, available);
+        position += available;
+        return available;
+    }
+    uint64_t Size() const { return file ? uint64_t(VFile::Size(file) > 0 ? VFile::Size(file) : 0) : size; }
+    bool SeekTo(uint64_t offset) {
+        if (offset > Size())
+            return false;
+        if (file)
+            return VFile::Seek(file, int32_t(offset), SEEK_SET) == 0;
+        position = size_t(offset);
+        return true;
+    }
+};
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Walks the chunks after the signature up to IEND: each must fit in what is left of the file. A file
+// that ends between chunks is left to libpng, which fails on it with its own message.
+bool ChunksFitTheFile(PngSource& source) {
+    const uint64_t end = source.Size();
+    uint64_t at = 8;
+    if (end < at)
+        return false; // a file whose size is not known is not walked into
+    while (end - at >= 8) {
+        uint8_t head[8];
+        if (!source.SeekTo(at) || source.Read(head, 8) != 8)
+            return false;
+        const uint32_t length = BigEndian32(head);
+        if (length > PNG_UINT_31_MAX || uint64_t(length) + 12 > end - at) {
+            LogImageLibraryMessage("PNG reader", "a chunk is longer than the rest of the file");
+            return false;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            break;
+        at += uint64_t(length) + 12;
+    }
+    return source.SeekTo(8);
+}
+
+// Everything one read needs, kept out of the frame that calls setjmp so that the jump loses nothing.
+struct PngDecode {
+    PngSource* source;
+    PngRead read;
     png_structp png;
     png_infop info;
     uint8_t* image; // malloc'd; handed to the PngImage on success
@@ -27,6 +83,7 @@ struct PngRead {
     size_t rowBytes;
     int channels;
     int physicalWidth, physicalHeight;
+    PngFormat format;
 };
 
 // A few pixels per metre can make a size beyond int: it is kept at the largest.
@@ -42,13 +99,44 @@ int ClampToInt(uint64_t v) {
 void PngWarningHandler(png_structp, png_const_charp) {} // warnings do not fail a picture
 
 void PngReadData(png_structp png, png_bytep data, size_t length) {
-    VFile* file = static_cast<VFile*>(png_get_io_ptr(png));
-    if (VFile::Read(data, 1, length, file) != length)
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->Read(data, length) != length)
         png_error(png, "Read Error");
 }
 
+// The ancillary chunks a picture needs; libpng skips every other one unread.
+void ReadOnlyPictureChunks(png_structp png) {
+    static const png_byte kUsed[] = {'b', 'K', 'G', 'D', 0, 'g', 'A', 'M', 'A', 0, 'p', 'H', 'Y', 's', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, 3);
+    png_set_chunk_malloc_max(png, kPngChunkLimit);
+    png_set_chunk_cache_max(png, 128);
+    png_set_user_limits(png, kPngSideLimit, kPngSideLimit);
+}
+
+void SetTransformations(PngDecode* r, int depth, int colourType) {
+    png_structp png = r->png;
+    png_infop info = r->info;
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (depth == 16)
+        png_set_strip_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE || depth < 8 || transparency)
+        png_set_expand(png);
+    if (r->read == PngRead::Display) {
+        if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png);
+        png_color_16p background;
+        if (png_get_bKGD(png, info, &background))
+            png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+        double gamma;
+        if (png_get_gAMA(png, info, &gamma))
+            png_set_gamma(png, 2.2, gamma);
+    }
+    png_set_interlace_handling(png);
+}
+
 // Only plain data live in this frame: libpng's error handler jumps back into it.
-bool DecodePng(PngRead* r) {
+bool DecodePng(PngDecode* r) {
     png_structp png = r->png;
     png_infop info = r->info;
     if (setjmp(png_jmpbuf(png))) {
@@ -58,38 +146,38 @@ bool DecodePng(PngRead* r) {
         r->image = nullptr;
         return false;
     }
-    png_set_read_fn(png, r->file, PngReadData);
+    png_set_read_fn(png, r->source, PngReadData);
     png_set_sig_bytes(png, 8);
+    ReadOnlyPictureChunks(png);
     png_read_info(png, info);
     png_uint_32 width, height;
-    int depth, colourType;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    int depth, colourType, interlace;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
     if (!ImageSizeAllowed(width, height))
         png_error(png, "image too large");
-
-    if (depth == 16)
-        png_set_strip_16(png);
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_expand(png);
-    if (depth < 8)
-        png_set_expand(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_expand(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    png_color_16p background;
-    if (png_get_bKGD(png, info, &background))
-        png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
-    double gamma;
-    if (png_get_gAMA(png, info, &gamma))
-        png_set_gamma(png, 2.2, gamma);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-    r->rowBytes = png_get_rowbytes(png, info);
-    r->channels = png_get_channels(png, info);
+    r->format.depth = depth;
+    r->format.colourType = colourType;
+    r->format.interlaced = interlace != PNG_INTERLACE_NONE;
+    r->format.transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     r->width = width;
     r->height = height;
+    png_uint_32 xPerMetre, yPerMetre;
+    int unit;
+    if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) && unit == PNG_RESOLUTION_METER &&
+        xPerMetre != 0 && yPerMetre != 0) {
+        r->physicalWidth = ClampToInt(uint64_t(width) * 100000 / xPerMetre);
+        r->physicalHeight = ClampToInt(uint64_t(height) * 100000 / yPerMetre);
+    } else {
+        r->physicalWidth = int(width);
+        r->physicalHeight = int(height);
+    }
+    if (r->read == PngRead::Header)
+        return true;
+
+    SetTransformations(r, depth, colourType);
+    png_read_update_info(png, info);
+    r->rowBytes = png_get_rowbytes(png, info);
+    r->channels = png_get_channels(png, info);
     if (r->rowBytes == 0 || r->rowBytes > ImagePixelLimit() * 4 ||
         uint64_t(r->rowBytes) * height > ImagePixelLimit() * 4)
         png_error(png, "image too large");
@@ -101,34 +189,20 @@ bool DecodePng(PngRead* r) {
         r->rows[y] = r->image + size_t(y) * r->rowBytes;
     png_read_image(png, r->rows);
     png_read_end(png, nullptr);
-
-    png_uint_32 xPerMetre, yPerMetre;
-    int unit;
-    if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) && unit == PNG_RESOLUTION_METER &&
-        xPerMetre != 0 && yPerMetre != 0) {
-        r->physicalWidth = ClampToInt(uint64_t(width) * 100000 / xPerMetre);
-        r->physicalHeight = ClampToInt(uint64_t(height) * 100000 / yPerMetre);
-    } else {
-        r->physicalWidth = int(width);
-        r->physicalHeight = int(height);
-    }
     std::free(r->rows);
     r->rows = nullptr;
     return true;
 }
 
-} // namespace
-
-bool PngLoadImage(const char* path, TAttachmentProvider* provider, PngImage* image, std::ostream& errors) {
-    image->Reset();
-    VFilePtr file = OpenImageFile(path, provider, errors);
-    if (!file)
-        return false;
+bool Decode(PngSource& source, PngImage* image, PngRead read) {
     png_byte signature[8];
-    if (VFile::Read(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+    if (source.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
         return false;
-    PngRead r = {};
-    r.file = file.get();
+    if (!ChunksFitTheFile(source))
+        return false;
+    PngDecode r = {};
+    r.source = &source;
+    r.read = read;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorHandler, PngWarningHandler);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     bool ok = r.info && DecodePng(&r);
@@ -142,5 +216,24 @@ bool PngLoadImage(const char* path, TAttachmentProvider* provider, PngImage* ima
     image->channels = r.channels;
     image->physicalWidth = r.physicalWidth;
     image->physicalHeight = r.physicalHeight;
+    image->format = r.format;
     return true;
+}
+
+} // namespace
+
+bool PngLoadImage(const char* path, TAttachmentProvider* provider, PngImage* image, std::ostream& errors,
+                  PngRead read) {
+    image->Reset();
+    VFilePtr file = OpenImageFile(path, provider, errors);
+    if (!file)
+        return false;
+    PngSource source = {file.get(), nullptr, 0, 0};
+    return Decode(source, image, read);
+}
+
+bool PngDecodeBytes(const uint8_t* data, size_t size, PngImage* image, PngRead read) {
+    image->Reset();
+    PngSource source = {nullptr, data, data ? size : 0, 0};
+    return Decode(source, image, read);
 }
