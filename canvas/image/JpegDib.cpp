@@ -28,6 +28,17 @@ struct JpegErrorRecord {
     jmp_buf jump;
 };
 
+// Every scan of a progressive file is a pass over the whole picture, and a file of a few kilobytes can
+// hold thousands of scans that add nothing. Real files have a few dozen at most; libjpeg's own tools stop
+// such files with the same kind of limit.
+void LimitScans(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kJpegMaxScans) {
+        LogImageLibraryMessage("libjpeg", "too many scans");
+        longjmp(reinterpret_cast<JpegErrorRecord*>(cinfo->err)->jump, 1);
+    }
+}
+
 void JpegOutputMessage(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
@@ -95,11 +106,26 @@ struct JpegRead {
     JpegErrorRecord error;
     jpeg_decompress_struct cinfo;
     VFileSource source;
+    jpeg_progress_mgr progress;
     HDC dc;
     DIBSection* section;
     int* pixelWidth;
+    JpegSize* size; // set: the header only, into *size
     int count;
 };
+
+// The picture's physical size by the JFIF density rule, from the output size.
+void PhysicalSize(j_decompress_ptr cinfo, int* width, int* height) {
+    const bool density = cinfo->saw_JFIF_marker && (cinfo->density_unit == 1 || cinfo->density_unit == 2) &&
+                         cinfo->X_density != 0 && cinfo->Y_density != 0;
+    *width = int(cinfo->output_width);
+    *height = int(cinfo->output_height);
+    if (density) {
+        const double factor = cinfo->density_unit == 1 ? HimetricPerInch : HimetricPerCentimetre;
+        *width = int(double(cinfo->output_width) / cinfo->X_density * factor);
+        *height = int(double(cinfo->output_height) / cinfo->Y_density * factor);
+    }
+}
 
 // Only plain data live in this frame: libjpeg's error exit jumps back into it.
 int DecodeJpeg(JpegRead* r) {
@@ -111,6 +137,8 @@ int DecodeJpeg(JpegRead* r) {
     }
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = kJpegMaxMemory;
+    r->progress.progress_monitor = LimitScans;
+    cinfo->progress = &r->progress;
     r->source.pub.init_source = InitSource;
     r->source.pub.fill_input_buffer = FillInputBuffer;
     r->source.pub.skip_input_data = SkipInputData;
@@ -125,6 +153,18 @@ int DecodeJpeg(JpegRead* r) {
         jpeg_destroy_decompress(cinfo);
         return 0;
     }
+    if (r->size) {
+        // The output size without decoding anything: what jpeg_start_decompress would give.
+        jpeg_calc_output_dimensions(cinfo);
+        if (cinfo->output_components == 3) {
+            r->size->pixelWidth = int(cinfo->output_width);
+            r->size->pixelHeight = int(cinfo->output_height);
+            PhysicalSize(cinfo, &r->size->physicalWidth, &r->size->physicalHeight);
+            r->count = 1;
+        }
+        jpeg_destroy_decompress(cinfo);
+        return r->count;
+    }
     jpeg_start_decompress(cinfo);
     *r->pixelWidth = int(cinfo->output_width);
     // Greyscale and CMYK pictures have no 3-component output and make no section.
@@ -136,16 +176,9 @@ int DecodeJpeg(JpegRead* r) {
     {
         const int width = int(cinfo->output_width);
         const int height = int(cinfo->output_height);
-        const bool density = cinfo->saw_JFIF_marker &&
-                             (cinfo->density_unit == 1 || cinfo->density_unit == 2) &&
-                             cinfo->X_density != 0 && cinfo->Y_density != 0;
-        if (density) {
-            const double factor = cinfo->density_unit == 1 ? HimetricPerInch : HimetricPerCentimetre;
-            r->section->SetPhysicalSize(int(double(width) / cinfo->X_density * factor),
-                                        int(double(height) / cinfo->Y_density * factor));
-        } else {
-            r->section->SetPhysicalSize(width, height);
-        }
+        int physicalWidth = 0, physicalHeight = 0;
+        PhysicalSize(cinfo, &physicalWidth, &physicalHeight);
+        r->section->SetPhysicalSize(physicalWidth, physicalHeight);
         // The scanline belongs to libjpeg's image pool, so jpeg_destroy frees it on every path.
         JSAMPARRAY line = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                       JDIMENSION(width) * 3, 1);
@@ -213,10 +246,8 @@ bool EncodeJpeg(JpegWrite* w) {
     return true;
 }
 
-} // namespace
-
-int JpegReadToDib(HDC dc, const char* path, TAttachmentProvider* provider, DIBSection* section,
-                  int* pixelWidth) {
+int ReadJpeg(HDC dc, const char* path, TAttachmentProvider* provider, DIBSection* section, int* pixelWidth,
+             JpegSize* size) {
     VFile* file = VFile::Open(path, "rb", provider);
     if (!file)
         return kJpegOpenFailed;
@@ -230,11 +261,24 @@ int JpegReadToDib(HDC dc, const char* path, TAttachmentProvider* provider, DIBSe
     r->dc = dc;
     r->section = section;
     r->pixelWidth = pixelWidth;
+    r->size = size;
     r->count = 0;
     const int count = DecodeJpeg(r);
     delete r;
     VFile::Close(file);
     return count;
+}
+
+} // namespace
+
+int JpegReadToDib(HDC dc, const char* path, TAttachmentProvider* provider, DIBSection* section,
+                  int* pixelWidth) {
+    return ReadJpeg(dc, path, provider, section, pixelWidth, nullptr);
+}
+
+bool JpegReadSize(const char* path, TAttachmentProvider* provider, JpegSize* size) {
+    *size = JpegSize();
+    return ReadJpeg(nullptr, path, provider, nullptr, nullptr, size) == 1;
 }
 
 bool JpegWriteFromDib(const char* path, DIBSection* section, int quality) {

@@ -12,6 +12,7 @@
 #include "core/TCrc32.h"
 #include "core/TExecutionLog.h"
 #include "tests/support/ImageMagick.h"
+#include "tests/support/JpegScans.h"
 #include "tests/support/LeRecord.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TempFolder.h"
@@ -235,6 +236,52 @@ TEST_F(LibraryDecode, JpegPhysicalSizeFollowsTheJfifDensity) {
         ASSERT_EQ(JpegReadToDib(nullptr, dir.File("d.jpg").c_str(), nullptr, &section, &pixelWidth), 1);
         EXPECT_EQ(section.PhysicalWidth(), c.width) << c.options.back();
         EXPECT_EQ(section.PhysicalHeight(), c.height) << c.options.back();
+    }
+}
+
+// A progressive file can repeat a scan thousands of times, each a pass over the picture: past the limit
+// the decoder stops with a logged reason; the header alone still gives the size.
+TEST_F(LibraryDecode, JpegScansAreBoundedAndTheHeaderNeedsNone) {
+    ASSERT_TRUE(Write(Src(), {"-quality", "60", "-interlace", "JPEG"}, dir.File("progressive.jpg")));
+    const std::string file = ReadWholeFile(dir.File("progressive.jpg"));
+    const int scans = int(JpegScanRanges(file).size());
+    ASSERT_GT(scans, 2);
+    ScopedExecutionLog log(dir.File("errors.log"));
+    const struct {
+        int total; // scans in the file
+        int decoded;
+    } cases[] = {{kJpegMaxScans, 1}, {kJpegMaxScans + 1, 0}, {4 * kJpegMaxScans, 0}};
+    for (const auto& c : cases) {
+        const std::string many = WithLastScanRepeated(file, c.total - scans);
+        ASSERT_EQ(int(JpegScanRanges(many).size()), c.total);
+        WriteWholeFile(dir.File("many.jpg"), many);
+        DIBSection section;
+        int pixelWidth = 0;
+        EXPECT_EQ(JpegReadToDib(nullptr, dir.File("many.jpg").c_str(), nullptr, &section, &pixelWidth),
+                  c.decoded)
+            << c.total;
+        JpegSize size;
+        ASSERT_TRUE(JpegReadSize(dir.File("many.jpg").c_str(), nullptr, &size)) << c.total;
+        EXPECT_EQ(size.pixelWidth, 37);
+        EXPECT_EQ(size.pixelHeight, 23);
+    }
+    EXPECT_NE(ReadWholeFile(dir.File("errors.log")).find("libjpeg: too many scans"), std::string::npos);
+}
+
+TEST_F(LibraryDecode, JpegHeaderGivesTheSizesTheDecoderGives) {
+    ASSERT_TRUE(Convert(
+        {"-size", "960x96", "xc:green", "-units", "PixelsPerInch", "-density", "96", dir.File("d.jpg")}));
+    ASSERT_TRUE(Write(Src(), {"-colorspace", "Gray"}, dir.File("grey.jpg")));
+    JpegSize size;
+    ASSERT_TRUE(JpegReadSize(dir.File("d.jpg").c_str(), nullptr, &size));
+    EXPECT_EQ(size.pixelWidth, 960);
+    EXPECT_EQ(size.pixelHeight, 96);
+    EXPECT_EQ(size.physicalWidth, 25400);
+    EXPECT_EQ(size.physicalHeight, 2540);
+    // No 3-component output, no picture, no size; nor for a file that is not there.
+    for (const char* name : {"grey.jpg", "missing.jpg"}) {
+        EXPECT_FALSE(JpegReadSize(dir.File(name).c_str(), nullptr, &size)) << name;
+        EXPECT_EQ(size.physicalWidth, -1) << name;
     }
 }
 
