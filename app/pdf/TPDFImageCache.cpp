@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "app/pdf/PDFTrace.h"
@@ -14,6 +15,7 @@
 #include "app/pdf/TPDFTempFile.h"
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/JpegDib.h"
+#include "canvas/image/PngImage.h"
 #include "canvas/image/TBitMap.h"
 #include "canvas/ole/TOleObject.h"
 #include "core/ReportPath.h"
@@ -33,13 +35,29 @@ bool KeyLess(const TStr& a, const TStr& b) {
     return std::strcmp(a.c_str(), b.c_str()) < 0;
 }
 
+// The physical size of a JPEG or PNG file from its header, without decoding it; -1 x -1 when it has none.
+void PhysicalSizeFromHeader(int kind, const char* fileName, TAttachmentList* attachments, int& width,
+                            int& height) {
+    if (kind == TBitMap::KindJpeg) {
+        JpegSize size;
+        JpegReadSize(fileName, attachments, &size);
+        width = size.physicalWidth;
+        height = size.physicalHeight;
+        return;
+    }
+    PngImage png;
+    std::ostringstream ignored;
+    PngLoadImage(fileName, attachments, &png, ignored, PngRead::Header);
+    width = png.physicalWidth;
+    height = png.physicalHeight;
+}
+
 } // namespace
 
 void TPDFImageCache::SetDocument(HPDF_Doc document, HDC screenDC) {
     document_ = document;
     screenDC_ = screenDC;
     entries_.clear();
-    oleReported_.clear();
 }
 
 const TPDFImageCache::TEntry* TPDFImageCache::Find(const TStr& key) const {
@@ -78,30 +96,30 @@ HPDF_Image TPDFImageCache::Load(const char* fileName, TAttachmentList* attachmen
     height = -1;
     const int kind = TBitMap::KindFromPath(fileName);
     try {
-        std::unique_ptr<TBitMap> bitmap(TBitMap::Create(fileName, attachments, screenDC_));
-        const bool valid = bitmap && bitmap->IsValid();
-        if (valid) {
-            width = bitmap->PhysicalWidth();
-            height = bitmap->PhysicalHeight();
+        if (kind == TBitMap::KindJpeg || kind == TBitMap::KindPng) {
+            // The file goes to libharu as it is stored; its physical size comes from its header alone.
+            HPDF_Image image = kind == TBitMap::KindJpeg
+                                   ? TraceHPDF_LoadJpegImageFromFile(document_, fileName, attachments)
+                                   : TraceHPDF_LoadPngImageFromFile2(document_, fileName, attachments);
+            if (image)
+                PhysicalSizeFromHeader(kind, fileName, attachments, width, height);
+            else if (messages)
+                *messages << "PDF Error loading image '" << fileName << "'" << std::endl;
+            return image;
         }
-        // libharu's PNG reader ends the process on a damaged file (its libpng error handler returns), so
-        // only a PNG the program's own loader has read whole goes to it. Its JPEG reader checks the data
-        // itself and reports through the error handler.
-        if (kind == TBitMap::KindJpeg)
-            return TraceHPDF_LoadJpegImageFromFile(document_, fileName, attachments);
-        if (kind == TBitMap::KindPng && valid)
-            return TraceHPDF_LoadPngImageFromFile2(document_, fileName, attachments);
-        if (kind != TBitMap::KindPng && valid) {
+        std::unique_ptr<TBitMap> bitmap(TBitMap::Create(fileName, attachments, screenDC_));
+        if (bitmap && bitmap->IsValid()) {
             TPDFTempFile jpeg(".jpg");
             if (!jpeg.Path().empty() && bitmap->SaveAsJpeg(jpeg.Path().c_str(), 75, 150))
                 if (HPDF_Image image =
-                        TraceHPDF_LoadJpegImageFromFile(document_, jpeg.Path().c_str(), nullptr))
+                        TraceHPDF_LoadJpegImageFromFile(document_, jpeg.Path().c_str(), nullptr)) {
+                    width = bitmap->PhysicalWidth();
+                    height = bitmap->PhysicalHeight();
                     return image;
+                }
         }
         if (messages)
             *messages << "PDF Error loading image '" << fileName << "'" << std::endl;
-        width = -1;
-        height = -1;
         return nullptr;
     } catch (const TPDFException& e) {
         if (messages)
@@ -124,16 +142,17 @@ HPDF_Image TPDFImageCache::GetOLEImage(const char* fileName, int width, int heig
     if (const TEntry* hit = Find(key))
         return hit->image;
     // A failed OLE load is retried once after a pause (the document's server may still be starting); a
-    // failure is not cached, so the next page tries again, but its message is written once per document.
+    // failure is not cached, so the next page tries again, and every attempt writes its message.
     TStr reason;
     TOleObject* object = ole_.Get(name, reason);
     if (!object) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         object = ole_.Get(name, reason);
     }
-    HPDF_Image image = object ? RenderOle(*object, dpi, reason) : nullptr;
+    bool empty = false;
+    HPDF_Image image = object ? RenderOle(*object, width, height, dpi, reason, empty) : nullptr;
     if (!image) {
-        if (messages && oleReported_.insert(path.c_str()).second)
+        if (messages && !empty)
             *messages << "PDF Error loading OLE '" << name << "' (" << reason.c_str() << ")" << std::endl;
         return nullptr;
     }
@@ -145,14 +164,19 @@ HPDF_Image TPDFImageCache::GetOLEImage(const char* fileName, int width, int heig
     return image;
 }
 
-HPDF_Image TPDFImageCache::RenderOle(const TOleObject& object, int dpi, TStr& reason) {
-    int extentX = -1, extentY = -1;
-    object.GetExtent(extentX, extentY);
-    const double w = std::trunc(dpi * double(extentX) / HimetricPerInch + 0.5);
-    const double h = std::trunc(dpi * double(extentY) / HimetricPerInch + 0.5);
-    // The section refuses sizes beyond the image limit, which bounds what a damaged document can ask for.
+HPDF_Image TPDFImageCache::RenderOle(const TOleObject& object, int width, int height, int dpi, TStr& reason,
+                                     bool& empty) {
+    // The bitmap covers the rectangle at dpi; the object draws itself into it at its natural size from the
+    // top-left corner, and whatever passes the rectangle is cut off with the bitmap.
+    const double w = std::trunc(dpi * double(width) / HimetricPerInch + 0.5);
+    const double h = std::trunc(dpi * double(height) / HimetricPerInch + 0.5);
+    if (dpi > 0 && (w < 1 || h < 1)) {
+        empty = true; // nothing of the object shows in an empty rectangle
+        return nullptr;
+    }
+    // The section refuses sizes beyond the image limit, which bounds what a rectangle can ask for.
     DIBSection section;
-    if (dpi <= 0 || w < 1 || h < 1 || w > double(INT32_MAX) || h > double(INT32_MAX) ||
+    if (dpi <= 0 || w > double(INT32_MAX) || h > double(INT32_MAX) ||
         !section.Create(screenDC_, int(w), int(h), 24, dpi)) {
         reason = "Out of memory";
         return nullptr;
