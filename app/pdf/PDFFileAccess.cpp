@@ -46,12 +46,16 @@ bool ReadWholeImage(HPDF_Doc pdf, const char* fileName, TAttachmentList* attachm
     return ok;
 }
 
-// The PNG kinds libharu's loader embeds exactly as they are, pixels and transparency alike (the matrix
+// The PNG files libharu's loader embeds exactly as they are, pixels and transparency alike (the matrix
 // in tests/app/pdf/TPDFImageCacheTest.cpp holds it to ImageMagick's decode). It crashes on RGB with tRNS,
 // frees twice on interlaced pictures with alpha, reads 16-bit rows at their stored size, packs small
 // palettes with tRNS one index a byte, drops the tRNS of grey pictures and refuses the other interlaced
-// ones; each of those goes as pixels.
-bool LoaderTakesExactly(const PngFormat& format) {
+// ones; each of those goes as pixels. So does any file libpng warns about: libharu takes a warning as an
+// error, and on its paths with alpha it then frees the soft mask twice.
+bool LoaderTakesExactly(const PngImage& png) {
+    if (png.warned)
+        return false;
+    const PngFormat& format = png.format;
     if (format.interlaced || format.depth > 8)
         return false;
     switch (format.colourType) {
@@ -134,7 +138,7 @@ HPDF_Image LoadPngImageFromFile(HPDF_Doc pdf, const char* fileName, TAttachmentL
         RaiseError(pdf, HPDF_INVALID_PNG_IMAGE, 0);
         return nullptr;
     }
-    HPDF_Image image = LoaderTakesExactly(png.format)
+    HPDF_Image image = LoaderTakesExactly(png)
                            ? HPDF_LoadPngImageFromMem(pdf, bytes.data(), static_cast<HPDF_UINT>(bytes.size()))
                            : ImageFromPixels(pdf, png);
     if (!image)

@@ -8,8 +8,8 @@
 // - A JPEG goes to libharu's loader as it is. A PNG is first read whole by the program's own reader
 //   (canvas/image/PngImage.h) from the same bytes; only the kinds libharu's loader embeds exactly go to
 //   it as they are (8-bit palettes, grey up to 8 bits and RGB without tRNS, 8-bit grey or RGB with alpha,
-//   none interlaced); every other one goes as its decoded pixels at 8 bits (grey or RGB) with its alpha as
-//   a soft mask when any pixel is not opaque.
+//   none interlaced, and nothing libpng warns about); every other one goes as its decoded pixels at 8 bits
+//   (grey or RGB) with its alpha as a soft mask when any pixel is not opaque.
 // - Every failure yields null with an error raised through the document's error handler, which the trace
 //   layer turns into TPDFException as for any other libharu failure: HPDF_FILE_OPEN_ERROR or
 //   HPDF_FILE_IO_ERROR with errno as detail for a file that cannot be opened or read,

@@ -84,6 +84,7 @@ struct PngDecode {
     int channels;
     int physicalWidth, physicalHeight;
     PngFormat format;
+    bool warned;
 };
 
 // A few pixels per metre can make a size beyond int: it is kept at the largest.
@@ -96,7 +97,10 @@ int ClampToInt(uint64_t v) {
     png_longjmp(png, 1);
 }
 
-void PngWarningHandler(png_structp, png_const_charp) {} // warnings do not fail a picture
+// Warnings (benign errors included) do not fail a picture; the read notes that there was one.
+void PngWarningHandler(png_structp png, png_const_charp) {
+    *static_cast<bool*>(png_get_error_ptr(png)) = true;
+}
 
 void PngReadData(png_structp png, png_bytep data, size_t length) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -104,14 +108,19 @@ void PngReadData(png_structp png, png_bytep data, size_t length) {
         png_error(png, "Read Error");
 }
 
+// libpng's limits, tighter than its defaults: an ancillary chunk that asks for more is dropped with a
+// warning.
+void SetLimits(png_structp png) {
+    png_set_chunk_malloc_max(png, kPngChunkLimit);
+    png_set_chunk_cache_max(png, 128);
+    png_set_user_limits(png, kPngSideLimit, kPngSideLimit);
+}
+
 // The ancillary chunks a picture needs; libpng skips every other one unread.
 void ReadOnlyPictureChunks(png_structp png) {
     static const png_byte kUsed[] = {'b', 'K', 'G', 'D', 0, 'g', 'A', 'M', 'A', 0, 'p', 'H', 'Y', 's', 0};
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, 3);
-    png_set_chunk_malloc_max(png, kPngChunkLimit);
-    png_set_chunk_cache_max(png, 128);
-    png_set_user_limits(png, kPngSideLimit, kPngSideLimit);
 }
 
 void SetTransformations(PngDecode* r, int depth, int colourType) {
@@ -148,7 +157,11 @@ bool DecodePng(PngDecode* r) {
     }
     png_set_read_fn(png, r->source, PngReadData);
     png_set_sig_bytes(png, 8);
-    ReadOnlyPictureChunks(png);
+    SetLimits(png);
+    // A stored read parses every chunk libpng knows, as other readers of the file do, so that its
+    // warnings are theirs; the chunk walk bounds each one by the file.
+    if (r->read != PngRead::Stored)
+        ReadOnlyPictureChunks(png);
     png_read_info(png, info);
     png_uint_32 width, height;
     int depth, colourType, interlace;
@@ -203,7 +216,7 @@ bool Decode(PngSource& source, PngImage* image, PngRead read) {
     PngDecode r = {};
     r.source = &source;
     r.read = read;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorHandler, PngWarningHandler);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.warned, PngErrorHandler, PngWarningHandler);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     bool ok = r.info && DecodePng(&r);
     png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
@@ -217,6 +230,7 @@ bool Decode(PngSource& source, PngImage* image, PngRead read) {
     image->physicalWidth = r.physicalWidth;
     image->physicalHeight = r.physicalHeight;
     image->format = r.format;
+    image->warned = r.warned;
     return true;
 }
 

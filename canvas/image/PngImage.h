@@ -11,14 +11,18 @@
 //     expanded, a tRNS chunk becomes alpha, grey becomes RGB, a bKGD chunk composes the picture over that
 //     colour (no alpha left), a gAMA chunk corrects for a screen gamma of 2.2. Channels 3 or 4.
 //   Stored: the stored channels at 8 bits, values as stored (no background, no gamma): grey 1, grey and
-//     alpha 2, RGB 3, RGB and alpha 4; a palette gives RGB, a tRNS chunk an alpha channel.
+//     alpha 2, RGB 3, RGB and alpha 4; a palette gives RGB, a tRNS chunk an alpha channel. Every chunk
+//     libpng knows is parsed, as a reader with libpng's default handling parses it, so that warned says
+//     whether such a reader would be warned (libharu's PNG loader takes any warning as its error).
 //   Header: the size, physical size and format only, read up to the image data; no rows.
-// - format is what the file's IHDR and tRNS state, whatever the read gives.
+// - format is what the file's IHDR and tRNS state, whatever the read gives; warned is set when libpng
+//   warned during the read (a benign error, such as a damaged ancillary chunk, included).
 // - Bounded whatever the file says: the chunk structure is walked before libpng sees the file, and a
 //   chunk whose length passes the end of the file (or 2^31 - 1) refuses the file before anything is
-//   allocated for it. libpng reads only the chunks the picture needs (PLTE, tRNS, bKGD, gAMA, pHYs);
-//   every other ancillary chunk (texts, profiles, ...) is skipped unread, and its chunk and user limits
-//   are set (kPngChunkLimit, kPngSideLimit), so no chunk asks for memory by its stated length.
+//   allocated for it, so no chunk asks for more memory than the file's size. libpng's chunk and user
+//   limits are set (kPngChunkLimit, kPngSideLimit); a Display or Header read has libpng read only the
+//   chunks the picture needs (PLTE, tRNS, bKGD, gAMA, pHYs) and skip every other ancillary chunk
+//   (texts, profiles, ...) unread.
 // - A libpng error returns through the jump point of the read's own png_struct, to a frame that holds no
 //   C++ object; the rows allocated so far are freed and the file closed on that path as on every other.
 // - Physical size: a pHYs chunk in metres with both values non-zero gives pixels x 100000 / pixels per
@@ -58,6 +62,7 @@ struct PngImage {
     int physicalWidth = -1;
     int physicalHeight = -1;
     PngFormat format;
+    bool warned = false;
 
     const uint8_t* Row(int y) const { return data.get() + size_t(y) * rowBytes; }
     void Reset() { *this = PngImage(); }

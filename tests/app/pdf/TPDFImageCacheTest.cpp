@@ -143,6 +143,28 @@ TEST_F(PdfImages, FailedFilesGiveTheirMessageOnceAndAGreyBox) {
     EXPECT_EQ(ImageList(), "1 40 20 image\n");
 }
 
+// Found by fuzz_pdf_png: libharu's loader takes any libpng warning as its error and then frees the soft
+// mask of a picture with alpha twice (abort in HPDF_FreeDoc). Files libpng warns about go as pixels.
+TEST_F(PdfImages, PngFilesLibpngWarnsAboutGoAsPixels) {
+    const std::vector<uint8_t> rgba = MakePng(PictureOfKind(PngKind{6, 8, false, false})); // 13 x 11
+    // The IHDR says 3 rows, the image data hold 11: "Too much image data".
+    std::vector<uint8_t> tall = rgba;
+    const std::vector<uint8_t> header = PngHeaderChunk(13, 3, 8, 6, false);
+    std::copy(header.begin(), header.end(), tall.begin() + 8);
+    folder.Write("tall.png", tall);
+    // A text chunk whose CRC is wrong, after the IHDR.
+    std::vector<uint8_t> text = PngChunk("tEXt", LeRecord().text(std::string("Comment\0hello", 13)).bytes);
+    text.back() ^= 0xFF;
+    std::vector<uint8_t> crc = rgba;
+    crc.insert(crc.begin() + 33, text.begin(), text.end());
+    folder.Write("crc.png", crc);
+    canvas.PaintBitmap("tall.png", TRect(1000, 1000, 2300, 1300));
+    canvas.PaintBitmap("crc.png", TRect(1000, 2000, 2300, 3100));
+    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(ImageList(),
+              "1 13 3 image\n1 13 3 image\n1 13 11 image\n1 13 11 image\n"); // each with its mask
+}
+
 // A JPEG goes as it is and its size comes from its header: a file of more scans than the decoder takes
 // still has its physical size, without a scan decoded.
 TEST_F(PdfImages, JpegSizeComesFromTheHeader) {
