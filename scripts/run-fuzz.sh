@@ -15,7 +15,8 @@
 # of the library it broke (named after what it shows, the bytes inline) that must fail cleanly once the
 # code is mended.
 # Inputs are capped at 64 KB (-max_len, and kMaxFuzzInput in tests/support/FuzzLimits.h inside each
-# target): costs that grow faster than the input are the large-input tests' and bench/'s business.
+# target), 256 KB for the image targets (target_options below): costs that grow faster than the input
+# are the large-input tests' and bench/'s business.
 # Environment: FUZZ_RUNS (default 20000), FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 
@@ -26,6 +27,15 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 # Targets whose seeds the build makes: target -> CMake targets, each writing its outputs into the folder
 # of the build tree that has its name. The examples (made by qdfmake) are whole report files.
 declare -A build_seeds=([fuzz_qdf]="examples" [fuzz_qdfdump]="examples")
+# Targets that also start from another target's checked-in seeds: target -> folders.
+declare -A more_seeds=([fuzz_pdf_png]="tests/canvas/image/fuzz/corpus_png")
+# Targets with limits of their own, after the general ones (the last of a flag wins). The image readers
+# take real files up to 256 KB (kMaxImageFuzzInput, tests/support/ImageFuzzInput.h) and, bounded as they
+# are, never ask for much memory at once: a reader that took a chunk length or a count at its word would
+# pass the general limits (a 2 GB request slips under 2048 MB) but not these.
+image_limits="-max_len=262144 -malloc_limit_mb=256 -rss_limit_mb=1024"
+declare -A target_options=([fuzz_bmp]=$image_limits [fuzz_gif]=$image_limits [fuzz_jpg]=$image_limits
+    [fuzz_png]=$image_limits [fuzz_tif]=$image_limits [fuzz_pdf_png]=$image_limits)
 
 declare -A source_dir=()
 for src in tests/*/fuzz/fuzz_*.cpp tests/*/*/fuzz/fuzz_*.cpp; do
@@ -77,6 +87,9 @@ for target in "${targets[@]}"; do
     for seed_target in ${build_seeds[$target]:-}; do
         seeds+=("$build/$seed_target")
     done
+    for seed_dir in ${more_seeds[$target]:-}; do
+        seeds+=("$seed_dir")
+    done
     binary=$build/$dir/$target
     if [[ ! -x $binary ]]; then
         echo "run-fuzz.sh: $target was not built as $binary" >&2
@@ -89,7 +102,8 @@ for target in "${targets[@]}"; do
     log=$build/$target.log
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$binary" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -artifact_prefix="$build/$target-" "$scratch/$target" ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
+        ${target_options[$target]:-} -artifact_prefix="$build/$target-" "$scratch/$target" \
+        ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then
         tail -n 80 "$log" >&2
         echo "run-fuzz.sh: $target failed; its log is $log" >&2
         exit 1

@@ -10,6 +10,7 @@
 #include "tests/support/ContainerWriter.h"
 #include "tests/support/FontFileBuilder.h"
 #include "tests/support/LeRecord.h"
+#include "tests/support/PngFileBuilder.h"
 #include "tests/support/QdlRecords.h"
 #include "tests/support/TempFolder.h"
 
@@ -118,10 +119,26 @@ std::vector<TFuzzSeed> TrueTypeNameSeeds() {
     };
 }
 
+// PNG files of every colour type, depth, tRNS and interlace (PngFileBuilder.h), and one with the chunks
+// the reader skips or uses beside the picture's own.
+std::vector<TFuzzSeed> PngKindSeeds() {
+    std::vector<TFuzzSeed> seeds;
+    for (const PngKind& kind : EveryPngKind())
+        seeds.push_back({kind.Name() + ".png", MakePng(PictureOfKind(kind))});
+    PngPicture p = PictureOfKind(PngKind{6, 8, false, false});
+    p.early = {PngChunk("gAMA", LeRecord().u32be(45455).bytes),
+               PngChunk("pHYs", LeRecord().u32be(3780).u32be(3780).u8(1).bytes),
+               PngChunk("tEXt", LeRecord().text(std::string("Comment\0a picture", 17)).bytes)};
+    p.late = {PngChunk("bKGD", LeRecord().u16be(0x30).u16be(0x60).u16be(0xC0).bytes)};
+    seeds.push_back({"chunks.png", MakePng(p)});
+    return seeds;
+}
+
 } // namespace
 
 const std::vector<std::string>& FuzzSeedCorpora() {
-    static const std::vector<std::string> names = {"container", "attachments", "qdl", "truetype_names"};
+    static const std::vector<std::string> names = {"container",      "attachments", "qdl",
+                                                   "truetype_names", "png",         "pdf_png"};
     return names;
 }
 
@@ -134,6 +151,8 @@ std::vector<TFuzzSeed> FuzzSeeds(const std::string& corpus) {
         return QdlSeeds();
     if (corpus == "truetype_names")
         return TrueTypeNameSeeds();
+    if (corpus == "png" || corpus == "pdf_png")
+        return PngKindSeeds();
     return {};
 }
 

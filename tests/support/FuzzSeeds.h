@@ -10,6 +10,8 @@
 //                  methods run): the tests' class table, a root and a child node record, a whole tree
 //                  in a container, the Counter class of QdlRecords
 //   "truetype_names" fuzz_truetype_names: font files of a Mac and of a Windows family (FontFileBuilder.h)
+//   "png", "pdf_png" fuzz_png, fuzz_pdf_png: a PNG file of every kind (PngFileBuilder.h) and one with the
+//                  ancillary chunks beside the picture's own
 //
 // Contract: qdl level (orvex_test_support_qdl), no GoogleTest. FuzzSeeds gives the seeds of one corpus in a
 // fixed order (none for an unknown name); WriteFuzzSeeds writes every corpus as

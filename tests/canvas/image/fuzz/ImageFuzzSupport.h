@@ -1,6 +1,5 @@
-// Shared by the image fuzz targets: inputs are capped at 64 KB (small files reach every decoder path;
-// larger ones only cost time), decoded from an attachment so that VFile's memory handles are what the
-// decoders read, and every result is checked against the decoders' contracts.
+// Shared by the image fuzz targets: inputs within the image targets' limits, decoded from an attachment
+// (tests/support/ImageFuzzInput.h), and every result checked against the decoders' contracts.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +9,13 @@
 
 #include "canvas/image/ImageDecoding.h"
 #include "canvas/image/TBitMap.h"
-#include "core/TAttachmentList.h"
 #include "tests/support/FuzzTarget.h"
-
-constexpr size_t kMaxFuzzInput = 64 * 1024;
-// Pictures beyond 2^20 pixels fail as too large, so no run spends its time filling a huge zero picture;
-// the size checks themselves are the product's.
-constexpr uint64_t kFuzzPixelLimit = uint64_t(1) << 20;
-
-inline void FuzzLimitPictures() {
-    static const bool set = (SetImagePixelLimit(kFuzzPixelLimit), true);
-    (void)set;
-}
-
-// A list holding the input as the one attachment `name`.
-inline std::unique_ptr<TAttachmentList> FuzzAttachment(const char* name, const uint8_t* data, size_t size) {
-    auto list = std::make_unique<TAttachmentList>();
-    list->Add(name, data, int32_t(size));
-    return list;
-}
+#include "tests/support/ImageFuzzInput.h"
 
 // A raw decoder keeps its contract: success gives width x height RGBA pixels within the limit, failure
 // gives no pixels.
 inline void FuzzRawDecoder(RawImageDecoder decoder, const char* name, const uint8_t* data, size_t size) {
-    if (size > kMaxFuzzInput)
+    if (size > kMaxImageFuzzInput)
         return;
     FuzzLimitPictures();
     auto list = FuzzAttachment(name, data, size);
@@ -53,7 +35,7 @@ inline void FuzzRawDecoder(RawImageDecoder decoder, const char* name, const uint
 // An image of a library kind loads from the attachment, valid or with its error text, and a valid one
 // can be written as JPEG (to the scratch file).
 inline void FuzzImageKind(const char* name, const uint8_t* data, size_t size) {
-    if (size > kMaxFuzzInput)
+    if (size > kMaxImageFuzzInput)
         return;
     FuzzLimitPictures();
     auto list = FuzzAttachment(name, data, size);
