@@ -73,8 +73,8 @@ bool LoaderTakesExactly(const PngImage& png) {
 }
 
 // A decoded picture (PngRead::Stored) as a raw grey or RGB image, with its alpha as a soft mask when any
-// pixel is not opaque.
-HPDF_Image ImageFromPixels(HPDF_Doc pdf, const PngImage& png) {
+// pixel is not opaque. The picture's rows are let go once split, before libharu copies the planes.
+HPDF_Image ImageFromPixels(HPDF_Doc pdf, PngImage& png) {
     const bool rgb = png.channels >= 3;
     const bool alpha = png.channels == 2 || png.channels == 4;
     const size_t colours = rgb ? 3 : 1;
@@ -103,6 +103,7 @@ HPDF_Image ImageFromPixels(HPDF_Doc pdf, const PngImage& png) {
         }
     }
     const HPDF_UINT width = HPDF_UINT(png.width), height = HPDF_UINT(png.height);
+    png.Reset();
     HPDF_Image image = HPDF_LoadRawImageFromMem(pdf, colour.data(), width, height,
                                                 rgb ? HPDF_CS_DEVICE_RGB : HPDF_CS_DEVICE_GRAY, 8);
     if (!image || !translucent)

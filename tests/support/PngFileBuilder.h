@@ -245,3 +245,16 @@ inline PngPicture PictureOfKind(const PngKind& kind) {
     }
     return p;
 }
+
+// 58 bytes: the signature (8), an IHDR of 4 x 4 RGB (25), the head of a tEXt chunk whose length says
+// 0x7FFFFFFF (8) and 17 bytes of its text; the file ends there. A reader that believes the length asks for
+// 2 GB.
+inline std::vector<uint8_t> PngWithLyingTextLength() {
+    return LeRecord()
+        .raw(PngSignature())
+        .raw(PngHeaderChunk(4, 4, 8, 2, false))
+        .u32be(0x7FFFFFFF) // length
+        .text("tEXt")
+        .text(std::string("Comment\0some text", 17))
+        .bytes;
+}

@@ -42,7 +42,9 @@ protected:
     std::string ImageList() {
         printer.Finish(nullptr, false);
         EXPECT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
-        return RunTool("pdfimages -list '" + file + "' | tail -n +3 | awk '{print $1, $4, $5, $9}'").output;
+        return RunTool("pdfimages -list '" + file +
+                       "' 2>/dev/null | tail -n +3 | awk '{print $1, $4, $5, $9}'")
+            .output;
     }
 
     TempFolder folder;
@@ -104,14 +106,7 @@ TEST_F(PdfImages, AttachmentIsUsedBeforeTheDiskFile) {
 // refuse carries the loader's reason after ": ".
 TEST_F(PdfImages, FailedFilesGiveTheirMessageOnceAndAGreyBox) {
     folder.Write("broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
-    // The signature, an IHDR of 4 x 4 RGB and a tEXt chunk whose length says 0x7FFFFFFF; the file ends.
-    folder.Write("lying.png", LeRecord()
-                                  .raw(PngSignature())
-                                  .raw(PngHeaderChunk(4, 4, 8, 2, false))
-                                  .u32be(0x7FFFFFFF)
-                                  .text("tEXt")
-                                  .text(std::string("Comment\0some text", 17))
-                                  .bytes);
+    folder.Write("lying.png", PngWithLyingTextLength());
     ASSERT_TRUE(WriteText(folder.File("letter.jpg"), "Dear reader,\n")); // a .jpg that is no JPEG
     ASSERT_EQ(RunTool("cp '" + folder.File("red.png") + "' '" + folder.File("png.jpg") + "'").status, 0);
     TPdfTraceCapture trace;

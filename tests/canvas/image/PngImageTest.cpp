@@ -83,14 +83,7 @@ std::vector<uint8_t> PngStart(uint32_t width, uint32_t height, int colourType) {
 // Files whose chunk lengths promise far more than the file holds. Each is refused before anything is
 // allocated for the chunk, in every read, from a file and from memory.
 TEST(PngChunkLengths, LongerThanTheFileAreRefusedUnallocated) {
-    // 58 bytes: the signature (8), IHDR of 4 x 4 RGB (25), a tEXt chunk header whose length says
-    // 0x7FFFFFFF (8), and 17 bytes of its text; the file ends there.
-    const std::vector<uint8_t> rgbText = LeRecord()
-                                             .raw(PngStart(4, 4, 2))
-                                             .u32be(0x7FFFFFFF) // length
-                                             .text("tEXt")
-                                             .text(std::string("Comment\0some text", 17))
-                                             .bytes;
+    const std::vector<uint8_t> rgbText = PngWithLyingTextLength();
     ASSERT_EQ(rgbText.size(), 58u);
     // 256 bytes: signature, IHDR of 4 x 4 palette (25), a PLTE of 64 colours (12 + 192), a tEXt chunk
     // header whose length says 2,097,152,037 (8), and 11 bytes of its text.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "canvas/image/JpegDib.h"
 #include "canvas/image/TBitMapCache.h"
 #include "canvas/image/TBitMapPNG.h"
 #include "canvas/image/TBitMapRaw.h"
@@ -12,6 +13,8 @@
 #include "core/TAttachmentList.h"
 #include "tests/canvas/image/ImageTestSupport.h"
 #include "tests/support/ImageMagick.h"
+#include "tests/support/JpegScans.h"
+#include "tests/support/PngFileBuilder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -89,6 +92,11 @@ TEST(TBitMap, FailedImagesShowTheirTexts) {
     dir.Write("broken.bmp", std::string("BMnot enough"));
     dir.Write("broken.gif", std::string("GIF00a......"));
     ASSERT_TRUE(Convert({"-size", "4x4", "xc:grey", "-colorspace", "Gray", dir.File("grey.jpg")}));
+    // A progressive file of far more scans than the decoder takes.
+    ASSERT_TRUE(Convert({"-size", "8x8", "plasma:", "-interlace", "JPEG", dir.File("progressive.jpg")}));
+    dir.Write("scans.jpg",
+              WithLastScanRepeated(ReadWholeFile(dir.File("progressive.jpg")), 4 * kJpegMaxScans));
+    dir.Write("lying.png", PngWithLyingTextLength());
     const std::string missing = dir.File("missing");
     struct Case {
         std::string name;
@@ -98,6 +106,8 @@ TEST(TBitMap, FailedImagesShowTheirTexts) {
         {missing + ".jpg", "JPEG OPEN ERROR: No such file or directory (2)"},
         {dir.File("broken.jpg"), "JPEG LOAD ERROR (error decoding)"},
         {dir.File("grey.jpg"), "JPEG LOAD ERROR (error decoding)"},
+        {dir.File("scans.jpg"), "JPEG LOAD ERROR (error decoding)"},
+        {dir.File("lying.png"), "NO IMAGE " + dir.File("lying.png")},
         {missing + ".png",
          "NO IMAGEError opening '" + missing + ".png': No such file or directory " + missing + ".png"},
         {dir.File("broken.jpg").substr(0, dir.File("broken.jpg").size() - 4) + ".png",
