@@ -74,33 +74,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    auto context = CheckedDC(dc);
-    if (!context)
-        return FALSE;
-    RECT r = context->ToDeviceRect(left, top, right, bottom);
-    int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0)
-        return TRUE;
-    GdiDrawing drawing(*context);
-    cairo_t* cr = drawing.cr();
-    if (!cr)
-        return TRUE;
-    int pen = PenDeviceWidth(*context);
-    // Without a pen GDI fills one pixel less to the right and below.
-    int fillWidth = pen ? width : width - 1, fillHeight = pen ? height : height - 1;
-    if (fillWidth > 0 && fillHeight > 0 &&
-        SetBrushSource(cr, context->State(), context->State().brush.object.get())) {
-        cairo_rectangle(cr, r.left, r.top, fillWidth, fillHeight);
-        cairo_fill(cr);
-    }
-    if (SetPenSource(cr, *context)) {
-        auto* style = static_cast<const GdiPen*>(context->State().pen.object.get());
-        // The outline runs through the centres of the border pixels; an inside-frame pen stays within.
-        double inset = style->style == PS_INSIDEFRAME ? pen / 2.0 : 0.5;
-        cairo_rectangle(cr, r.left + inset, r.top + inset, width - 2 * inset, height - 2 * inset);
-        cairo_stroke(cr);
-    }
-    return TRUE;
+    return RoundRect(dc, left, top, right, bottom, 0, 0);
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
@@ -118,7 +92,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
     if (!cr)
         return TRUE;
     int pen = PenDeviceWidth(*context);
-    // As Rectangle: without a pen the fill is one pixel smaller to the right and below.
+    // Without a pen GDI fills one pixel less to the right and below.
     int fillWidth = pen ? width : width - 1, fillHeight = pen ? height : height - 1;
     if (fillWidth > 0 && fillHeight > 0 &&
         SetBrushSource(cr, context->State(), context->State().brush.object.get())) {
@@ -127,6 +101,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
     }
     if (SetPenSource(cr, *context)) {
         auto* style = static_cast<const GdiPen*>(context->State().pen.object.get());
+        // The outline runs through the centres of the border pixels; an inside-frame pen stays within.
         double inset = style->style == PS_INSIDEFRAME ? pen / 2.0 : 0.5;
         RoundedPath(cr, r.left + inset, r.top + inset, width - 2 * inset, height - 2 * inset,
                     std::max(rx - inset, 0.0), std::max(ry - inset, 0.0));
