@@ -129,24 +129,23 @@ TEST(TooltipTiming, TheNextItemsTipComesAfter20Ms) {
     EXPECT_EQ(clock.state.QuickShows(), 50);
 }
 
+// The mouse leaves the item of a shown tip for no item, or out of the window, in one motion event.
 TEST(TooltipTiming, ATipLeftForNoItemDoesNotComeBack) {
-    TooltipClock clock;
-    clock.Mouse(kAx, kY);
-    clock.Wait(700);
-    clock.Mouse(kFreeX, kFreeY);
-    clock.Wait(1000);
-    EXPECT_EQ(clock.shown, (std::vector<Shown>{{600, "A"}}));
-    EXPECT_FALSE(clock.state.Visible());
-}
-
-TEST(TooltipTiming, ATipLeftOutOfTheWindowDoesNotComeBack) {
-    TooltipClock clock;
-    clock.Mouse(kAx, kY);
-    clock.Wait(700);
-    clock.Mouse(-1, -1, 0, false);
-    clock.Wait(1000);
-    EXPECT_EQ(clock.shown, (std::vector<Shown>{{600, "A"}}));
-    EXPECT_EQ(clock.hides, (std::vector<int64_t>{700}));
+    struct {
+        const char* where;
+        int x, y;
+        bool inside;
+    } const cases[] = {{"no item", kFreeX, kFreeY, true}, {"out of the window", -1, -1, false}};
+    for (const auto& c : cases) {
+        TooltipClock clock;
+        clock.Mouse(kAx, kY);
+        clock.Wait(700);
+        clock.Mouse(c.x, c.y, 0, c.inside);
+        clock.Wait(1000);
+        EXPECT_EQ(clock.shown, (std::vector<Shown>{{600, "A"}})) << c.where;
+        EXPECT_EQ(clock.hides, (std::vector<int64_t>{700})) << c.where;
+        EXPECT_FALSE(clock.state.Visible()) << c.where;
+    }
 }
 
 // After a tip hides, 50 mouse messages bring tips up quickly; the 51st waits the full rest again.
