@@ -31,6 +31,7 @@ constexpr HPDF_UINT32 SaveChunk = 1 << 20;
 TPDFPrinter::TPDFPrinter() : screenDC_(GetDC(nullptr)), rtfTexts_(Win32RtfFactory(screenDC_)) {}
 
 TPDFPrinter::~TPDFPrinter() {
+    ClosePage();
     if (document_)
         TraceHPDF_Free(document_);
     // The GDI fonts and the RTF texts' fonts were made on the screen context: they go before it.
@@ -45,6 +46,7 @@ void TPDFPrinter::Create(const char* fileName, const TPDFPrinterSetup& setup) {
     if (refused.Length() > 0)
         throw TPDFException(refused);
     if (document_) {
+        ClosePage();
         TraceHPDF_Free(document_);
         document_ = nullptr;
         page_ = nullptr;
@@ -61,6 +63,7 @@ void TPDFPrinter::Create(const char* fileName, const TPDFPrinterSetup& setup) {
 }
 
 HPDF_Page TPDFPrinter::AddPage() {
+    ClosePage();
     page_ = TraceHPDF_AddPage(document_);
     // Every page starts with Helvetica 10 selected; this one lookup is not traced.
     HPDF_Font helvetica = HPDF_GetFont(document_, "Helvetica", nullptr);
@@ -89,6 +92,7 @@ HPDF_Page TPDFPrinter::AddPage() {
 void TPDFPrinter::Finish(std::ostream* messages, bool cancelled) {
     if (!document_)
         return;
+    ClosePage();
     try {
         if (!cancelled) {
             SaveThroughTemporary();
@@ -104,6 +108,22 @@ void TPDFPrinter::Finish(std::ostream* messages, bool cancelled) {
     TraceHPDF_Free(document_);
     document_ = nullptr;
     page_ = nullptr;
+}
+
+// A layout stopped by an exception leaves the page with graphics states saved, maybe inside a text object:
+// libharu frees only the top state with a page (and closes it only when it saves), so the page is closed
+// here, in the order a content stream wants. Direct calls, as nothing here is traced; what fails is
+// dropped, the page being done either way.
+void TPDFPrinter::ClosePage() {
+    if (!document_ || !page_)
+        return;
+    if (HPDF_Page_GetGMode(page_) == HPDF_GMODE_TEXT_OBJECT)
+        HPDF_Page_EndText(page_);
+    while (HPDF_Page_GetGStateDepth(page_) > 1)
+        if (HPDF_Page_GRestore(page_) != HPDF_OK)
+            break;
+    ClearPendingPDFError();
+    HPDF_ResetError(document_);
 }
 
 void TPDFPrinter::SaveThroughTemporary() {

@@ -6,6 +6,8 @@
 //   printer of native-PDF layout is created with an empty name and one page and finished cancelled.
 // - Create refuses a setup whose custom size no PDF page can have and throws TPDFException; so do libharu
 //   failures anywhere (through the trace layer). The destructor frees a document still held, unsaved.
+// - A page is closed (its text object ended, every graphics state it saved restored) when the next one is
+//   added and before the document is saved or freed, so that a layout stopped halfway leaves nothing.
 // - Finish saves unless cancelled, whole or not at all (core/TAtomicFile.h): the target name is taken as
 //   given (separators aside: no case-insensitive match), a link is written through to its file and a
 //   device is written in place; a failed save, a full disk included, leaves no file under the target
@@ -55,6 +57,8 @@ public:
 
 private:
     void SaveThroughTemporary();
+    // Ends an open text object and restores every graphics state the current page still has saved.
+    void ClosePage();
 
     HPDF_Doc document_ = nullptr;
     HPDF_Page page_ = nullptr;

@@ -222,3 +222,28 @@ TEST(TPDFPrinter, TraceFormNamesDocumentPageSetupAndFile) {
               "pdf:P1 page:P2 PrinterSetup:<PageSize=4,PageOrientation=1.PageWidth=-1,"
               "PageHeight=-1,HIDPIforOle=200> PDFFileName:a.pdf");
 }
+
+// A layout stopped by an exception (a runtime error in the report's code) leaves its page with graphics
+// states saved, maybe in a text object. libharu frees only a page's top state with it, and on saving
+// closes the page itself, but a document freed unsaved (the measuring printer's, always cancelled) lost the
+// rest (LeakSanitizer: 200 bytes a state). Each page is closed when the next is added and when the
+// document goes: saved, cancelled or never finished.
+TEST(TPDFPrinter, PagesLeftWithStatesSavedAreClosed) {
+    for (int finish : {0, 1, 2}) { // not finished, cancelled, saved
+        SCOPED_TRACE(finish);
+        TempFolder folder;
+        TPDFPrinter printer;
+        printer.Create(folder.File("open.pdf").c_str(), TPDFPrinterSetup());
+        HPDF_Page first = printer.AddPage();
+        for (int i = 0; i < 3; ++i)
+            TraceHPDF_Page_GSave(first);
+        TraceHPDF_Page_BeginText(first);
+        printer.AddPage();
+        EXPECT_EQ(HPDF_Page_GetGStateDepth(first), 1u);
+        EXPECT_EQ(HPDF_Page_GetGMode(first), HPDF_GMODE_PAGE_DESCRIPTION);
+        TraceHPDF_Page_GSave(printer.Page());
+        TraceHPDF_Page_BeginText(printer.Page());
+        if (finish)
+            printer.Finish(nullptr, finish == 1);
+    }
+}
