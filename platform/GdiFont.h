@@ -2,7 +2,9 @@
 //
 // Contract: the LOGFONTA is kept as given (the face name terminated within its 32 bytes). What the font
 // looks like on a device (the matched file, the em size in logical units, the metrics) is worked out by
-// the text code (platform/GdiText.h) when a context measures or draws with it.
+// the text code (platform/GdiText.h) when a context measures or draws with it. A font of device pixels
+// (the stock fonts, which stand for Windows' raster fonts of fixed sizes) keeps its pixel height in
+// every mapping mode; every other font's height is in logical units.
 #pragma once
 
 #include <memory>
@@ -21,4 +23,5 @@ public:
     // The installed face it was matched to, once asked (platform/GdiText.h); null when none is usable.
     std::shared_ptr<GdiFontFace> face;
     bool matched = false;
+    bool devicePixels = false;
 };

@@ -28,7 +28,9 @@ void Font(int index, LONG height, LONG weight, const char* face, BYTE pitchAndFa
     font.lfWeight = weight;
     font.lfPitchAndFamily = pitchAndFamily;
     std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    stock[index] = RegisterGdiObject(std::make_shared<GdiFont>(font), true);
+    auto object = std::make_shared<GdiFont>(font);
+    object->devicePixels = true; // Windows' raster fonts come in their pixel sizes only
+    stock[index] = RegisterGdiObject(std::move(object), true);
 }
 
 } // namespace

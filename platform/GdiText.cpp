@@ -86,6 +86,8 @@ bool RealizeFont(const DeviceContext& dc, RealizedFont* font) {
     } else {
         em = 12.0 * dc.DeviceCaps(LOGPIXELSY) / 72 * LogicalPerPixelY(dc);
     }
+    if (object->devicePixels && lf.lfHeight != 0)
+        em *= LogicalPerPixelY(dc);
     double xScale = 1;
     if (lf.lfWidth > 0 && face.averageWidth > 0)
         xScale = lf.lfWidth / (face.averageWidth * em / face.unitsPerEm);

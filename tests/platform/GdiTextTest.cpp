@@ -168,6 +168,26 @@ TEST(GdiFonts, HeightsInHimetricAreLogicalUnits) {
     }
 }
 
+TEST(GdiFonts, StockFontsKeepTheirPixelSizeInEveryMappingMode) {
+    // The stock fonts stand for Windows' raster fonts, which come in pixel sizes only: in MM_HIMETRIC the
+    // system font is the same 16 pixels high (a page of hints drawn with it can be read), never 16
+    // hundredths of a millimetre.
+    MemoryCanvas canvas(200, 60);
+    TEXTMETRICA pixels{}, himetric{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &pixels));
+    EXPECT_EQ(pixels.tmHeight, 16);
+    SetMapMode(canvas.dc(), MM_HIMETRIC);
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &himetric));
+    EXPECT_NEAR(himetric.tmHeight, 16 * 2540 / 96, 30); // 423 hundredths of a millimetre at 96 dpi
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOutA(canvas.dc(), 0, 0, "Hm", 2);
+    int dark = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            dark += GetRValue(canvas.Pixel(x, y)) < 128;
+    EXPECT_GT(dark, 30);
+}
+
 TEST(GdiFonts, EnumerationReportsTheFamilyAndItsStyles) {
     OwnedDC dc(CreateCompatibleDC(nullptr));
     struct Seen {
