@@ -30,6 +30,7 @@ FILE* OpenListFile(const char* name) {
 
 void TOVXDocument::ClearPages() {
     pages_.Clear();
+    ++pagesGeneration_;
 }
 
 bool TOVXDocument::Refused(std::ostream* messages) const {
@@ -149,6 +150,8 @@ TOVXDisposal TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, in
         const TInUse use(*this);
         result = LayOut(messages, pageWidth, pageHeight, printerInfo, mode, callback.get());
     }
+    // The pages are whole only now (the global keys of every file filled in).
+    ++pagesGeneration_;
     if (!result)
         Close();
     return result ? TOVXDisposal::LaidOut : TOVXDisposal::Failed;

@@ -21,6 +21,8 @@
 //   Dispose answers Failed with "Refused: the document is being laid out or printed" in the messages,
 //   keeping the document as it is. A layout holds a TBusyScope (core/BusyScope.h) as well, so work
 //   deferred during it runs when it ends.
+// - PagesGeneration changes whenever the pages are cleared and when a layout ends: what was made from
+//   the pages of another generation (the preview's metafiles) is out of date.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +75,7 @@ public:
     TPageList& Pages() { return pages_; }
     const TPageList& Pages() const { return pages_; }
     bool Mode() const { return mode_; }
+    uint64_t PagesGeneration() const { return pagesGeneration_; }
 
 private:
     void AddList(const char* listName, std::vector<TStr>& reading);
@@ -86,4 +89,5 @@ private:
     std::vector<TStr> files_;
     TStr title_;
     int inUse_ = 0;
+    uint64_t pagesGeneration_ = 0;
 };

@@ -54,6 +54,8 @@ TOVXView::TOVXView() {
 }
 
 TOVXView::~TOVXView() {
+    DeleteMetafiles();
+    ResetView(true);
     if (tracedView == this) {
         tracedView = nullptr;
         SetCanvasTracePrinterDumper(nullptr);
@@ -78,13 +80,16 @@ bool TOVXView::DisposeNow(bool force) {
             TStrStream messages(&text);
             result = document_.Dispose(
                 &messages, printerInfo_.PageWidth(), printerInfo_.PageHeight(), printerInfo_, useHimetric,
-                progressSource_ ? progressSource_->LayoutProgress(window_) : nullptr, force);
+                progressSource_ ? progressSource_->LayoutProgress(Handle()) : nullptr, force);
             if (result == TOVXDisposal::Failed)
-                ReportFailure(window_, text);
+                ReportFailure(Handle(), text);
         },
         failure);
     if (!ran)
-        ReportFailure(window_, failure);
+        ReportFailure(Handle(), failure);
+    if (result == TOVXDisposal::LaidOut)
+        DeleteMetafiles();
+    UpdateButtons();
     return ran && result != TOVXDisposal::Failed;
 }
 
@@ -99,7 +104,7 @@ void TOVXView::PrepareMainWindow() {
     if (!(CommandLine.IsBatch() && CommandLine.PdfOutput)) {
         if (CommandLine.PrinterName.IsNull()) {
             LogLine("Calling 'PrinterInfo.SelectPrinterDialog'/2");
-            printerInfo_.SelectPrinterDialog(window_, true);
+            printerInfo_.SelectPrinterDialog(Handle(), true);
             LogLine("Done calling 'PrinterInfo.SelectPrinterDialog'/2");
             LogLine("Calling 'PrinterInfo.GetPrinterName'");
             const TStr name = printerInfo_.PrinterName();
@@ -113,7 +118,7 @@ void TOVXView::PrepareMainWindow() {
             QueryPerformanceCounter(&stamps[0]);
             LogLine("Calling 'PrinterInfo.SelectPrinter'/2");
             QueryPerformanceCounter(&stamps[1]);
-            printerInfo_.SelectPrinter(window_, name.c_str(), setup, &stamps[2]);
+            printerInfo_.SelectPrinter(Handle(), name.c_str(), setup, &stamps[2]);
             QueryPerformanceCounter(&stamps[5]);
             TStr done("Done calling 'PrinterInfo.SelectPrinter'/2");
             TStrStream out(&done);
@@ -124,7 +129,7 @@ void TOVXView::PrepareMainWindow() {
             LogLine(done.c_str());
         } else {
             LogLine("Calling 'PrinterInfo.SelectPrinter'/1");
-            printerInfo_.SelectPrinter(window_, CommandLine.PrinterName.c_str(),
+            printerInfo_.SelectPrinter(Handle(), CommandLine.PrinterName.c_str(),
                                        CommandLine.GetPrinterSetup(), nullptr);
             LogLine("Done calling 'PrinterInfo.SelectPrinter'/1");
         }
@@ -247,5 +252,5 @@ bool TOVXView::ApplyPdfSetupNow(const TPDFPrinterSetup& setup) {
 std::unique_ptr<TOVXPrintProgress> TOVXView::PrintProgress() {
     if (!progressSource_ || (ExecutionLog && ExecutionLog->IsSilent()))
         return nullptr;
-    return progressSource_->PrintProgress(window_);
+    return progressSource_->PrintProgress(Handle());
 }

@@ -1,10 +1,11 @@
 // TOVXView: the one view of the program. It owns the document and the printer information, asks for
-// layouts at the printer information's page size, and runs the two output roads that play the recorded
-// pages: printing and writing a PDF file.
+// layouts at the printer information's page size, runs the two output roads that play the recorded
+// pages (printing and writing a PDF file), and is the preview window that shows them.
 //
 // Contract:
-// - This is the half of the view that batch runs use; it works without a window (the owner window is
-//   null and no dialog is shown). The preview window builds on it.
+// - Batch runs use it without a window (the owner window is null and no dialog is shown): the roads and
+//   the layout requests below. The preview window is the TKIVWindow it is once Create made its window
+//   (the window half: app/TOVXViewWindow.cpp, app/TOVXViewPages.cpp, contract below).
 // - The commands below (Dispose, Relayout, PrintDocument, PrintPDF, ApplyPdfSetup) are refused while
 //   another run polls window messages (a layout, a print job or a PDF run: core/BusyScope.h): they change
 //   nothing and answer false (-1 for Relayout). Otherwise each runs as one busy run, so that what its own
@@ -24,25 +25,48 @@
 //   printer gets nothing) and answer false; true only when the job reached the printer.
 // - The progress of its runs comes from the installed TOVXProgressSource (app/TOVXProgress.h); without
 //   one nothing shows progress and nothing cancels. Silent runs show no print progress.
+// - The preview window: a toolbar of bitmapped buttons (commands 801 to 813, app/ui/OrvexToolbar.def)
+//   and the page-number box over a grey background with one or two pages. Each shown page is played once
+//   into an enhanced metafile, kept per page until the pages change (a layout, a closed or opened
+//   document) and painted at any zoom and position; a page whose metafile could not be made is reported
+//   once and stays blank until then. Zoom (0.2 to 4.0), fitting, scroll bars, dragging, the wheel, the
+//   page keys and click-zoom follow app/TOVXViewRules.h. The page shown is the recorded page the printer
+//   and the PDF get, played by the GDI canvas the printer uses.
+// - Commands that free or replace the document or its pages (open, printer setup, print, the PDF road)
+//   are refused while a layout, print job or PDF run polls messages, and closing the window waits for
+//   its end (CommandWhenBusy, app/ui/OrvexResources.h); showing pages, zooming and scrolling go on.
+// - The menus and dialogs around the window come from the installed TOVXViewDialogs; without them the
+//   open and debug menus do nothing.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 
 #include "app/TOVXDocument.h"
 #include "app/TOVXProgress.h"
+#include "app/TOVXViewDialogs.h"
+#include "app/TOVXViewRules.h"
 #include "app/pdf/TPDFPrinterSetup.h"
 #include "app/print/TKIVPrinterInfo.h"
 #include "app/print/TKIVPrinterSetup.h"
+#include "app/ui/TKIVToolbarLogic.h"
+#include "app/ui/TKIVWindow.h"
 #include "core/BusyScope.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
-class TOVXView {
+class TOVXInfoBox;
+
+class TOVXView : public TKIVWindow {
 public:
+    // SetZoom's anchor for "centred".
+    static constexpr int Centred = INT32_MAX;
+
     TOVXView();
-    ~TOVXView();
+    ~TOVXView() override;
     TOVXView(const TOVXView&) = delete;
     TOVXView& operator=(const TOVXView&) = delete;
 
@@ -63,7 +87,43 @@ public:
     TOVXDocument& Document() { return document_; }
     TKIVPrinterInfo& PrinterInfo() { return printerInfo_; }
     const TStr& PdfOutputName() const { return pdfOutputName_; }
-    HWND Window() const { return window_; }
+    HWND Window() const { return Handle(); }
+
+    // The preview window.
+    LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnAttach() override;
+    void OnPaint(HDC dc, int width, int height) override;
+    void PaintBackground(HDC dc, int x, int y, int width, int height) override;
+    void OnMouse(int x, int y, int flags) override;
+    void OnCommand(int id, int notification, LPARAM lParam) override;
+    void OnResize(int width, int height) override;
+
+    void GotoPage(int page);
+    void GotoFirstPage() { GotoPage(0); }
+    void SetZoom(double zoom, int anchorX = Centred, int anchorY = Centred);
+    void FitPages(int shown);
+    void ResetView(bool resetZoom);
+    void UpdateScrollBars();
+    void UpdateButtons();
+    void PlaceInfoBox();
+    HENHMETAFILE RemakeMetafile(int page);
+    void DeleteMetafiles();
+    // Opens a report in place of the document and shows its first page fitted into the window, as the
+    // open command does with the name its dialog or menu gave; nothing while the document is in use.
+    void OpenReport(const char* name);
+    void SetDialogs(std::unique_ptr<TOVXViewDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+    int CurrentPage() const { return currentPage_; }
+    int ShownPages() const { return shownPages_; }
+    double Zoom() const { return zoom_; }
+    bool FitMode() const { return fitMode_; }
+    POINT Origin() const { return {originX_, originY_}; }
+    const OVXView::TOVXScrollLimits& Limits() const { return limits_; }
+    const RECT& Highlight() const { return highlight_; }
+    TOVXInfoBox* InfoBox() const { return infoBox_; }
+    const TKIVToolbarLogic& Toolbar() const { return toolbar_; }
+    // The cached metafiles, by page (a null one could not be made).
+    const std::map<int, HENHMETAFILE>& Metafiles() const { return metafiles_; }
 
     // The Use HIMETRIC switch of the debug menu.
     bool useHimetric = false;
@@ -90,11 +150,38 @@ private:
     bool ApplyPdfSetupNow(const TPDFPrinterSetup& setup);
     std::unique_ptr<TOVXPrintProgress> PrintProgress();
 
+    // The window half.
+    void RunCommand(int id);
+    void RefreshAfterOpening();
+    void OpenMenuCommand();
+    void OnScroll(int bar, int request, int thumb);
+    void OnWheel(int delta);
+    POINT BelowButton(int32_t id) const;
+    OVXView::TOVXScreen Screen() const;
+    SIZE ClientSize() const;
+    void WritePaintTrace(HDC dc, const RECT& logical, const RECT& device) const;
+
     TOVXDocument document_;
     TKIVPrinterInfo printerInfo_;
     TStr pdfOutputName_;
-    HWND window_ = nullptr;
     std::unique_ptr<TOVXProgressSource> progressSource_;
+
+    TKIVToolbarLogic toolbar_;
+    std::map<int, HENHMETAFILE> metafiles_;
+    uint64_t metafilesOf_ = 0; // the pages' generation the cached metafiles were made from
+    bool dragging_ = false;
+    int32_t dragStartX_ = 0, dragStartY_ = 0;
+    int32_t dragOffsetX_ = 0, dragOffsetY_ = 0;
+    int currentPage_ = -1;
+    int shownPages_ = 1;
+    double zoom_ = 1.0;
+    int32_t originX_ = 0, originY_ = 0;
+    bool fitMode_ = false;
+    OVXView::TOVXScrollLimits limits_;
+    RECT highlight_{0, 0, 0, 0};
+    uint64_t dragStartTime_ = 0;
+    TOVXInfoBox* infoBox_ = nullptr; // one of the window's objects
+    std::unique_ptr<TOVXViewDialogs> dialogs_;
 };
 
 // The abort procedure of print jobs: handles the current print progress's messages, then FALSE (abort)

@@ -89,7 +89,7 @@ bool TOVXView::PrintDocumentNow(const char* report, const char* printerName, con
         },
         failure);
     if (!ran && ExecutionLog)
-        ExecutionLog->Error(window_, failure);
+        ExecutionLog->Error(Handle(), failure);
     return ran && printed;
 }
 
@@ -98,7 +98,7 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
     int pageCount = document_.Pages().Count();
     const TStr title = document_.Title();
     // Selecting the printer may lay the document out again (the notifications of the printer information).
-    HDC dc = printerInfo_.StartPrintJob(window_, pageCount, 0, ranges, PrintAbortProc, printerName,
+    HDC dc = printerInfo_.StartPrintJob(Handle(), pageCount, 0, ranges, PrintAbortProc, printerName,
                                         title.c_str(), setup);
     if (!dc)
         return false;
@@ -123,7 +123,7 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
     // A job without pages would reach the printer as an empty document: none is sent.
     bool failed = list.empty();
     if (failed && ExecutionLog)
-        ExecutionLog->Error(window_, "Error printing: the document has no pages to print");
+        ExecutionLog->Error(Handle(), "Error printing: the document has no pages to print");
     bool cancelled = false;
     for (size_t n = 0; n < list.size() && !failed; ++n) {
         if (progress) {
@@ -139,7 +139,7 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
             // The abort procedure answered FALSE: the job was cancelled, not failed.
             if ((cancelled = progress && progress->Cancelled()))
                 break;
-            ReportPageFailure(window_, "StartPage", index);
+            ReportPageFailure(Handle(), "StartPage", index);
             failed = true;
             break;
         }
@@ -151,7 +151,7 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
         if (EndPage(dc) <= 0) {
             if ((cancelled = progress && progress->Cancelled()))
                 break;
-            ReportPageFailure(window_, "EndPage", index);
+            ReportPageFailure(Handle(), "EndPage", index);
             failed = true;
             break;
         }

@@ -6,6 +6,7 @@
 
 #include "platform/Himetric.h"
 #include "platform/WinBase.h"
+#include "platform/WinUser.h"
 
 namespace OVXView {
 
@@ -18,9 +19,6 @@ constexpr int MarginTop = 70;
 constexpr int MarginBottom = 80;
 // Fitting leaves 20 pixels left and right, 60 at the top (the toolbar) and 30 at the bottom.
 constexpr RECT FitMargins{20, 60, 20, 30};
-
-// The scroll requests of WM_HSCROLL and WM_VSCROLL (SB_LINEUP ... SB_THUMBTRACK).
-constexpr int LineBack = 0, LineOn = 1, PageBack = 2, PageOn = 3, ThumbTrack = 5;
 
 int32_t Trunc(double value) {
     return int32_t(std::trunc(value));
@@ -129,15 +127,15 @@ TOVXScrollBar PageBar(int current, int count) {
 
 int32_t ScrolledOrigin(int request, int thumb, int32_t origin, int32_t max) {
     switch (request) {
-    case LineBack:
+    case SB_LINEUP:
         return origin + LineStep;
-    case LineOn:
+    case SB_LINEDOWN:
         return origin - LineStep;
-    case PageBack:
+    case SB_PAGEUP:
         return origin + PageStep;
-    case PageOn:
+    case SB_PAGEDOWN:
         return origin - PageStep;
-    case ThumbTrack:
+    case SB_THUMBTRACK:
         return max - thumb;
     default:
         return origin;
@@ -146,13 +144,13 @@ int32_t ScrolledOrigin(int request, int thumb, int32_t origin, int32_t max) {
 
 int ScrolledPage(int request, int thumb, int current, int count) {
     switch (request) {
-    case LineBack:
-    case PageBack:
+    case SB_LINEUP:
+    case SB_PAGEUP:
         return current > 0 ? current - 1 : current;
-    case LineOn:
-    case PageOn:
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN:
         return current + 1 < count ? current + 1 : current;
-    case ThumbTrack:
+    case SB_THUMBTRACK:
         return thumb;
     default:
         return current;
