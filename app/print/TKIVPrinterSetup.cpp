@@ -16,6 +16,8 @@ void TKIVPrinterSetup::TransferToDevmode(DEVMODEA* devmode) const {
     if (PaperSize >= 0) {
         devmode->dmPaperSize = PaperSize;
         devmode->dmFields |= DM_PAPERSIZE;
+        // The driver's sides are those of its own paper: left marked, they would override the new one.
+        devmode->dmFields &= ~DWORD(DM_PAPERLENGTH | DM_PAPERWIDTH);
     }
     if (PaperLength >= 0) {
         devmode->dmPaperLength = PaperLength;

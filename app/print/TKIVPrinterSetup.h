@@ -5,7 +5,10 @@
 //   code), paper length and width (tenths of a millimetre, the 16-bit DEVMODE fields) and orientation
 //   (1 portrait, 2 landscape).
 // - TransferToDevmode copies every field that is 0 or more into the DEVMODE and sets its dmFields bit;
-//   the other DEVMODE fields stay as the driver gave them. A null DEVMODE is ignored.
+//   the other DEVMODE fields stay as the driver gave them. A paper size given clears the paper length and
+//   width bits first (the sides the driver filled in are its old paper's), so the paper takes effect;
+//   a paper length or width given as well is set again and overrides that side. A null DEVMODE is
+//   ignored.
 // - Setters clamp to what the DEVMODE field can hold (copies to 1..32767, lengths to 1..32767): a value
 //   is never wrapped into another number by the 16-bit fields.
 #pragma once

@@ -91,6 +91,41 @@ TEST_F(PrintJobs, CommandLineOverridesReachTheDevmodeAndThePage) {
     EXPECT_NE(dump.str().find("\n  Orientation.......: 2\n"), std::string::npos) << dump.str();
 }
 
+// A paper named on the command line is the paper printed on, although the printer's own DEVMODE comes
+// with the sides of its default paper marked as set (they must not override the new paper); sides given
+// as well still override it.
+TEST_F(PrintJobs, APaperSizeFromTheCommandLineIsThePaperPrinted) {
+    TKIVPrinterInfo info;
+    TKIVPrinterSetup a5;
+    a5.PaperSize = DMPAPER_A5;
+    info.SelectPrinter(nullptr, Printer, a5, nullptr);
+    const DEVMODEA* dm = info.Devmode().Devmode();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_A5);
+    EXPECT_EQ(dm->dmPaperWidth, 1480);
+    EXPECT_EQ(dm->dmPaperLength, 2100);
+    EXPECT_EQ(info.PageWidth(), 14800);
+    EXPECT_EQ(info.PageHeight(), 21000);
+
+    TKIVPrinterInfo custom;
+    TKIVPrinterSetup narrow = a5;
+    narrow.PaperWidth = 1000;
+    custom.SelectPrinter(nullptr, Printer, narrow, nullptr);
+    EXPECT_EQ(custom.PageWidth(), 10000);
+    EXPECT_EQ(custom.PageHeight(), 21000);
+
+    // The printed job has A5 pages (419.53 x 595.28 points, to whole device pixels).
+    const size_t before = scheduler_->JobFiles().size();
+    const TToolResult run = Orvex("/silent /papersize A5 /pt " + ShellQuote(Ledger) + " " + Printer);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(scheduler_->WaitForJobFiles(before + 1));
+    const std::string job = scheduler_->JobFiles().back();
+    EXPECT_EQ(
+        RunTool("pdfinfo " + ShellQuote(job) + " | awk '/^Page size:/ {printf \"%.0f %.0f\\n\", $3, $5}'")
+            .output,
+        "420 595\n");
+}
+
 TEST_F(PrintJobs, TheDefaultPrinterComesWithoutADialogAndTheErrorLogFollowsTheSelection) {
     TKIVPrinterInfo info;
     info.SelectPrinterDialog(nullptr, true);
