@@ -1,10 +1,10 @@
 // GdiFont: the object behind an HFONT: the LOGFONTA it was created from, and its face once realised.
 //
-// Contract: the LOGFONTA is kept as given (the face name terminated within its 32 bytes). What the font
-// looks like on a device (the matched file, the em size in logical units, the metrics) is worked out by
-// the text code (platform/GdiText.h) when a context measures or draws with it. A font of device pixels
-// (the stock fonts, which stand for Windows' raster fonts of fixed sizes) keeps its pixel height in
-// every mapping mode; every other font's height is in logical units.
+// Contract: the LOGFONTA is kept as given (the face name terminated within its 32 bytes), and GetObject
+// reports it so. What the font looks like on a device (the matched file, the em size in logical units, the
+// metrics) is worked out by the text code (platform/GdiText.h) when a context measures or draws with it.
+// The stock fonts stand for Windows' raster fonts of fixed sizes: their heights are pixels of a 96-dpi
+// screen in every mapping mode and on every device; every other font's height is in logical units.
 #pragma once
 
 #include <memory>
@@ -20,8 +20,11 @@ public:
     }
 
     LOGFONTA logFont;
+    // The stock fonts' sizes count pixels of a 96-dpi screen, so that a context's default font has the
+    // same size in points on every device (16 pixels: 12 points), where a font made by CreateFont counts
+    // the context's logical units.
+    bool screenSized = false;
     // The installed face it was matched to, once asked (platform/GdiText.h); null when none is usable.
     std::shared_ptr<GdiFontFace> face;
     bool matched = false;
-    bool devicePixels = false;
 };

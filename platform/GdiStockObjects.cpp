@@ -21,7 +21,8 @@ void Pen(int index, int style, COLORREF color) {
     stock[index] = RegisterGdiObject(std::make_shared<GdiPen>(style, 1, color), true);
 }
 
-// The stock fonts name Windows faces that fontconfig does not know; they land on its default face.
+// The stock fonts name Windows faces that fontconfig does not know; they land on its default face. Their
+// heights are pixels of a 96-dpi screen, on every device.
 void Font(int index, LONG height, LONG weight, const char* face, BYTE pitchAndFamily) {
     LOGFONTA font{};
     font.lfHeight = height;
@@ -29,8 +30,8 @@ void Font(int index, LONG height, LONG weight, const char* face, BYTE pitchAndFa
     font.lfPitchAndFamily = pitchAndFamily;
     std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
     auto object = std::make_shared<GdiFont>(font);
-    object->devicePixels = true; // Windows' raster fonts come in their pixel sizes only
-    stock[index] = RegisterGdiObject(std::move(object), true);
+    object->screenSized = true;
+    stock[index] = RegisterGdiObject(object, true);
 }
 
 } // namespace

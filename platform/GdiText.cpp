@@ -13,6 +13,9 @@ LONG Round(double value) {
     return LONG(std::lround(value));
 }
 
+// The resolution the stock fonts' pixel sizes are given for.
+constexpr double ScreenDpi = 96;
+
 // Logical units per device pixel vertically (a length, so positive).
 double LogicalPerPixelY(const DeviceContext& dc) {
     double scale = std::fabs(dc.ScaleY());
@@ -77,17 +80,18 @@ bool RealizeFont(const DeviceContext& dc, RealizedFont* font) {
         return false;
     GdiFontFace& face = *object->face;
     const LOGFONTA& lf = object->logFont;
+    // Logical units per unit of lfHeight: 1, or for a stock font the logical size of a 96-dpi pixel.
+    const double unit =
+        object->screenSized ? dc.DeviceCaps(LOGPIXELSY) / ScreenDpi * LogicalPerPixelY(dc) : 1;
     double em;
     if (lf.lfHeight < 0) {
-        em = -double(lf.lfHeight);
+        em = -double(lf.lfHeight) * unit;
     } else if (lf.lfHeight > 0) {
         int cell = face.winAscent + face.winDescent;
-        em = double(lf.lfHeight) * face.unitsPerEm / (cell > 0 ? cell : face.unitsPerEm);
+        em = double(lf.lfHeight) * unit * face.unitsPerEm / (cell > 0 ? cell : face.unitsPerEm);
     } else {
         em = 12.0 * dc.DeviceCaps(LOGPIXELSY) / 72 * LogicalPerPixelY(dc);
     }
-    if (object->devicePixels && lf.lfHeight != 0)
-        em *= LogicalPerPixelY(dc);
     double xScale = 1;
     if (lf.lfWidth > 0 && face.averageWidth > 0)
         xScale = lf.lfWidth / (face.averageWidth * em / face.unitsPerEm);

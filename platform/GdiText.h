@@ -5,8 +5,9 @@
 // Contract:
 // - RealizeFont resolves the font selected into a context: the face once per font object (kept in it),
 //   the em size per call from lfHeight (negative: the character height; positive: the cell height, i.e.
-//   ascent plus descent; 0: 12 points of the device) in the context's logical units. False when the font
-//   has no usable face.
+//   ascent plus descent; 0: 12 points of the device) in the context's logical units, or for a stock font
+//   in pixels of a 96-dpi screen (the default font is 12 points on a printer as on the screen). False
+//   when the font has no usable face.
 // - Widths are the face's unhinted advances scaled to the em size (and to lfWidth when given), each
 //   rounded to a whole logical unit; a text's extent is the sum of its widths, so measuring a text and
 //   summing its characters' widths agree. Metrics are rounded the same way.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeviceContext.h"
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
 #include "tests/support/FontFiles.h"
@@ -186,6 +187,52 @@ TEST(GdiFonts, StockFontsKeepTheirPixelSizeInEveryMappingMode) {
         for (int x = 0; x < 40; ++x)
             dark += GetRValue(canvas.Pixel(x, y)) < 128;
     EXPECT_GT(dark, 30);
+}
+
+// A printer-like device of a given resolution: no surface, only its capabilities.
+class DeviceAtDpi : public DeviceContext {
+public:
+    explicit DeviceAtDpi(int dpi) : dpi_(dpi) {}
+    int DeviceCaps(int index) const override {
+        return index == LOGPIXELSX || index == LOGPIXELSY ? dpi_
+               : index == HORZRES || index == VERTRES     ? 5000
+                                                          : 0;
+    }
+
+private:
+    int dpi_;
+};
+
+// The font a context starts with is 16 pixels of a 96-dpi screen (a 12-point cell) on every device and
+// in every mapping mode: 100 pixels at 600 dpi, 423 hundredths of a millimetre in MM_HIMETRIC, where 16
+// device pixels were 1.9 points on a printer. The stock font itself still says 16, as GetObject does on
+// Windows; a font made with CreateFont keeps counting logical units.
+TEST(GdiFonts, TheDefaultFontHasOneSizeInPointsOnEveryDevice) {
+    struct Case {
+        const char* what;
+        int dpi;
+        int mapMode;
+        LONG cell; // the default font's tmHeight
+    } cases[] = {
+        {"screen", 96, MM_TEXT, 16},
+        {"printer at 600 dpi", 600, MM_TEXT, 100},
+        {"printer at 300 dpi", 300, MM_TEXT, 50},
+        {"screen in HIMETRIC", 96, MM_HIMETRIC, 423},
+        {"printer in HIMETRIC", 600, MM_HIMETRIC, 423},
+    };
+    for (const Case& c : cases) {
+        OwnedDC dc = OwnedDC::Register(std::make_shared<DeviceAtDpi>(c.dpi));
+        SetMapMode(dc, c.mapMode);
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(dc, &tm)) << c.what;
+        EXPECT_NEAR(tm.tmHeight, c.cell, 1) << c.what;
+        LOGFONTA stock{};
+        ASSERT_EQ(GetObjectA(GetStockObject(SYSTEM_FONT), sizeof stock, &stock), int(sizeof stock));
+        EXPECT_EQ(stock.lfHeight, 16);
+        Selected made(dc, Request("Arial", 16));
+        ASSERT_TRUE(GetTextMetricsA(dc, &tm)) << c.what;
+        EXPECT_NEAR(tm.tmHeight, 16, 1) << c.what;
+    }
 }
 
 TEST(GdiFonts, EnumerationReportsTheFamilyAndItsStyles) {
