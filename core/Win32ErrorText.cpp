@@ -1,7 +1,9 @@
 #include "core/Win32ErrorText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "platform/WinError.h"
 
@@ -37,5 +39,13 @@ const char* Win32ErrorText(uint32_t code) {
 }
 
 const char* LastErrorText() {
-    return Win32ErrorText(GetLastError());
+    const char* table = Win32ErrorText(GetLastError());
+    const char* message = LastErrorMessage();
+    if (!message)
+        return table;
+    // The code's symbol stays; the failure's own words take the place of the table's message.
+    thread_local std::string text;
+    const char* colon = std::strstr(table, ": ");
+    text = colon ? std::string(table, size_t(colon - table) + 2) + message : std::string(message);
+    return text.c_str();
 }

@@ -5,6 +5,7 @@
 namespace {
 
 thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local std::string lastMessage; // empty: the last error has no words of its own
 
 struct ErrnoMapping {
     int errnoValue;
@@ -58,6 +59,16 @@ constexpr ErrnoMapping errnoMappings[] = {
 
 void SetLastError(DWORD code) {
     lastError = code;
+    lastMessage.clear();
+}
+
+void SetLastErrorWithMessage(DWORD code, std::string message) {
+    lastError = code;
+    lastMessage = std::move(message);
+}
+
+const char* LastErrorMessage() {
+    return lastMessage.empty() ? nullptr : lastMessage.c_str();
 }
 
 DWORD GetLastError() {

@@ -7,8 +7,13 @@
 //   failure (ENOENT -> ERROR_FILE_NOT_FOUND, EACCES -> ERROR_ACCESS_DENIED, ...); an errno without a
 //   closer match gives ERROR_GEN_FAILURE. SetLastErrorFromErrno does both steps; callers must pass the
 //   errno of the failed call, taken before anything else can change it.
+// - SetLastErrorWithMessage sets a code together with words of the failure's own (a print scheduler's
+//   reason), which the error's text then gives in place of the code's table text (core/Win32ErrorText.h);
+//   LastErrorMessage is those words, or null when the last error has none. SetLastError drops them.
 // - Only the codes this layer sets are named here; the texts of all codes are in core/Win32ErrorText.h.
 #pragma once
+
+#include <string>
 
 #include "platform/WinTypes.h"
 
@@ -69,6 +74,8 @@ constexpr DWORD ERROR_TIMEOUT = 1460;
 
 void SetLastError(DWORD code);
 DWORD GetLastError();
+void SetLastErrorWithMessage(DWORD code, std::string message);
+const char* LastErrorMessage();
 
 DWORD Win32ErrorFromErrno(int errnoValue);
 // SetLastError(Win32ErrorFromErrno(errnoValue)); returns the code it set.

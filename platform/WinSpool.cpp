@@ -22,59 +22,156 @@ namespace {
 constexpr int DefaultDpi = 600;
 constexpr int MaxShort = 32767;
 
-// Names reach us in Windows-1252 (the program's bytes) and go to CUPS in UTF-8.
-std::string ToUtf8(const char* text) {
+// How long the scheduler may take, so that no wait on it is unbounded: to accept a connection, and to
+// answer a request once connected.
+constexpr int ConnectMilliseconds = 5000;
+constexpr double AnswerSeconds = 10;
+
+bool IsUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (length == 0 || (length == 2 && c < 0xC2) || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// Text for the scheduler, which speaks UTF-8: names and titles that are UTF-8 already (as a command line
+// gives them) go as the bytes given; others are the program's Windows-1252 and are converted.
+std::string SchedulerText(const char* text) {
+    const std::string given = text ? text : "";
+    if (IsUtf8(given))
+        return given;
     std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
-        const uint16_t c = Cp1252ToUnicode(*p);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+    for (const unsigned char c : given) {
+        const uint16_t u = Cp1252ToUnicode(c);
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
         } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
         }
     }
     return out;
 }
 
-// Whether the scheduler libcups is configured for accepts a connection at all.
-bool SchedulerAnswers() {
-    http_t* http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http)
-        return false;
-    httpClose(http);
-    return true;
+// The scheduler libcups is configured for, as a person would name it: "host:port", or a socket's path.
+std::string SchedulerName() {
+    const std::string server = cupsServer();
+    return !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(ippPort());
 }
 
-// The Win32 code for the last CUPS failure: an unreachable scheduler, or a printer it does not know.
-void SetLastErrorFromCups() {
-    const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL ||
-        !SchedulerAnswers())
-        SetLastError(RPC_S_SERVER_UNAVAILABLE);
-    else if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK)
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-    else if (status == IPP_STATUS_ERROR_NOT_AUTHORIZED || status == IPP_STATUS_ERROR_FORBIDDEN)
-        SetLastError(ERROR_ACCESS_DENIED);
-    else
-        SetLastError(ERROR_GEN_FAILURE);
-}
+// One connection to the scheduler for one operation, every wait on it bounded: a scheduler that accepts
+// and never answers fails the request after AnswerSeconds instead of holding the run.
+class Scheduler {
+public:
+    Scheduler()
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             ConnectMilliseconds, nullptr)) {
+        if (http_)
+            httpSetTimeout(http_, AnswerSeconds, &Scheduler::GiveUp, this);
+    }
+    ~Scheduler() {
+        if (http_)
+            httpClose(http_);
+    }
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    http_t* Http() const { return http_; }
+
+    // False, with the last error set, when no scheduler could be reached.
+    bool Reached() const {
+        if (!http_)
+            SetLastErrorWithMessage(RPC_S_SERVER_UNAVAILABLE,
+                                    "No print scheduler (CUPS) could be reached at " + SchedulerName() + ".");
+        return http_ != nullptr;
+    }
+
+    // The last error for a request that failed on this connection: the scheduler's silence, a printer it
+    // does not know, or its own reason for refusing `what`.
+    void SetLastErrorFromRequest(const char* what) const {
+        const ipp_status_t status = cupsLastError();
+        const char* said = cupsLastErrorString();
+        const std::string reason = said && *said ? said : ippErrorString(status);
+        if (silent_)
+            SetLastErrorWithMessage(ERROR_TIMEOUT, "The print scheduler (CUPS) at " + SchedulerName() +
+                                                       " does not answer (no reply within " +
+                                                       std::to_string(int(AnswerSeconds)) + " seconds).");
+        else if (status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK)
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
+        else if (status == IPP_STATUS_ERROR_NOT_AUTHORIZED || status == IPP_STATUS_ERROR_FORBIDDEN)
+            SetLastErrorWithMessage(ERROR_ACCESS_DENIED, std::string("The print scheduler (CUPS) refused ") +
+                                                             what + ": " + reason);
+        else if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+            SetLastErrorWithMessage(RPC_S_SERVER_UNAVAILABLE, "The print scheduler (CUPS) at " +
+                                                                  SchedulerName() + " failed: " + reason);
+        else
+            SetLastErrorWithMessage(ERROR_GEN_FAILURE, std::string("The print scheduler (CUPS) refused ") +
+                                                           what + ": " + reason);
+    }
+
+private:
+    static int GiveUp(http_t*, void* self) {
+        static_cast<Scheduler*>(self)->silent_ = true;
+        return 0; // stop waiting
+    }
+
+    http_t* http_;
+    bool silent_ = false;
+};
 
 struct DestDeleter {
     void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 
+struct InfoDeleter {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
+
+// Whether the scheduler has a queue of that name: asked on the bounded connection, so that libcups' own
+// search for the name elsewhere (on its default connection, unbounded) never starts for a name the
+// scheduler does not know or for a scheduler that does not answer. False with the last error set.
+bool SchedulerHasQueue(const Scheduler& scheduler, const std::string& name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ipp_t* response = cupsDoRequest(scheduler.Http(), request, "/");
+    ippDelete(response);
+    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+        return true;
+    scheduler.SetLastErrorFromRequest("the request");
+    return false;
+}
+
 // The destination of that name (the default one for an empty name), or null with the last error set.
-DestPtr FindDest(const std::string& name) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr);
+DestPtr FindDest(const Scheduler& scheduler, const std::string& name) {
+    if (!scheduler.Reached())
+        return nullptr;
+    if (!name.empty() && !SchedulerHasQueue(scheduler, name))
+        return nullptr;
+    cups_dest_t* dest = cupsGetNamedDest(scheduler.Http(), name.empty() ? nullptr : name.c_str(), nullptr);
     if (!dest)
-        SetLastErrorFromCups();
+        scheduler.SetLastErrorFromRequest("the request");
     return DestPtr(dest);
 }
 
@@ -98,7 +195,7 @@ void CopyName(BYTE* field, size_t size, const std::string& text) {
 
 // The printer's defaults: its default media (A4 when it names none), orientation, copies, collation
 // and resolution.
-void DefaultDevmode(cups_dest_t* dest, const std::string& name, DEVMODEA* dm) {
+void DefaultDevmode(const Scheduler& scheduler, cups_dest_t* dest, const std::string& name, DEVMODEA* dm) {
     std::memset(dm, 0, sizeof *dm);
     CopyName(dm->dmDeviceName, sizeof dm->dmDeviceName, name);
     dm->dmSpecVersion = 0x0401;
@@ -109,10 +206,11 @@ void DefaultDevmode(cups_dest_t* dest, const std::string& name, DEVMODEA* dm) {
 
     int32_t width = 2100, length = 2970; // tenths of a millimetre
     std::string formName = "A4";
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    http_t* http = scheduler.Http();
+    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
     cups_size_t size{};
-    bool haveSize = info && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) &&
-                    size.width > 0 && size.length > 0;
+    bool haveSize =
+        info && cupsGetDestMediaDefault(http, dest, info, 0, &size) && size.width > 0 && size.length > 0;
     if (!haveSize) {
         if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) {
             pwg_media_t* pwg = pwgMediaForPWG(media);
@@ -134,7 +232,7 @@ void DefaultDevmode(cups_dest_t* dest, const std::string& name, DEVMODEA* dm) {
     }
     int dpi = DefaultDpi;
     if (info) {
-        if (ipp_attribute_t* res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+        if (ipp_attribute_t* res = cupsFindDestDefault(http, dest, info, "printer-resolution")) {
             ipp_res_t units;
             int y = 0;
             const int x = ippGetResolution(res, 0, &y, &units);
@@ -236,8 +334,19 @@ bool ContinueJob(HDC dc, PrinterDeviceContext& printer) {
     return false;
 }
 
-// Hands a finished PDF document to CUPS as one job. False (last error set) when no job was completed.
+// Hands a finished PDF document to CUPS as one job. False (last error set, with the scheduler's own
+// reason when it refused) when no job was completed.
 bool SubmitJob(const PrinterDeviceContext::Setup& setup, const std::string& title, const std::string& pdf) {
+    Scheduler scheduler;
+    DestPtr dest = FindDest(scheduler, setup.printer);
+    if (!dest)
+        return false;
+    http_t* http = scheduler.Http();
+    InfoPtr info(cupsCopyDestInfo(http, dest.get()));
+    if (!info) {
+        scheduler.SetLastErrorFromRequest("the job");
+        return false;
+    }
     cups_option_t* options = nullptr;
     int count = 0;
     const std::string copies = std::to_string(setup.copies);
@@ -248,22 +357,24 @@ bool SubmitJob(const PrinterDeviceContext::Setup& setup, const std::string& titl
                                             : "separate-documents-uncollated-copies",
                               count, &options);
     const std::string name = title.empty() ? "Orvex" : title;
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, setup.printer.c_str(), name.c_str(), count, options);
+    int job = 0;
+    const ipp_status_t created =
+        cupsCreateDestJob(http, dest.get(), info.get(), &job, name.c_str(), count, options);
     cupsFreeOptions(count, options);
-    if (job <= 0) {
-        SetLastErrorFromCups();
+    if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) {
+        scheduler.SetLastErrorFromRequest("the job");
         return false;
     }
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, setup.printer.c_str(), job, name.c_str(), CUPS_FORMAT_PDF,
-                                1) == HTTP_STATUS_CONTINUE;
+    bool ok = cupsStartDestDocument(http, dest.get(), info.get(), job, name.c_str(), CUPS_FORMAT_PDF, 0,
+                                    nullptr, 1) == HTTP_STATUS_CONTINUE;
     constexpr size_t Chunk = 64 * 1024;
     for (size_t at = 0; ok && at < pdf.size(); at += Chunk)
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data() + at, std::min(Chunk, pdf.size() - at)) ==
+        ok = cupsWriteRequestData(http, pdf.data() + at, std::min(Chunk, pdf.size() - at)) ==
              HTTP_STATUS_CONTINUE;
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, setup.printer.c_str());
+    const ipp_status_t finished = cupsFinishDestDocument(http, dest.get(), info.get());
     if (!ok || finished > IPP_STATUS_OK_CONFLICTING) {
-        SetLastErrorFromCups();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, setup.printer.c_str(), job, 0);
+        scheduler.SetLastErrorFromRequest("the job");
+        cupsCancelDestJob(http, dest.get(), job);
         return false;
     }
     return true;
@@ -277,12 +388,13 @@ BOOL OpenPrinterA(LPCSTR name, HANDLE* printer, void*) {
         return FALSE;
     }
     *printer = nullptr;
-    const std::string utf8 = ToUtf8(name);
+    const std::string utf8 = SchedulerText(name);
     if (utf8.empty()) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return FALSE;
     }
-    DestPtr dest = FindDest(utf8);
+    Scheduler scheduler;
+    DestPtr dest = FindDest(scheduler, utf8);
     if (!dest)
         return FALSE;
     *printer = RegisterHandle(new PrinterHandle(dest->name));
@@ -306,11 +418,12 @@ LONG DocumentPropertiesA(HWND, HANDLE printer, LPCSTR, DEVMODEA* out, const DEVM
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    DestPtr dest = FindDest(handle->name);
+    Scheduler scheduler;
+    DestPtr dest = FindDest(scheduler, handle->name);
     if (!dest)
         return -1;
     DEVMODEA merged;
-    DefaultDevmode(dest.get(), handle->name, &merged);
+    DefaultDevmode(scheduler, dest.get(), handle->name, &merged);
     if ((mode & DM_IN_BUFFER) && in && !MergeDevmode(*in, &merged)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
@@ -324,25 +437,12 @@ BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    DestPtr dest = FindDest("");
+    Scheduler scheduler;
+    DestPtr dest = FindDest(scheduler, "");
     if (!dest)
         return FALSE;
-    // Back to the program's bytes: a name outside Windows-1252 keeps its UTF-8 bytes.
-    std::string name;
-    for (size_t i = 0; dest->name[i];) {
-        const unsigned char c = static_cast<unsigned char>(dest->name[i]);
-        if (c >= 0xC0 && c < 0xE0 && dest->name[i + 1]) {
-            const uint16_t code = uint16_t(((c & 0x1F) << 6) | (dest->name[i + 1] & 0x3F));
-            const uint8_t byte = UnicodeToCp1252(code);
-            if (byte) {
-                name += char(byte);
-                i += 2;
-                continue;
-            }
-        }
-        name += char(c);
-        ++i;
-    }
+    // The name's bytes as the scheduler has them, so that they find the queue again when given back.
+    const std::string name = dest->name;
     const DWORD needed = DWORD(name.size() + 1);
     if (!buffer || *size < needed) {
         *size = needed;
@@ -361,16 +461,17 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODEA* devmode) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const std::string name = ToUtf8(device);
+    const std::string name = SchedulerText(device);
     if (name.empty()) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
-    DestPtr dest = FindDest(name);
+    Scheduler scheduler;
+    DestPtr dest = FindDest(scheduler, name);
     if (!dest)
         return nullptr;
     DEVMODEA dm;
-    DefaultDevmode(dest.get(), dest->name, &dm);
+    DefaultDevmode(scheduler, dest.get(), dest->name, &dm);
     if (devmode && !MergeDevmode(*devmode, &dm)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -406,7 +507,7 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    if (!printer->BeginDocument(ToUtf8(info ? info->lpszDocName : nullptr)))
+    if (!printer->BeginDocument(SchedulerText(info ? info->lpszDocName : nullptr)))
         return SP_ERROR;
     return 1;
 }

@@ -42,8 +42,14 @@ constexpr SHORT DMBIN_AUTO = 7;
 //
 // Contract:
 // - A printer is a CUPS destination of the scheduler libcups is configured for ($CUPS_SERVER, then the
-//   client configuration); the default printer is CUPS' default destination. No scheduler reachable fails
-//   with RPC_S_SERVER_UNAVAILABLE, an unknown printer with ERROR_INVALID_PRINTER_NAME.
+//   client configuration); the default printer is CUPS' default destination. Every call talks to the
+//   scheduler over a connection of its own on which every wait is bounded (5 s to connect, 10 s for an
+//   answer). No scheduler reachable fails with RPC_S_SERVER_UNAVAILABLE, a scheduler that does not
+//   answer with ERROR_TIMEOUT, an unknown printer with ERROR_INVALID_PRINTER_NAME, and a request or job
+//   the scheduler refuses with its own reason in the last error's text (platform/WinError.h).
+// - Names and titles that are UTF-8 reach the scheduler as the bytes given (a command line gives them
+//   so); others are read as Windows-1252. GetDefaultPrinterA answers the name's bytes as the scheduler
+//   has them, so that they find the same queue when given back.
 // - OpenPrinterA gives a printer handle for ClosePrinter (defaults are ignored). DocumentPropertiesA with
 //   mode 0 answers the size of the DEVMODE (sizeof(DEVMODEA): no driver data); with DM_OUT_BUFFER it
 //   fills out with the printer's defaults (media, orientation, copies, resolution), overridden, with

@@ -8,6 +8,7 @@
 #include "canvas/gdi/TWinCanvas.h"
 #include "core/TExBase.h"
 #include "core/Win32ErrorText.h"
+#include "platform/WinError.h"
 #include "platform/WinGdi.h"
 
 namespace {
@@ -95,6 +96,13 @@ HDC TKIVPrinterInfo::GetPrinterDC() {
         if (dc)
             SetMapMode(dc, MM_HIMETRIC);
         return dc;
+    }
+    // No printer selected: the last error is still why selecting one failed (a scheduler that does not
+    // answer, say), which an empty name given to CreateDCA would only turn into "name invalid".
+    if (devmode_.PrinterName().Length() == 0) {
+        if (GetLastError() == ERROR_SUCCESS)
+            SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
     }
     return CreateDCA("WINSPOOL", devmode_.PrinterName().c_str(), nullptr, devmode_.Devmode());
 }

@@ -16,6 +16,8 @@
 // - GetPrinterDC and CreateCanvas give objects the caller owns: in native-PDF mode the display in
 //   MM_HIMETRIC and a PDF canvas bound to the measuring page; otherwise the selected printer's context
 //   and a TWinCanvas owning such a context (TExBase "no printer is selected" when none can be made).
+//   With no printer selected GetPrinterDC answers null and leaves the last error as the failed selection
+//   set it (ERROR_INVALID_PRINTER_NAME when there was none), so the report says why.
 // - Without a window the dialog forms (the page-setup dialog proper and the print dialog) report that no
 //   dialog can be shown and select nothing. Every failure is reported through TExecutionLog::Error and
 //   answered with false, -1 or null; the diagnostic lines go to the error log when it is open.

@@ -92,4 +92,18 @@ TEST(Win32ErrorText, LastErrorTextFollowsTheThreadsLastError) {
     EXPECT_STREQ(LastErrorText(), "Unknown error");
 }
 
+// A failure with words of its own keeps its code's symbol and says those words; the next SetLastError
+// drops them.
+TEST(Win32ErrorText, AFailuresOwnWordsReplaceTheTableText) {
+    SetLastErrorWithMessage(ERROR_GEN_FAILURE, "The print scheduler (CUPS) refused the job: no paper");
+    EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
+    EXPECT_STREQ(LastErrorText(), "ERROR_GEN_FAILURE: The print scheduler (CUPS) refused the job: no paper");
+    SetLastErrorWithMessage(35, "its own words");
+    EXPECT_STREQ(LastErrorText(), "its own words"); // no symbol for a code outside the table
+    SetLastError(ERROR_GEN_FAILURE);
+    EXPECT_EQ(LastErrorMessage(), nullptr);
+    EXPECT_STREQ(LastErrorText(), "ERROR_GEN_FAILURE: A device attached to the system is not functioning.");
+    SetLastError(ERROR_SUCCESS);
+}
+
 } // namespace

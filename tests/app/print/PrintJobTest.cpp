@@ -181,6 +181,42 @@ TEST_F(PrintJobs, CancelledOrAbortedJobsLeaveNoCompletedJob) {
     EXPECT_EQ(scheduler_->JobFiles().size(), files);
 }
 
+// A queue whose name is UTF-8 (as a command line gives it) is found by those bytes.
+TEST_F(PrintJobs, APrinterNamedInUtf8IsFound) {
+    const std::string name = "B\xC3\xBCro-\xC3\xA9t\xC3\xA9"; // "Büro-été"
+    ASSERT_TRUE(scheduler_->AddPrinter(name, false)) << scheduler_->Error();
+    const size_t before = scheduler_->JobFiles().size();
+    const TToolResult run = Orvex("/silent /pt " + ShellQuote(Ledger) + " " + ShellQuote(name));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(scheduler_->WaitForJobFiles(before + 1));
+}
+
+// A job the scheduler refuses is reported with the scheduler's own reason: a queue that rejects jobs,
+// and more copies than it allows.
+TEST_F(PrintJobs, ARefusedJobGivesTheSchedulersReason) {
+    ASSERT_TRUE(scheduler_->AddPrinter("orvex-rejecting", false)) << scheduler_->Error();
+    ASSERT_EQ(RunTool(scheduler_->Env() + "/usr/sbin/cupsreject orvex-rejecting 2>&1").status, 0);
+    struct Case {
+        std::string arguments;
+        const char* reason; // part of the scheduler's text
+    } cases[] = {
+        {"/pt " + ShellQuote(Ledger) + " orvex-rejecting", "not accepting jobs"},
+        {"/copies 10000 /pt " + ShellQuote(Ledger) + " " + Printer, "copies"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = scheduler_->JobFiles().size();
+        const TToolResult run = Orvex(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find("The print scheduler (CUPS) refused the job: "), std::string::npos)
+            << c.arguments << "\n"
+            << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("A device attached to the system is not functioning."), std::string::npos)
+            << run.output;
+        EXPECT_EQ(scheduler_->JobFiles().size(), before);
+    }
+}
+
 TEST_F(PrintJobs, UnknownPrinterIsReportedAndNothingPrinted) {
     const TToolResult run = Orvex("/pt " + ShellQuote(Ledger) + " no-such-printer");
     EXPECT_EQ(run.status, 1);
@@ -200,7 +236,73 @@ TEST(PrintWithoutScheduler, BatchPrintsFailWithAClearMessage) {
     }
     const TToolResult named =
         RunTool(env + ShellQuote(ORVEX_PROGRAM) + " /pt " + ShellQuote(Ledger) + " x 2>&1");
-    EXPECT_NE(named.output.find("The RPC server is unavailable."), std::string::npos) << named.output;
+    EXPECT_NE(named.output.find(
+                  "RPC_S_SERVER_UNAVAILABLE: No print scheduler (CUPS) could be reached at 127.0.0.1:"),
+              std::string::npos)
+        << named.output;
+}
+
+// A "scheduler" that accepts connections and never says a word: a listening loopback socket whose
+// connections are held open until the object goes.
+class SilentScheduler {
+public:
+    SilentScheduler() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 16) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        holder_ = std::thread([this] {
+            for (;;) {
+                const int connection = accept(listener_, nullptr, nullptr);
+                if (connection < 0)
+                    return; // the listener was shut down
+                held_.push_back(connection);
+            }
+        });
+    }
+    ~SilentScheduler() {
+        if (listener_ >= 0)
+            shutdown(listener_, SHUT_RDWR); // ends the accepting thread
+        if (holder_.joinable())
+            holder_.join();
+        for (int connection : held_)
+            close(connection);
+        if (listener_ >= 0)
+            close(listener_);
+    }
+    SilentScheduler(const SilentScheduler&) = delete;
+    SilentScheduler& operator=(const SilentScheduler&) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread holder_;
+    std::vector<int> held_;
+};
+
+// Every wait on such a scheduler is bounded: the run ends (in tens of seconds, not minutes) and says that
+// the scheduler does not answer, not that the printer's name is invalid.
+TEST(PrintWithoutScheduler, ASchedulerThatNeverAnswersIsReportedAsSuch) {
+    SilentScheduler silent;
+    ASSERT_NE(silent.Port(), 0);
+    const std::string env = "CUPS_SERVER=127.0.0.1:" + std::to_string(silent.Port()) + " ";
+    const TToolResult run =
+        RunTool(env + ShellQuote(ORVEX_PROGRAM) + " /pt " + ShellQuote(Ledger) + " orvex-test 2>&1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("ERROR_TIMEOUT: The print scheduler (CUPS) at 127.0.0.1:" +
+                              std::to_string(silent.Port()) + " does not answer"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("The printer name is invalid."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("NOT PRINTED"), std::string::npos) << run.output;
 }
 
 TEST(PrintWithoutScheduler, PdfRoadNeedsNoPrinter) {
