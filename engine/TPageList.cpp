@@ -9,6 +9,7 @@
 #include "engine/TExEngine.h"
 #include "engine/TPlacePar.h"
 #include "qdl/QdlAbort.h"
+#include "qdl/QdlFastPath.h"
 #include "qdl/TNode.h"
 
 namespace {
@@ -57,6 +58,9 @@ TStr TPageList::StalledText() const {
 bool TPageList::Dispose(TNode* root, TCanvas* device, int32_t pageWidth, int32_t pageHeight,
                         TPrintedPagesCallback* callback) {
     TBusyScope layout; // a trace switched during the run takes effect when it ends
+    // Nothing changes the report's methods during a layout, which calls each node's methods as outermost
+    // calls: the machine reads each method once for the whole run instead of once per call.
+    TQdlFrozenCode frozen;
     outcome_ = TDisposeOutcome::None;
     outcomePage_ = 0;
     if (!root || !device)

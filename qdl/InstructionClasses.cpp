@@ -35,11 +35,15 @@ public:
 // The fast-path code of each class (QdlOp); Other unless listed here.
 template <class T> constexpr QdlOp kOpOf = QdlOp::Other;
 template <> constexpr QdlOp kOpOf<TIPushLocal> = QdlOp::PushLocal;
+template <> constexpr QdlOp kOpOf<TIPushObject> = QdlOp::PushObject;
 template <> constexpr QdlOp kOpOf<TIPushImmediate> = QdlOp::PushImmediate;
+template <> constexpr QdlOp kOpOf<TIPop> = QdlOp::Pop;
 template <> constexpr QdlOp kOpOf<TIJump> = QdlOp::Jump;
 template <> constexpr QdlOp kOpOf<TIJZero> = QdlOp::JZero;
 template <> constexpr QdlOp kOpOf<TIJNotZero> = QdlOp::JNotZero;
 template <> constexpr QdlOp kOpOf<TIReturn> = QdlOp::Return;
+template <> constexpr QdlOp kOpOf<TIUserCall> = QdlOp::UserCall;
+template <> constexpr QdlOp kOpOf<TIPortUserCall> = QdlOp::PortUserCall;
 template <> constexpr QdlOp kOpOf<TINumAdd> = QdlOp::NumAdd;
 template <> constexpr QdlOp kOpOf<TINumSub> = QdlOp::NumSub;
 template <> constexpr QdlOp kOpOf<TINumMul> = QdlOp::NumMul;

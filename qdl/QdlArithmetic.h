@@ -40,15 +40,34 @@ namespace qdlarith {
 
 } // namespace qdlarith
 
+#if defined(__x86_64__) && defined(__SSE2__)
+// SSE's own rule, with l as the first source: one instruction each, no test. A compiler never swaps the
+// operands of - and /; those of + and * are pinned.
 [[gnu::always_inline]] inline double QdlAdd(double l, double r) {
-    return qdlarith::Checked(l, r, l + r);
+    __asm__("addsd %1, %0" : "+x"(l) : "x"(r));
+    return l;
+}
+[[gnu::always_inline]] inline double QdlMul(double l, double r) {
+    __asm__("mulsd %1, %0" : "+x"(l) : "x"(r));
+    return l;
 }
 [[gnu::always_inline]] inline double QdlSub(double l, double r) {
-    return qdlarith::Checked(l, r, l - r);
+    return l - r;
+}
+[[gnu::always_inline]] inline double QdlDiv(double l, double r) {
+    return l / r;
+}
+#else
+[[gnu::always_inline]] inline double QdlAdd(double l, double r) {
+    return qdlarith::Checked(l, r, l + r);
 }
 [[gnu::always_inline]] inline double QdlMul(double l, double r) {
     return qdlarith::Checked(l, r, l * r);
 }
+[[gnu::always_inline]] inline double QdlSub(double l, double r) {
+    return qdlarith::Checked(l, r, l - r);
+}
 [[gnu::always_inline]] inline double QdlDiv(double l, double r) {
     return qdlarith::Checked(l, r, l / r);
 }
+#endif

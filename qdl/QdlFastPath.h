@@ -1,73 +1,81 @@
-// TQdlFastPath: the machine's way through its most frequent instructions without virtual calls.
+// TQdlFastPath: the machine's way through its most frequent instructions without virtual calls, and
+// through calls of QDL methods without making their frames' handles.
 //
 // Contract:
-// - TCode::Execute offers every instruction to Step before it runs the instruction's own Execute and
+// - Step: TCode's loop offers an instruction to Step before it runs the instruction's own Execute and
 //   Next. Step either does the whole of what those two would do and returns true, or changes nothing and
 //   returns false. It takes an instruction only in the common case: its operands are there inside the
 //   frame and of the kinds it expects, no push reaches the stack's capacity or MaxEntries, and no pop
 //   would shrink the capacity. Everything else (every failure with its message, every capacity change,
-//   every trace line) is left to the instruction's own code, so the stack, its capacity, the values and
-//   the errors are exactly those of the general path.
-// - The machine calls Step only while the QDL trace is off (a traced instruction writes its own lines).
-// - Run goes further: the entries that a run of pushes, operators, assignments and jumps makes and takes
-//   again never become handles. It keeps them aside (a reference to a variable's value, or a number) and
-//   does what the instructions do to them. Before an instruction it cannot take that way, it pushes those
-//   still kept as the handles the general path would hold and runs the instruction as the general loop
-//   does (Step, else its own Execute and Next; calls run their methods from there). It returns at the end
-//   of the method, at a pc outside the method, before the instruction at which the abort hook is to be
-//   asked, and when the trace has been switched on, always with nothing kept aside. Every push, pop and
-//   capacity test is counted against the stack as the general path would see it, so the capacity never
-//   differs, and the abort hook is asked before the same instruction with the same stack. The sequences
-//   compiled code makes for "x := a", "x := a op b" and "if a op b" are taken in one step each.
-// - Run reads each instruction once per epoch (from the outermost TCode::Execute on the thread to its
-//   end) into its method's TQdlDecodedCode, and looks a local's stack entry up once per invocation. This
-//   relies on methods not being changed while QDL code runs: their instructions, the instructions' fields
-//   and their variable tables are set by loading and building, between runs of code.
-// - What Step saves: a binary operator's result goes into the payload of a popped temporary (an owned
-//   operand) instead of a new handle, value and payload; an assignment writes into the variable's
-//   payload; kinds are read from the payload's plain kind field.
+//   every trace line) is left to the instruction's own code. The loop calls Step only while the QDL
+//   trace is off.
+// - Run runs the method of env (env.code) from env.pc on. The entries that pushes, operators,
+//   assignments, jumps, pops and calls of QDL methods make and take again never become handles: Run
+//   keeps them aside (a reference to a value, a reference to another kept entry, or a number) and does
+//   what the instructions do to them. A call of a QDL method whose frame can be kept that way (its
+//   locals are numbers, parameters, its result slot and its argument count) runs inside Run: its
+//   frame's entries are kept aside too, the call depth counts it, and its return cuts the frame back,
+//   pops the count and the arguments, all as TIFarControlTransfer and TCode do.
+// - Whenever something outside Run is to look at the stack (an instruction Run does not take, the abort
+//   hook, the trace, a built-in, a failure), Run first pushes every kept entry as the handle the general
+//   path would hold, with the capacity the general path would have reached (Run counts every push and
+//   removal by the stack's rules, growth and shrinking included), and then runs that instruction as
+//   TCode's loop would (TCode::RunInstruction) in the environment of the frame it belongs to. The abort
+//   hook is asked before the same instruction with the same stack; a failure unwinds the frames Run
+//   opened as their TCode::Execute would (each cut back to its base, the call depth restored).
+// - Run returns when its own method has returned, and when the trace is on and no frame of its own is
+//   open, always with nothing kept aside. The sequences compiled code makes for "x := expression",
+//   "if expression" and an expression pushed as an argument are taken in one step each when no capacity
+//   changes on the way.
+// - Run reads each method's instructions once per epoch into its TQdlDecodedCode. An epoch begins with
+//   each outermost QDL call, except while a TQdlFrozenCode lives: then one epoch lasts as long as it.
+//   This relies on methods not being changed while QDL code runs (or while a TQdlFrozenCode lives):
+//   their instructions, the instructions' fields, their variable tables and the node classes' method
+//   tables are set by loading and building, between runs of code.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+class TCode;
 class TEnvironment;
 class TInstruction;
-class TInstructionTable;
+class TNodeClass;
 class TValue;
 class TValueHandle;
 class TValueStack;
 class TIPushLocal;
 class TIPushImmediate;
 
-class TQdlDecodedCode;
-
 class TQdlFastPath {
 public:
     // env is the running method's environment (node and code set); instruction is the one at env.pc.
     static bool Step(TEnvironment& env, const TInstruction& instruction);
-    // Runs instructions from env.pc for as long as each of them can be taken (see below), then returns
-    // with the stack as the general path would have left it; returns at once while the trace is on.
-    // epoch: Epoch() as the running method's TCode::Execute had it, invocation: its NewInvocation();
-    // cache: that method's.
-    static void Run(TEnvironment& env, const TInstructionTable& instructions, TQdlDecodedCode& cache,
-                    uint64_t epoch, uint64_t invocation);
-    // A number no earlier method invocation on this thread has had.
-    static uint64_t NewInvocation();
+    // Runs env.code from env.pc as described above. epoch: Epoch() as the method's TCode::Execute had it.
+    static void Run(TEnvironment& env, uint64_t epoch);
     // The number of the outermost QDL call running on this thread: outermost (no QDL method running yet)
-    // starts a new one. What Run has read of a method holds for one epoch.
+    // starts a new one unless a TQdlFrozenCode lives. What Run has read of a method holds for one epoch.
     static uint64_t Epoch(bool outermost);
 
-    struct TDecoded; // what Run has read of one instruction
+    struct TDecoded;   // what Run has read of one instruction
+    struct TFrameInfo; // what a call of a method makes of its frame
+    struct TEntry;     // an entry Run keeps aside
+    struct TView;      // what Run's steps read and change
 
 private:
-    struct TPending;
-    struct TOperand;
-    static void DecodeOne(const TEnvironment& env, const TInstruction& instruction, TDecoded& d);
-    static void Decode(const TEnvironment& env, const TInstructionTable& instructions, int32_t pc,
-                       TDecoded& d);
+    friend class TQdlFrozenCode;
+    struct TFrame;
+    struct TFrameStack;
+    struct TRunner;
+    static uint64_t& EpochCounter();
+    // Reading methods (QdlFastPathRead.cpp; TableOf and FrameOf inline in QdlFastPathState.h).
+    static TDecoded* TableOf(TCode& code, uint64_t epoch, const TNodeClass* nodeClass);
+    static TDecoded* ReadMethod(TCode& code, uint64_t epoch, const TNodeClass* nodeClass);
+    static void DecodeOne(const TCode& code, const TNodeClass* nodeClass, const TInstruction& instruction,
+                          TDecoded& d);
+    static const TFrameInfo& FrameOf(TCode& code, uint64_t epoch, const TNodeClass* nodeClass);
+    static const TFrameInfo& ReadFrame(TCode& code);
     static const double* NumberIn(const TValue* value);
-    static void Flush(TValueStack& stack, const TPending* pending, int32_t n);
     static bool CanPush(const TValueStack& stack);
     static bool CanTake(const TEnvironment& env, const TValueStack& stack, int32_t n);
     static double* NumberOf(const TValueHandle& handle);
@@ -75,8 +83,6 @@ private:
     static void Own(TValueHandle& h, TValue* value);
     static bool TopTwo(TEnvironment& env, TValueHandle*& left, TValueHandle*& right, double*& l, double*& r);
     static TValueHandle* LocalSlot(const TEnvironment& env, const TIPushLocal& instruction);
-    static TValueHandle* SlotAt(const TValueStack& stack, int64_t base, int32_t i);
-    static void Resolve(const TValueStack& stack, int64_t base, uint64_t invocation, TDecoded& d);
     static bool PushLocal(TEnvironment& env, const TIPushLocal& instruction);
     static bool PushImmediate(TEnvironment& env, const TIPushImmediate& instruction);
     static bool Binary(TEnvironment& env, const TInstruction& instruction);
@@ -84,8 +90,21 @@ private:
     static bool Branch(TEnvironment& env, const TInstruction& instruction);
 };
 
-// What Run has read of one method's instructions, kept with the method (TCode) and valid for one epoch:
-// each entry carries the number of the epoch that read it. A copy starts empty.
+// While one lives, nothing changes methods: one epoch lasts from the first one's construction to the
+// last one's end, however many outermost calls run meanwhile (a layout calls each node's methods as
+// outermost calls, and would otherwise read every method again for every call). Nests; one thread.
+class TQdlFrozenCode {
+public:
+    TQdlFrozenCode();
+    ~TQdlFrozenCode();
+    TQdlFrozenCode(const TQdlFrozenCode&) = delete;
+    TQdlFrozenCode& operator=(const TQdlFrozenCode&) = delete;
+    // How many live now (process-wide state: it returns to 0).
+    static int32_t Holds();
+};
+
+// What Run has read of one method (kept with the method, TCode) for one epoch and one node class (the
+// class whose method tables its calls were resolved in). A copy starts empty.
 class TQdlDecodedCode {
 public:
     TQdlDecodedCode();
@@ -99,4 +118,7 @@ private:
     friend class TQdlFastPath;
     std::unique_ptr<TQdlFastPath::TDecoded[]> entries_;
     int32_t size_ = 0;
+    uint64_t epoch_ = 0; // 0: nothing read
+    const TNodeClass* nodeClass_ = nullptr;
+    std::unique_ptr<TQdlFastPath::TFrameInfo> frame_;
 };

@@ -4,6 +4,7 @@
 
 #include "core/TCrc32.h"
 #include "qdl/QdlAbort.h"
+#include "qdl/QdlFastPath.h"
 #include "qdl/TCode.h"
 #include "qdl/TSystemCode.h"
 
@@ -46,6 +47,8 @@ void AddQdlProcessState(TProcessState& state) {
         });
     state.Add(
         "call depth", [] { return std::to_string(TCode::CallDepth()); }, nullptr);
+    state.Add(
+        "frozen code", [] { return std::to_string(TQdlFrozenCode::Holds()); }, nullptr);
     state.Add("system tables", ShowSystemTables, nullptr,
               [](const std::string& before, const std::string&) { return before == kTablesNotBuilt; });
 }

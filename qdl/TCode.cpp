@@ -19,8 +19,6 @@
 
 namespace {
 
-int32_t gCallDepth = 0;
-
 // Cuts the node's stack back to the frame base when the method ends, normally or by an exception: the
 // locals, the temporaries and anything a damaged method left behind go, each deleted once, and the
 // caller's entries below the base are never touched.
@@ -31,13 +29,6 @@ struct TFrameCutBack {
         if (stack.Count() > base)
             stack.Pop(stack.Count() - base);
     }
-};
-
-struct TCallDepthGuard {
-    TCallDepthGuard() { ++gCallDepth; }
-    ~TCallDepthGuard() { --gCallDepth; }
-    TCallDepthGuard(const TCallDepthGuard&) = delete;
-    TCallDepthGuard& operator=(const TCallDepthGuard&) = delete;
 };
 
 // The smallest TCode record: head (10), locals table (12), instruction count and three int32 (16).
@@ -121,15 +112,39 @@ void TCode::Load(TSimpleIStream& in) {
 }
 
 int32_t TCode::CallDepth() {
-    return gCallDepth;
+    return CallDepthCounter();
+}
+
+void TCode::RunInstruction(TEnvironment& env) {
+    const TCode& code = *env.code;
+    const int32_t count = code.instructions.Count();
+    if (env.pc < 0 || env.pc >= count) {
+        ThrowMessage<TExMalformedQdf>("method ", code.name, ": pc ", env.pc, " outside its ", count,
+                                      " instructions");
+    }
+    TInstruction* instruction = code.instructions[env.pc];
+    if (QdlTraceActive()) {
+        TraceInstruction(env, *instruction);
+        QdlPollAbort();
+    } else {
+        QdlPollAbort();
+        if (TQdlFastPath::Step(env, *instruction))
+            return;
+    }
+    instruction->Execute(env);
+    instruction->Next(env);
 }
 
 void TCode::Execute(TEnvironment& caller) {
-    if (gCallDepth >= MaxCallDepth)
+    if (CallDepthCounter() >= MaxCallDepth)
         throw TExQdlRuntimeError("QDL method calls nested too deeply");
-    const uint64_t epoch = TQdlFastPath::Epoch(gCallDepth == 0);
-    const uint64_t invocation = TQdlFastPath::NewInvocation();
-    TCallDepthGuard depth;
+    const uint64_t epoch = TQdlFastPath::Epoch(CallDepthCounter() == 0);
+    struct TCallDepthGuard {
+        TCallDepthGuard() { ++CallDepthCounter(); }
+        ~TCallDepthGuard() { --CallDepthCounter(); }
+        TCallDepthGuard(const TCallDepthGuard&) = delete;
+        TCallDepthGuard& operator=(const TCallDepthGuard&) = delete;
+    } depth;
 
     TEnvironment env;
     env.node = caller.node;
@@ -143,26 +158,11 @@ void TCode::Execute(TEnvironment& caller) {
     locals.Instantiate(env, Locality::Object);
     locals.BindAll(env, Locality::Object);
 
-    const int32_t count = instructions.Count();
     while (!env.done) {
-        TQdlFastPath::Run(env, instructions, decoded_, epoch, invocation);
+        TQdlFastPath::Run(env, epoch);
         if (env.done)
             break;
-        if (env.pc < 0 || env.pc >= count) {
-            ThrowMessage<TExMalformedQdf>("method ", name, ": pc ", env.pc, " outside its ", count,
-                                          " instructions");
-        }
-        TInstruction* instruction = instructions[env.pc];
-        if (QdlTraceActive()) {
-            TraceInstruction(env, *instruction);
-            QdlPollAbort();
-        } else {
-            QdlPollAbort();
-            if (TQdlFastPath::Step(env, *instruction))
-                continue;
-        }
-        instruction->Execute(env);
-        instruction->Next(env);
+        RunInstruction(env);
     }
     // The locals' slots (and nothing below the base) are popped by cutBack.
 }

@@ -9,10 +9,11 @@
 //   instruction table (TExMalformedQdf) and a call nesting deeper than MaxCallDepth
 //   (TExQdlRuntimeError). Whether the method returns or an exception leaves it, the node's stack is cut
 //   back to the frame base (every entry above it deleted once), so no abandoned frame survives. The loop
-//   polls the abort hook once per instruction (QdlAbort.h). Untraced, instructions are first offered to
-//   TQdlFastPath (QdlFastPath.h), which does exactly what their Execute and Next would do, or nothing.
-//   A method's instructions and variables must not be changed while QDL code runs (the fast path reads
-//   them once per outermost call).
+//   polls the abort hook once per instruction (QdlAbort.h). Untraced, the method runs in
+//   TQdlFastPath::Run (QdlFastPath.h), which does exactly what the instructions' Execute and Next would
+//   do, and hands every instruction it does not take back to RunInstruction. A method's instructions and
+//   variables must not be changed while QDL code runs, nor while a TQdlFrozenCode lives (the fast path
+//   reads them once per epoch).
 // - With the QDL trace on, the loop writes the "New environment at: " line whenever pc is 0 and one line
 //   per instruction (QdlTrace.h).
 // - Records: TCodeBase = head + locals table; TCode = head, locals, u32 count + tagged instructions,
@@ -79,11 +80,20 @@ public:
     void Print(std::ostream& os) const override;
     const TCode* AsCode() const final { return this; }
 
-    // How many TCode::Execute calls are running now (process-wide).
+    // How many QDL method calls are running now (process-wide): TCode::Execute calls and the calls the
+    // fast path runs in frames of its own.
     static int32_t CallDepth();
+    // One turn of the machine's loop for the instruction at env.pc of env.code: the pc check
+    // (TExMalformedQdf), then with the QDL trace on its trace lines and the abort poll, else the abort
+    // poll and TQdlFastPath::Step; then, unless Step took it, the instruction's Execute and Next.
+    static void RunInstruction(TEnvironment& env);
 
 private:
-    TQdlDecodedCode decoded_; // the fast path's reading of the instructions (not copied)
+    friend class TQdlFastPath; // counts the calls it runs itself, and keeps decoded_
+    static int32_t& CallDepthCounter() { return callDepth_; }
+    static inline int32_t callDepth_ = 0;
+
+    TQdlDecodedCode decoded_; // the fast path's reading of the method (not copied)
 };
 
 // The methods of a node class or port; owns them.

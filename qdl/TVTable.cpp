@@ -74,3 +74,8 @@ TCode* ResolveUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t
     QdlCheckRange("method link", p->link, 0, codes.Count());
     return codes.At(p->link);
 }
+
+TCode* FindUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t i) {
+    const TVPointer* p = vtable.At(i);
+    return p && p->link != -1 ? codes.At(p->link) : nullptr;
+}

@@ -49,3 +49,5 @@ public:
 // The method that entry i of vtable names in codes; TExMalformedQdf when i is outside the table or the
 // link names no method.
 TCode* ResolveUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t i);
+// The same method, or null where ResolveUserMethod throws.
+TCode* FindUserMethod(const TVTable& vtable, const TCodeTable& codes, int32_t i);

@@ -74,12 +74,16 @@ TRun RunOnce(const TBuild& build, uint32_t interval, bool traced) {
     return run;
 }
 
-void ExpectSameOnBothPaths(const TBuild& build) {
-    // Every interval up to 40 puts a question right after each instruction of the short programs in one
-    // of the runs; 4096 asks once at most.
+// Every interval up to 40 puts a question right after each instruction of the short programs in one of
+// the runs; 4096 asks once at most.
+std::vector<uint32_t> AllIntervals() {
     std::vector<uint32_t> intervals = {4096};
     for (uint32_t k = 2; k <= 40; ++k)
         intervals.push_back(k);
+    return intervals;
+}
+
+void ExpectSameOnBothPaths(const TBuild& build, const std::vector<uint32_t>& intervals = AllIntervals()) {
     for (uint32_t interval : intervals) {
         SCOPED_TRACE(interval);
         const TRun fast = RunOnce(build, interval, false);
@@ -203,6 +207,83 @@ TCode* Recursion(QdlProgram& prog) {
     return m.Done();
 }
 
+// Calls the fast path runs in frames of its own: a callee with numeric locals (one with a default), a
+// parameter passed as a reference to the caller's variable and assigned through, one passed as a
+// temporary and assigned through in the callee, the argument count read and assigned, a built-in, a port
+// method and a method with a String local (which stays with the general path) called from inside it.
+TCode* CallsInFrames(QdlProgram& prog) {
+    const int32_t port = prog.AddPort("Cells");
+    const int32_t builtin = prog.SystemEntry(0, 2); // SysC: returns 1
+    MethodBuilder twice = prog.Method("Twice", port);
+    twice.Returns(BasicType::Numeric).Param("v", BasicType::Numeric);
+    twice.PushLocal("RETURN.VALUE").PushLocal("v").Imm(2).Op<TINumMul>().Op<TINumAssign>().Return();
+    twice.Done();
+    MethodBuilder named = prog.Method("Named");
+    named.Returns(BasicType::Numeric).Param("v", BasicType::Numeric).Local("s", BasicType::String);
+    named.PushLocal("s").PushLocal("s").Imm("x").Op<TIStrAdd>().Op<TIStrAssign>();
+    named.PushLocal("RETURN.VALUE").PushLocal("v").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Return();
+    named.Done();
+    MethodBuilder inner = prog.Method("Inner");
+    inner.Returns(BasicType::Numeric)
+        .Param("a", BasicType::Numeric)
+        .Param("b", BasicType::Numeric)
+        .Local("t", TValue(5.0))
+        .Local("u", BasicType::Numeric);
+    // t := t + a * b; a := a + 1; b := b - 1
+    inner.PushLocal("t").PushLocal("t").PushLocal("a").PushLocal("b").Op<TINumMul>().Op<TINumAdd>();
+    inner.Op<TINumAssign>();
+    inner.PushLocal("a").PushLocal("a").Imm(1).Op<TINumAdd>().Op<TINumAssign>();
+    inner.PushLocal("b").PushLocal("b").Imm(1).Op<TINumSub>().Op<TINumAssign>();
+    // u := SysC(b) + Twice(b) + Named(t) + NPARM.VALUE; NPARM.VALUE := 2
+    inner.PushLocal("u").ImmUndefined().PushLocal("b").SystemCall(builtin, 1);
+    inner.Imm(0.0).PushLocal("b").PortUserCall(port, twice.VtableIndex(), 1).Op<TINumAdd>();
+    inner.Imm(0.0).PushLocal("t").UserCall(named.VtableIndex(), 1).Op<TINumAdd>();
+    inner.PushLocal("NPARM.VALUE").Op<TINumAdd>().Op<TINumAssign>();
+    inner.PushLocal("NPARM.VALUE").Imm(2).Op<TINumAssign>();
+    inner.PushLocal("RETURN.VALUE")
+        .PushLocal("t")
+        .PushLocal("u")
+        .Op<TINumAdd>()
+        .PushLocal("b")
+        .Op<TINumAdd>();
+    inner.Op<TINumAssign>().Return();
+    inner.Done();
+    MethodBuilder m = prog.Method("Outer");
+    m.Returns(BasicType::Numeric)
+        .Local("x", TValue(3.0))
+        .Local("k", BasicType::Numeric)
+        .Local("r", BasicType::Numeric);
+    // while k < 4: r := r + Inner(x, k * 2); k := k + 1
+    m.Label("loop").PushLocal("k").Imm(4).Op<TINumLT>().JZero("end");
+    m.PushLocal("r").PushLocal("r").Imm(0.0).PushLocal("x").PushLocal("k").Imm(2).Op<TINumMul>();
+    m.UserCall(inner.VtableIndex(), 2).Op<TINumAdd>().Op<TINumAssign>();
+    m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("r").PushLocal("x").Op<TINumAdd>().Op<TINumAssign>();
+    m.Return();
+    return m.Done();
+}
+
+// Down(n) = Down(n - 1) + a + n with three locals per frame: 13 frames of six entries each grow the
+// stack's capacity step by step on the way down and shrink it on the way back.
+TCode* DeepFrames(QdlProgram& prog) {
+    MethodBuilder down = prog.Method("Down");
+    down.Returns(BasicType::Numeric)
+        .Param("n", BasicType::Numeric)
+        .Local("a", TValue(1.0))
+        .Local("b", BasicType::Numeric)
+        .Local("c", BasicType::Numeric);
+    down.PushLocal("n").Imm(0.0).Op<TINumGT>().JZero("leaf");
+    down.PushLocal("b").Imm(0.0).PushLocal("n").Imm(1).Op<TINumSub>().UserCall(down.VtableIndex(), 1);
+    down.PushLocal("a").Op<TINumAdd>().Op<TINumAssign>();
+    down.Label("leaf").PushLocal("RETURN.VALUE").PushLocal("b").PushLocal("n").Op<TINumAdd>();
+    down.Op<TINumAssign>().Return();
+    down.Done();
+    MethodBuilder m = prog.Method("Main");
+    m.Returns(BasicType::Numeric);
+    m.PushLocal("RETURN.VALUE").Imm(0.0).Imm(12).UserCall(down.VtableIndex(), 1).Op<TINumAssign>().Return();
+    return m.Done();
+}
+
 TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(AllOperators);
     ExpectSameOnBothPaths(DeepTemporaries);
@@ -210,6 +291,8 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(Recursion);
     for (int first = 0; first < 3; ++first)
         ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
+    ExpectSameOnBothPaths(CallsInFrames);
+    ExpectSameOnBothPaths(DeepFrames);
 }
 
 // x := x + 1, a thousand times over in straight code: 5,000 instructions, more than the fast path keeps
@@ -236,6 +319,8 @@ TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     }
     EXPECT_EQ(RunOnce([](QdlProgram& prog) { return WideFrame(prog, 0); }, 4096, false).outcome.substr(0, 3),
               "18 ");
+    EXPECT_EQ(RunOnce(CallsInFrames, 4096, false).outcome.substr(0, 4), "215 "); // x grows through a
+    EXPECT_EQ(RunOnce(DeepFrames, 4096, false).outcome.substr(0, 3), "90 ");     // 12 ones + 0 + 1 + ... + 12
 }
 
 // What the fast path reads of a method holds for one call: instructions changed between two calls run
@@ -267,6 +352,38 @@ TEST(QdlFastPath, ReadsAChangedMethodAfresh) {
     EXPECT_EQ(call(), 4);
 }
 
+// While code is frozen, one reading of a method serves every call; a freeze begins with a fresh reading
+// (so a change made before it shows) and a change made after it ends shows in the next call.
+TEST(QdlFastPath, ReadsMethodsAfreshAroundAFreeze) {
+    QdlProgram prog;
+    MethodBuilder m = prog.Method("P");
+    m.Returns(BasicType::Numeric).PushLocal("RETURN.VALUE").Imm(3).Op<TINumAssign>().Return();
+    TCode* code = m.Done();
+    auto call = [&] {
+        TCallFrame frame(code, &prog.Node());
+        frame.Run();
+        return frame.Result(BasicType::Numeric).AsNumeric();
+    };
+    auto constant = [&](double x) {
+        static_cast<TIPushImmediate*>(code->instructions[1])->constant = TValueHandle(TValue(x));
+    };
+    EXPECT_EQ(call(), 3);
+    constant(5);
+    {
+        TQdlFrozenCode frozen;
+        EXPECT_EQ(call(), 5);
+        {
+            TQdlFrozenCode nested;
+            EXPECT_EQ(TQdlFrozenCode::Holds(), 2);
+            EXPECT_EQ(call(), 5);
+        }
+        EXPECT_EQ(TQdlFrozenCode::Holds(), 1);
+    }
+    EXPECT_EQ(TQdlFrozenCode::Holds(), 0);
+    constant(8);
+    EXPECT_EQ(call(), 8);
+}
+
 // Operands the fast path does not take (a string where a number is expected, a missing operand, a local
 // outside the frame) fail exactly as on the general path, from the same stack.
 TEST(QdlFastPath, LeavesFailuresToTheGeneralPath) {
@@ -293,7 +410,142 @@ TEST(QdlFastPath, LeavesFailuresToTheGeneralPath) {
         };
         const TRun fast = RunOnce(build, 4096, false);
         EXPECT_EQ(fast.outcome.substr(0, fast.outcome.find(" then ")), text);
-        ExpectSameOnBothPaths(build);
+        // The endless recursion holds a thousand entries at every question: a few intervals do.
+        const bool deep = std::string(text).find("deeply") != std::string::npos;
+        ExpectSameOnBothPaths(build, deep ? std::vector<uint32_t>{4096, 5, 17, 40} : AllIntervals());
+    }
+}
+
+// Failures inside frames the fast path opened itself: the same text, from the same stack, and the frames
+// cut back on the way out as their TCode::Execute would (the stack and its capacity after the call are
+// part of the outcome compared). The failing method is Down(n), three levels deep with two locals each.
+TEST(QdlFastPath, FailsInsideItsFramesAsTheGeneralPathDoes) {
+    using TBody = std::function<void(MethodBuilder & down, MethodBuilder & add)>;
+    const std::vector<std::pair<const char*, TBody>> cases = {
+        {"BAD TYPE: Numeric Expected String Found.",
+         [](MethodBuilder& m, MethodBuilder&) {
+             m.PushLocal("b").Imm(1).Imm("one").Op<TINumAdd>().Op<TINumAssign>();
+         }},
+        {"Too many parameters: method Add requires 2 parameters and only 1 was passed!",
+         [](MethodBuilder& m, MethodBuilder& add) {
+             m.Imm(0.0).Imm(1).UserCall(add.VtableIndex(), 1).Pop(1);
+         }},
+        {"Error on the return value: method Add returns a value but its call has no result slot below its 2 "
+         "arguments!",
+         [](MethodBuilder& m, MethodBuilder& add) { m.Imm(1).Imm(2).UserCall(add.VtableIndex(), 2); }},
+        {"QDL runtime error: QDL method calls nested too deeply",
+         [](MethodBuilder& m, MethodBuilder&) {
+             m.PushLocal("b").Imm(0.0).Imm(3).UserCall(m.VtableIndex(), 1).Op<TINumAssign>();
+         }},
+    };
+    for (const auto& [text, body] : cases) {
+        SCOPED_TRACE(text);
+        const TBuild build = [&body = body](QdlProgram& prog) {
+            MethodBuilder add = prog.Method("Add");
+            add.Returns(BasicType::Numeric).Param("x", BasicType::Numeric).Param("y", BasicType::Numeric);
+            add.PushLocal("RETURN.VALUE")
+                .PushLocal("x")
+                .PushLocal("y")
+                .Op<TINumAdd>()
+                .Op<TINumAssign>()
+                .Return();
+            add.Done();
+            MethodBuilder down = prog.Method("Down");
+            down.Returns(BasicType::Numeric)
+                .Param("n", BasicType::Numeric)
+                .Local("a", TValue(1.0))
+                .Local("b", BasicType::Numeric);
+            // if n > 0: b := Down(n - 1) + a, else the failing statement
+            down.PushLocal("n").Imm(0.0).Op<TINumGT>().JZero("leaf");
+            down.PushLocal("b").Imm(0.0).PushLocal("n").Imm(1).Op<TINumSub>().UserCall(down.VtableIndex(), 1);
+            down.PushLocal("a").Op<TINumAdd>().Op<TINumAssign>().Jump("end");
+            down.Label("leaf");
+            body(down, add);
+            down.Label("end").PushLocal("RETURN.VALUE").PushLocal("b").Op<TINumAssign>().Return();
+            down.Done();
+            MethodBuilder m = prog.Method("Main");
+            m.Returns(BasicType::Numeric).Local("k", BasicType::Numeric);
+            m.PushLocal("k").Imm(7).Op<TINumAssign>();
+            m.PushLocal("RETURN.VALUE")
+                .Imm(0.0)
+                .Imm(3)
+                .UserCall(down.VtableIndex(), 1)
+                .Op<TINumAssign>()
+                .Return();
+            return m.Done();
+        };
+        const TRun fast = RunOnce(build, 4096, false);
+        EXPECT_EQ(fast.outcome.substr(0, fast.outcome.find(" then ")), text);
+        // The endless recursion holds a thousand entries at every question: a few intervals do.
+        const bool deep = std::string(text).find("deeply") != std::string::npos;
+        ExpectSameOnBothPaths(build, deep ? std::vector<uint32_t>{4096, 5, 17, 40} : AllIntervals());
+    }
+}
+
+// Writes a mark into the place trace at every question, and switches the QDL trace on at the k-th.
+class TraceSwitch : public TQdlAbortHook {
+public:
+    explicit TraceSwitch(int k) : k_(k) {}
+    bool IsAborted() override {
+        *PlaceLog << "<question " << ++asked_ << ">\n";
+        if (asked_ == k_)
+            QdlTraceOn = 1;
+        return false;
+    }
+
+private:
+    int k_;
+    int asked_ = 0;
+};
+
+// The trace text from the first instruction after the k-th question on (the instruction at which the
+// question is asked was traced, or not, before it), without the instruction counter (which counts from
+// the start of the process).
+std::string TraceFrom(const std::string& text, int k) {
+    const std::string mark = "<question " + std::to_string(k) + ">\n";
+    const size_t at = text.find(mark);
+    if (at == std::string::npos)
+        return "(no question " + std::to_string(k) + ")";
+    std::istringstream in(text.substr(at));
+    std::string line, kept;
+    bool started = false;
+    while (std::getline(in, line)) {
+        started = started || line.find(" PC:") != std::string::npos;
+        if (!started)
+            continue;
+        const size_t pc = line.find(" PC:");
+        kept +=
+            (pc != std::string::npos && line.find_first_not_of("0123456789") == pc ? line.substr(pc) : line) +
+            "\n";
+    }
+    return kept;
+}
+
+// The trace switched on while the fast path runs frames of its own (by the abort hook, at the k-th
+// question): from there on every instruction is traced as if the trace had been on from the start.
+TEST(QdlFastPath, TracesFromTheMomentTheTraceIsSwitchedOn) {
+    for (int k : {1, 2, 5, 9}) {
+        SCOPED_TRACE(k);
+        std::string traces[2];
+        std::string outcomes[2];
+        for (int run = 0; run < 2; ++run) {
+            QdlProgram prog;
+            TCode* method = DeepFrames(prog);
+            TTraceCapture capture(PlaceLog);
+            ScopedValue<int> trace(QdlTraceOn, run == 0 ? 0 : 1); // run 1: traced all along
+            TraceSwitch hook(k);
+            SetQdlAbortHook(&hook, 11);
+            outcomes[run] = TextOf([&] {
+                TCallFrame frame(method, &prog.Node());
+                frame.Run();
+                EXPECT_EQ(frame.Result(BasicType::Numeric).AsNumeric(), 90);
+            });
+            SetQdlAbortHook(nullptr);
+            traces[run] = TraceFrom(capture.Text(), k);
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+        EXPECT_EQ(traces[0], traces[1]);
+        EXPECT_NE(traces[0].find("INSTR: RETURN"), std::string::npos);
     }
 }
 

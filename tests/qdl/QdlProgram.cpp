@@ -33,6 +33,13 @@ MethodBuilder& MethodBuilder::Local(const char* name, BasicType t) {
     return *this;
 }
 
+MethodBuilder& MethodBuilder::Local(const char* name, const TValue& value) {
+    auto* v = new TVarVariable(name, value.Kind());
+    v->SetValue(value);
+    locals_.push_back(v);
+    return *this;
+}
+
 void MethodBuilder::Seal() {
     if (sealed_)
         return;

@@ -41,6 +41,8 @@ public:
     MethodBuilder& Returns(BasicType t);
     MethodBuilder& Param(const char* name, BasicType t, PassingMode mode = PassingMode::ByValue);
     MethodBuilder& Local(const char* name, BasicType t);
+    // A local of value's kind whose default is value.
+    MethodBuilder& Local(const char* name, const TValue& value);
 
     // Instructions.
     MethodBuilder& Imm(double x);
