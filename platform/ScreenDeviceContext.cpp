@@ -1,13 +1,27 @@
 #include "platform/ScreenDeviceContext.h"
 
+#include "platform/WindowBackend.h"
+
 namespace {
 
-// Millimetres covered by a number of pixels at the screen's resolution, rounded to the nearest.
-constexpr int PixelsToMillimetres(int pixels) {
-    return (pixels * 254 + ScreenDeviceContext::Dpi * 5) / (ScreenDeviceContext::Dpi * 10);
+// Millimetres covered by a number of pixels at a resolution, rounded to the nearest.
+constexpr int PixelsToMillimetres(int pixels, int dpi) {
+    return (pixels * 254 + dpi * 5) / (dpi * 10);
 }
 
 } // namespace
+
+ScreenDeviceContext::ScreenDeviceContext()
+    : widthMm_(PixelsToMillimetres(WidthPixels, Dpi)), heightMm_(PixelsToMillimetres(HeightPixels, Dpi)) {
+    WindowBackend::ScreenSize screen;
+    if (!CurrentWindowBackend().Screen(&screen) || screen.width <= 0 || screen.height <= 0 || screen.dpi <= 0)
+        return;
+    width_ = screen.width;
+    height_ = screen.height;
+    dpi_ = screen.dpi;
+    widthMm_ = screen.widthMm > 0 ? screen.widthMm : PixelsToMillimetres(width_, dpi_);
+    heightMm_ = screen.heightMm > 0 ? screen.heightMm : PixelsToMillimetres(height_, dpi_);
+}
 
 int ScreenDeviceContext::DeviceCaps(int index) const {
     switch (index) {
@@ -16,18 +30,18 @@ int ScreenDeviceContext::DeviceCaps(int index) const {
     case TECHNOLOGY:
         return DT_RASDISPLAY;
     case HORZSIZE:
-        return PixelsToMillimetres(WidthPixels);
+        return widthMm_;
     case VERTSIZE:
-        return PixelsToMillimetres(HeightPixels);
+        return heightMm_;
     case HORZRES:
     case DESKTOPHORZRES:
-        return WidthPixels;
+        return width_;
     case VERTRES:
     case DESKTOPVERTRES:
-        return HeightPixels;
+        return height_;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return Dpi;
+        return dpi_;
     case BITSPIXEL:
         return 32;
     case PLANES:
@@ -72,4 +86,10 @@ int ScreenDeviceContext::DeviceCaps(int index) const {
     default:
         return 0;
     }
+}
+
+std::shared_ptr<DeviceContext> CheckedDCOrScreen(HDC dc) {
+    if (dc)
+        return CheckedDC(dc);
+    return std::make_shared<ScreenDeviceContext>();
 }

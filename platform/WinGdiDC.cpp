@@ -51,14 +51,9 @@ BOOL DPtoLP(HDC dc, POINT* points, int count) {
 }
 
 HDC CreateCompatibleDC(HDC dc) {
-    std::shared_ptr<DeviceContext> like;
-    if (dc) {
-        like = CheckedDC(dc);
-        if (!like)
-            return nullptr;
-    } else {
-        like = std::make_shared<ScreenDeviceContext>();
-    }
+    std::shared_ptr<DeviceContext> like = CheckedDCOrScreen(dc);
+    if (!like)
+        return nullptr;
     return RegisterDeviceContext(std::make_shared<MemoryDeviceContext>(*like));
 }
 

@@ -11,14 +11,9 @@
 #include "platform/WinError.h"
 
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR) {
-    std::shared_ptr<DeviceContext> like;
-    if (reference) {
-        like = CheckedDC(reference);
-        if (!like)
-            return nullptr;
-    } else {
-        like = std::make_shared<ScreenDeviceContext>();
-    }
+    std::shared_ptr<DeviceContext> like = CheckedDCOrScreen(reference);
+    if (!like)
+        return nullptr;
     if (file) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;

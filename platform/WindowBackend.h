@@ -29,6 +29,14 @@ public:
     virtual const char* Name() const { return "headless"; }
     // Whether a display is up (false for the headless backend).
     virtual bool HasDisplay() const { return false; }
+    // The screen of the display: its size in pixels and millimetres and the resolution text is measured
+    // at (LOGPIXELSX/Y); false without a display (the screen device is then the headless one).
+    struct ScreenSize {
+        int width = 0, height = 0;
+        int widthMm = 0, heightMm = 0;
+        int dpi = 0;
+    };
+    virtual bool Screen(ScreenSize* size) const { return false; }
     // The state that the process-state list shows (core/ProcessState.h): live windows, queued messages
     // of the calling thread, timers. The headless backend has none.
     virtual std::string ShowState() const { return "windows 0, queued messages 0, timers 0"; }

@@ -5,6 +5,7 @@
 #include "platform/GdiObject.h"
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
+#include "platform/WindowBackend.h"
 #include "tests/support/MemoryCanvas.h"
 
 namespace {
@@ -180,6 +181,46 @@ TEST(GdiState, ClippedDrawingStaysInsideTheClip) {
     EXPECT_EQ(canvas.Pixel(5, 8), RGB(255, 255, 255));
     // Clips only shrink: a disjoint rectangle leaves nothing.
     EXPECT_EQ(IntersectClipRect(dc, 7, 0, 9, 2), NULLREGION);
+}
+
+} // namespace
+
+namespace {
+
+// A window backend whose display has a screen of its own: 2560 x 1440 pixels, 600 x 340 mm, text at 120
+// dpi.
+class WideScreenBackend : public WindowBackend {
+public:
+    const char* Name() const override { return "wide screen"; }
+    bool Screen(ScreenSize* size) const override {
+        *size = {2560, 1440, 600, 340, 120};
+        return true;
+    }
+};
+
+TEST(ScreenContext, IsTheDisplaysScreenWhenOneIsUpAndTheHeadlessOneOtherwise) {
+    struct Case {
+        int index, headless, display;
+    } cases[] = {
+        {HORZRES, 1920, 2560}, {VERTRES, 1080, 1440}, {HORZSIZE, 508, 600},         {VERTSIZE, 286, 340},
+        {LOGPIXELSX, 96, 120}, {LOGPIXELSY, 96, 120}, {DESKTOPHORZRES, 1920, 2560}, {TECHNOLOGY, 1, 1},
+    };
+    HDC headless = GetDC(nullptr);
+    WideScreenBackend backend;
+    WindowBackend* previous = SetWindowBackend(&backend);
+    HDC display = GetDC(nullptr);
+    // A metafile without a reference records for the same screen.
+    const RECT frame{0, 0, 2540, 2540};
+    HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, &frame, "screen");
+    SetWindowBackend(previous);
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetDeviceCaps(headless, c.index), c.headless) << c.index;
+        EXPECT_EQ(GetDeviceCaps(display, c.index), c.display) << c.index;
+        EXPECT_EQ(GetDeviceCaps(metafile, c.index), c.display) << c.index;
+    }
+    ReleaseDC(nullptr, headless);
+    ReleaseDC(nullptr, display);
+    DeleteDC(metafile);
 }
 
 } // namespace
