@@ -193,6 +193,9 @@ bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::
     }
     const TOVXDocument::TInUse use(document_);
     std::unique_ptr<TOVXPrintProgress> progress = PrintProgress();
+    // A batch run ends with its output: a page played into the PDF is not needed again, and its records
+    // go at once, so that the run does not hold every recorded page beside the PDF document to the end.
+    const bool releasePlayed = CommandLine.IsBatch();
     TPDFPrinter printer;
     printer.Create(pdfOutputName_.c_str(), setup);
     for (int32_t i = 0; i < pages.Count(); ++i) {
@@ -211,6 +214,8 @@ bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::
         if (CanvasLog)
             *CanvasLog << "TOVXView::PrintPDF Page " << i << std::endl;
         page->Playback(&canvas);
+        if (releasePlayed)
+            page->Reset(); // play-only: this drops the records
     }
     // A cancelled run keeps the pages written so far.
     printer.Finish(messages, false);

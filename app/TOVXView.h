@@ -18,7 +18,8 @@
 // - PrintPDF lays the report out in native-PDF mode and writes every page through a TPDFPrinter, which
 //   saves under a temporary name and renames on success. It answers false when no PDF was written: a
 //   failed layout, no pages (nothing is written then), or a failure while writing (its text goes to the
-//   messages). A cancelled run still saves the pages written so far and answers true.
+//   messages). A cancelled run still saves the pages written so far and answers true. In a batch run
+//   (CommandLine.IsBatch) each page's records are dropped once it is played: the pages stay, empty.
 // - PrintDocument prints through the printer information's print job (the printer named, else the print
 //   dialog): every page of the ranges the job gives, each on a TWinCanvas of its own between StartPage
 //   and EndPage. A failing page, a cancelled job and a document without pages abort the job (the

@@ -162,4 +162,31 @@ TEST(TOVXViewApplyPdfSetup, ASetupNoPdfPageCanHaveIsReported) {
     EXPECT_EQ(view.Document().Pages().Count(), 0);
 }
 
+// A batch run ends with its PDF: each page's records go once the page is written, while a run of the
+// interactive program keeps them for the preview. Both write the same file.
+TEST_F(ViewTest, ABatchPdfRunDropsEachPageOnceItIsWritten) {
+    TStr text("");
+    TStrStream messages(&text);
+    ASSERT_TRUE(
+        view_.PrintPDF(false, Pdf("kept.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()))
+        << text.c_str();
+    TPageList& pages = view_.Document().Pages();
+    ASSERT_EQ(pages.Count(), 3);
+    for (int32_t i = 0; i < pages.Count(); ++i)
+        EXPECT_GT(pages.Page(i)->RecordCount(), 0) << i;
+
+    ScopedValue<TStr> report(CommandLine.ReportFile, TStr(kLedger.c_str()));
+    ScopedValue<bool> batch(CommandLine.Batch, true);
+    ScopedValue<bool> preview(CommandLine.Preview, false);
+    ASSERT_TRUE(CommandLine.IsBatch());
+    ASSERT_TRUE(
+        view_.PrintPDF(false, Pdf("dropped.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()))
+        << text.c_str();
+    ASSERT_EQ(pages.Count(), 3);
+    for (int32_t i = 0; i < pages.Count(); ++i)
+        EXPECT_EQ(pages.Page(i)->RecordCount(), 0) << i;
+    EXPECT_TRUE(QpdfAccepts(Pdf("dropped.pdf")));
+    EXPECT_EQ(ReadWholeFile(Pdf("dropped.pdf")), ReadWholeFile(Pdf("kept.pdf")));
+}
+
 } // namespace
