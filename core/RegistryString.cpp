@@ -1,6 +1,5 @@
 #include "core/RegistryString.h"
 
-#include <climits>
 #include <cstring>
 
 #include "platform/WinError.h"
@@ -26,7 +25,7 @@ TStr ReadRegistryString(const char* subkey, const char* valueName) {
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        type == REG_BINARY && size < DWORD(INT_MAX)) {
+        type == REG_BINARY && size <= DWORD(TStr::MaxStoredLength)) {
         char* buffer = text.GetBuffer(int(size));
         // The value can change between the two calls; then the size no longer fits and nothing is read.
         if (RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
@@ -39,4 +38,16 @@ TStr ReadRegistryString(const char* subkey, const char* valueName) {
     }
     RegCloseKey(key);
     return text;
+}
+
+bool DeleteRegistryString(const char* subkey, const char* valueName) {
+    HKEY key = nullptr;
+    LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_ALL_ACCESS, &key);
+    if (rc == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (rc != ERROR_SUCCESS)
+        return false;
+    rc = RegDeleteValueA(key, valueName);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }

@@ -424,6 +424,20 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     return SaveRegistry(file.get());
 }
 
+LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
+    if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted)
+        return ERROR_ACCESS_DENIED;
+    KeyFilePtr file;
+    std::string group;
+    if (LONG rc = LoadKeyGroup(key, KEY_SET_VALUE, &file, &group); rc != ERROR_SUCCESS)
+        return rc;
+    std::string stored = FindValue(file.get(), group, EncodeValueName(valueName));
+    if (stored.empty())
+        return ERROR_FILE_NOT_FOUND;
+    g_key_file_remove_key(file.get(), group.c_str(), stored.c_str(), nullptr);
+    return SaveRegistry(file.get());
+}
+
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;

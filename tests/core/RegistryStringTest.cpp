@@ -58,6 +58,26 @@ TEST_F(RegistryString, NonBinaryValueIsSkipped) {
     EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
 }
 
+// A text is at most TStr::MaxStoredLength bytes: a longer value (written by hand or by another program)
+// is refused rather than read into a text that could not be stored again.
+TEST_F(RegistryString, ValueLongerThanATextIsRefused) {
+    const std::string longest(TStr::MaxStoredLength, 'a');
+    ASSERT_TRUE(WriteRegistryString(Recent, "File1", TStr(longest.c_str())));
+    ASSERT_TRUE(WriteRegistryString(Recent, "File2", TStr((longest + "b").c_str())));
+    EXPECT_EQ(ReadRegistryString(Recent, "File1").Length(), TStr::MaxStoredLength);
+    EXPECT_TRUE(ReadRegistryString(Recent, "File2").IsNull());
+}
+
+TEST_F(RegistryString, DeletedValueReadsNull) {
+    EXPECT_TRUE(DeleteRegistryString(Recent, "File1")); // no key yet: nothing to delete
+    ASSERT_TRUE(WriteRegistryString(Recent, "File1", "a.qdf"));
+    ASSERT_TRUE(WriteRegistryString(Recent, "File2", "b.qdf"));
+    EXPECT_TRUE(DeleteRegistryString(Recent, "File1"));
+    EXPECT_TRUE(DeleteRegistryString(Recent, "File1")); // already gone
+    EXPECT_TRUE(ReadRegistryString(Recent, "File1").IsNull());
+    EXPECT_STREQ(ReadRegistryString(Recent, "File2").c_str(), "b.qdf");
+}
+
 TEST_F(RegistryString, FailedWriteReportsFalse) {
     // A plain file where the configuration folder should be: nothing can be created under it.
     std::ofstream(config_.Path() + "/orvex") << "x";

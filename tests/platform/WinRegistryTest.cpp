@@ -86,6 +86,24 @@ TEST_F(WinRegistry, OverwritingReplacesBytesAndType) {
     EXPECT_EQ(bytes, "new");
 }
 
+TEST_F(WinRegistry, DeletedValuesAreGoneAndTheOthersStay) {
+    ASSERT_EQ(Set("Software\\Orvex", "Keep", REG_BINARY, "k"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Software\\Orvex", "Gone", REG_BINARY, "g"), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(key, "GONE"), ERROR_SUCCESS); // found without regard to case
+    EXPECT_EQ(RegDeleteValueA(key, "Gone"), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+    DWORD type = 0;
+    std::string bytes;
+    EXPECT_EQ(Get("Software\\Orvex", "Gone", &type, &bytes), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Get("Software\\Orvex", "Keep", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, "k");
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvex", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueA(key, "Keep"), ERROR_ACCESS_DENIED); // opened for reading only
+    RegCloseKey(key);
+}
+
 TEST_F(WinRegistry, NamesMatchWithoutRegardToCase) {
     ASSERT_EQ(Set("Software\\Orvex", "Recent", REG_BINARY, "x"), ERROR_SUCCESS);
     ASSERT_EQ(Set("SOFTWARE\\orvex", "RECENT", REG_BINARY, "y"), ERROR_SUCCESS);
