@@ -1,0 +1,91 @@
+#include "app/TOVXRecentFiles.h"
+
+#include <algorithm>
+
+#include "app/ui/OrvexResources.h"
+#include "core/AbsolutePath.h"
+#include "core/RegistryString.h"
+#include "platform/AsciiCase.h"
+
+TOVXRecentFiles::~TOVXRecentFiles() {
+    if (menus_)
+        DestroyMenu(menus_); // the open menu goes with it
+}
+
+TStr TOVXRecentFiles::ValueName(int index) {
+    TStr name("MRU");
+    name.Stream() << index;
+    return name;
+}
+
+void TOVXRecentFiles::Load() {
+    entries_.clear();
+    for (int i = 0; i < maximum_; ++i) {
+        TStr path = ReadRegistryString(RegistryKey, ValueName(i).c_str());
+        if (path.Length() > 0)
+            entries_.push_back(std::move(path));
+    }
+}
+
+void TOVXRecentFiles::Save() const {
+    const int count = std::min(int(entries_.size()), maximum_);
+    for (int i = 0; i < count; ++i)
+        WriteRegistryString(RegistryKey, ValueName(i).c_str(), entries_[size_t(i)]);
+    // A value past the list would be read back as an entry of its own: the list it was cut from ended.
+    for (int i = count; i < maximum_; ++i)
+        DeleteRegistryString(RegistryKey, ValueName(i).c_str());
+}
+
+void TOVXRecentFiles::Add(const char* name) {
+    if (!name || !*name)
+        return;
+    TStr path;
+    if (!AbsolutePath(path, name))
+        path = name;
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [&](const TStr& entry) { return AsciiCaseCompare(entry.c_str(), path.c_str()) == 0; }),
+        entries_.end());
+    entries_.insert(entries_.begin(), std::move(path));
+    if (int(entries_.size()) > maximum_)
+        entries_.resize(size_t(maximum_));
+}
+
+TStr TOVXRecentFiles::MenuText(const TStr& path) {
+    if (path.Length() <= ShownTail)
+        return path;
+    TStr text("...");
+    text += path.c_str() + path.Length() - ShownTail;
+    return text;
+}
+
+HMENU TOVXRecentFiles::PrepareMenu() {
+    if (!menus_) {
+        menus_ = LoadMenuA(nullptr, MAKEINTRESOURCEA(resViewMenus));
+        openMenu_ = menus_ ? GetSubMenu(menus_, 1) : nullptr;
+    }
+    if (!openMenu_)
+        return nullptr;
+    for (UINT id = cmdRecentFileFirst; id <= cmdRecentFileLast; ++id)
+        RemoveMenu(openMenu_, id, MF_BYCOMMAND);
+    EnableMenuItem(openMenu_, cmdPrintPdf, MF_BYCOMMAND | MF_ENABLED);
+    const int count = std::min(int(entries_.size()), int(cmdRecentFileLast - cmdRecentFileFirst) + 1);
+    for (int i = 0; i < count; ++i)
+        AppendMenuA(openMenu_, MF_STRING, cmdRecentFileFirst + UINT(i),
+                    MenuText(entries_[size_t(i)]).c_str());
+    return openMenu_;
+}
+
+int TOVXRecentFiles::Menu(HWND owner, int x, int y, TStr* name) {
+    HMENU menu = PrepareMenu();
+    if (!menu)
+        return 0;
+    const int chosen = int(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
+                                          x, y, 0, owner, nullptr));
+    const int index = chosen - int(cmdRecentFileFirst);
+    if (index < 0 || index >= int(entries_.size()))
+        return chosen;
+    if (name)
+        *name = entries_[size_t(index)];
+    return index;
+}
