@@ -1,0 +1,152 @@
+#include "app/TOVXDebugData.h"
+
+#include <sstream>
+
+#include "app/DumpDeviceCaps.h"
+#include "app/TOVXView.h"
+#include "app/TraceFiles.h"
+#include "app/ui/AskSaveFileName.h"
+#include "app/ui/OrvexResources.h"
+#include "core/BusyScope.h"
+#include "core/TraceState.h"
+
+TOVXDebugData::~TOVXDebugData() {
+    CloseTraceFiles();
+    if (menus_)
+        DestroyMenu(menus_);
+}
+
+HMENU TOVXDebugData::PrepareMenu() {
+    if (!menus_) {
+        menus_ = LoadMenuA(nullptr, MAKEINTRESOURCEA(resViewMenus));
+        debugMenu_ = menus_ ? GetSubMenu(menus_, 0) : nullptr;
+    }
+    if (!debugMenu_)
+        return nullptr;
+    const auto check = [this](UINT command, bool on) {
+        CheckMenuItem(debugMenu_, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    };
+    check(cmdTracePlace, PlaceLog != nullptr);
+    check(cmdTraceCanvas, CanvasLog != nullptr);
+    check(cmdTraceQdl, PlaceLog != nullptr && QdlTraceOn);
+    // The instruction trace writes into trace.log: without it the switch means nothing.
+    EnableMenuItem(debugMenu_, cmdTraceQdl, MF_BYCOMMAND | (PlaceLog ? MF_ENABLED : MF_GRAYED));
+    check(cmdUseHimetric, view_.useHimetric);
+    check(cmdEnableLogCommand, LogCommandOn != 0);
+    check(cmdTracePdf, PdfLog != nullptr);
+    return debugMenu_;
+}
+
+void TOVXDebugData::ShowMenu(HWND owner, int x, int y) {
+    HMENU menu = PrepareMenu();
+    if (!menu)
+        return;
+    const UINT chosen = UINT(TrackPopupMenu(
+        menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON, x, y, 0, owner, nullptr));
+    if (chosen)
+        RunCommand(chosen);
+}
+
+void TOVXDebugData::RunCommand(UINT command) {
+    if (IsBusy()) {
+        switch (CommandWhenBusy(command)) {
+        case TOVXBusy::Refuse:
+            return;
+        case TOVXBusy::Defer:
+            RunWhenIdle([this, command] { RunNow(command); });
+            return;
+        case TOVXBusy::Run:
+            break;
+        }
+    }
+    RunNow(command);
+}
+
+void TOVXDebugData::RunNow(UINT command) {
+    switch (command) {
+    case cmdTracePlace:
+        TogglePlaceTrace();
+        break;
+    case cmdTraceQdl:
+        QdlTraceOn = !QdlTraceOn;
+        break;
+    case cmdGenerateMakeTree:
+        GenerateMakeTree();
+        break;
+    case cmdEnableLogCommand:
+        LogCommandOn = !LogCommandOn;
+        break;
+    case cmdUseHimetric:
+        view_.useHimetric = !view_.useHimetric;
+        view_.Relayout();
+        break;
+    case cmdVideoInformation:
+        ShowVideoInformation();
+        break;
+    case cmdTraceCanvas:
+        ToggleCanvasTrace();
+        break;
+    case cmdShowPrinterName:
+        ShowPrinterName(view_.Window());
+        break;
+    case cmdTracePdf:
+        TogglePdfTrace();
+        break;
+    default:
+        break;
+    }
+}
+
+void TOVXDebugData::TogglePlaceTrace() {
+    TogglePlaceLog();
+}
+
+void TOVXDebugData::ToggleCanvasTrace() {
+    ToggleCanvasLog();
+}
+
+void TOVXDebugData::TogglePdfTrace() {
+    TogglePdfLog();
+}
+
+void TOVXDebugData::GenerateMakeTree() {
+    TStr name;
+    if (AskSaveFileName(view_.Window(), "TRE Files\0*.tre\0All Files\0*.*\0", nullptr, &name))
+        view_.Document().ExportMakeTree(name.c_str());
+}
+
+TStr TOVXDebugData::PrinterNameText(const TStr& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    TStr text("Current printer name: [");
+    for (const char* p = name.c_str(); *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == ' ') {
+            text += "<SPC>";
+        } else if (c == '<') {
+            text += "<LT>";
+        } else if (c == '>') {
+            text += "<GT>";
+        } else if (c < 32 || c > 127) {
+            const char escaped[] = {'<', 'x', hex[c >> 4], hex[c & 15], '>', '\0'};
+            text += escaped;
+        } else {
+            text.AppendChar(char(c));
+        }
+    }
+    text += "]";
+    return text;
+}
+
+void TOVXDebugData::ShowPrinterName(HWND owner) {
+    MessageBoxA(owner, PrinterNameText(view_.PrinterInfo().PrinterName()).c_str(), "Printer name", MB_OK);
+}
+
+void TOVXDebugData::ShowVideoInformation() {
+    HWND window = view_.Window();
+    HDC dc = GetDC(window);
+    std::ostringstream dump;
+    DumpDeviceCaps(dump, dc);
+    if (dc)
+        ReleaseDC(window, dc);
+    MessageBoxA(window, dump.str().c_str(), "Display info", MB_OK);
+}
