@@ -1,0 +1,216 @@
+// TQueueBackend: a window backend without a display for the program's dialogs: dialogs made from their
+// templates' procedure with the texts of their controls, a message queue with posting, peeking and
+// dispatching, and a hook that plays the user once a dialog exists.
+//
+// Contract: header-only; installed for its scope (constructor, destructor). A dialog gets WM_INITDIALOG
+// when made and WM_DESTROY, WM_NCDESTROY when destroyed; its controls are the ids of its template,
+// each a window with a text (GetDlgItem, SetWindowText, GetWindowText). The queue is the thread's:
+// PostMessage appends, PeekMessage takes the first (PM_REMOVE) or looks at it, DispatchMessage calls
+// the dialog procedure of the message's window (messages for other windows are dropped). onDialog runs
+// when a dialog has been made and shown (the test posts the user's clicks there); a modal dialog is
+// ended by what onDialog sends it. whenIdle runs when PeekMessage finds the queue empty, before it
+// answers (what the user does while the program works). Live dialogs at the end are dropped without
+// messages.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/WinResource.h"
+#include "platform/WindowBackend.h"
+
+class TQueueBackend : public WindowBackend {
+public:
+    struct Window {
+        DLGPROC procedure = nullptr; // dialogs; null for controls
+        HWND dialog = nullptr;       // a control's dialog
+        int id = 0;                  // a control's id, a dialog's template
+        LONG_PTR userData = 0;
+        std::string text;
+        bool visible = false, enabled = true, ended = false;
+        INT_PTR result = 0;
+    };
+
+    TQueueBackend() : previous_(SetWindowBackend(this)) {}
+    ~TQueueBackend() override { SetWindowBackend(previous_); }
+    const char* Name() const override { return "queue"; }
+    bool HasDisplay() const override { return true; }
+
+    std::function<void(HWND dialog, WORD templateId)> onDialog;
+    std::function<void()> whenIdle;
+    std::map<HWND, Window> windows;
+    std::deque<MSG> queue;
+    int dialogsMade = 0;
+
+    Window* Find(HWND window) {
+        auto it = windows.find(window);
+        return it == windows.end() ? nullptr : &it->second;
+    }
+    // The text of control id of a dialog ("" when there is none).
+    std::string ControlText(HWND dialog, int id) {
+        Window* w = Find(GetDlgItem(dialog, id));
+        return w ? w->text : "";
+    }
+    // The one dialog alive, or null.
+    HWND LiveDialog() {
+        for (auto& [handle, w] : windows)
+            if (w.procedure)
+                return handle;
+        return nullptr;
+    }
+    // What a click on a button of the dialog sends.
+    void Click(HWND dialog, int id) {
+        PostMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+    }
+
+    HWND CreateDialogParam(WORD templateId, HWND owner, DLGPROC procedure, LPARAM param) override {
+        if (!FindDialogTemplate(templateId))
+            return nullptr;
+        HWND dialog = NewHandle();
+        Window& w = windows[dialog];
+        w.procedure = procedure;
+        w.id = templateId;
+        for (const DialogControl* control : DialogControls(templateId)) {
+            if (control->id == IDC_STATIC)
+                continue;
+            Window& c = windows[NewHandle()];
+            c.dialog = dialog;
+            c.id = control->id;
+            c.text = control->text;
+        }
+        ++dialogsMade;
+        procedure(dialog, WM_INITDIALOG, 0, param);
+        if (onDialog)
+            onDialog(dialog, templateId);
+        return dialog;
+    }
+    INT_PTR DialogBoxParam(WORD templateId, HWND owner, DLGPROC procedure, LPARAM param) override {
+        HWND dialog = CreateDialogParam(templateId, owner, procedure, param);
+        if (!dialog)
+            return -1;
+        // The dialog's own loop: its messages until it ends.
+        MSG message;
+        while (!Find(dialog)->ended && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+        const INT_PTR result = Find(dialog)->ended ? Find(dialog)->result : -2; // -2: left open
+        DestroyWindow(dialog);
+        return result;
+    }
+    BOOL EndDialog(HWND dialog, INT_PTR result) override {
+        Window* w = Find(dialog);
+        if (!w || !w->procedure)
+            return FALSE;
+        w->ended = true;
+        w->result = result;
+        w->visible = false;
+        return TRUE;
+    }
+    BOOL DestroyWindow(HWND window) override {
+        Window* w = Find(window);
+        if (!w)
+            return FALSE;
+        if (w->procedure) {
+            w->procedure(window, WM_DESTROY, 0, 0);
+            w->procedure(window, WM_NCDESTROY, 0, 0);
+            for (auto it = windows.begin(); it != windows.end();)
+                it = it->second.dialog == window ? windows.erase(it) : std::next(it);
+        }
+        windows.erase(window);
+        return TRUE;
+    }
+    BOOL IsWindow(HWND window) override { return Find(window) != nullptr; }
+    HWND GetDlgItem(HWND dialog, int id) override {
+        for (auto& [handle, w] : windows)
+            if (w.dialog == dialog && w.id == id && !w.procedure)
+                return handle;
+        return nullptr;
+    }
+    int GetDlgCtrlID(HWND control) override { return Find(control) ? Find(control)->id : 0; }
+    BOOL SetWindowText(HWND window, LPCSTR text) override {
+        Window* w = Find(window);
+        if (!w)
+            return FALSE;
+        w->text = text ? text : "";
+        return TRUE;
+    }
+    int GetWindowText(HWND window, LPSTR buffer, int size) override {
+        Window* w = Find(window);
+        if (!w || size <= 0)
+            return 0;
+        const size_t n = std::min(w->text.size(), size_t(size - 1));
+        w->text.copy(buffer, n);
+        buffer[n] = '\0';
+        return int(n);
+    }
+    int GetWindowTextLength(HWND window) override {
+        return Find(window) ? int(Find(window)->text.size()) : 0;
+    }
+    BOOL ShowWindow(HWND window, int command) override {
+        Window* w = Find(window);
+        if (!w)
+            return FALSE;
+        const bool was = w->visible;
+        w->visible = command != SW_HIDE;
+        return was;
+    }
+    BOOL IsWindowVisible(HWND window) override { return Find(window) && Find(window)->visible; }
+    BOOL UpdateWindow(HWND window) override { return Find(window) != nullptr; }
+    BOOL EnableWindow(HWND window, BOOL enable) override {
+        Window* w = Find(window);
+        if (!w)
+            return FALSE;
+        const bool was = !w->enabled;
+        w->enabled = enable != FALSE;
+        return was;
+    }
+    BOOL IsWindowEnabled(HWND window) override { return Find(window) && Find(window)->enabled; }
+    BOOL SetForegroundWindow(HWND window) override { return Find(window) != nullptr; }
+    LONG_PTR GetWindowLongPtr(HWND window, int index) override {
+        Window* w = Find(window);
+        return w && index == GWLP_USERDATA ? w->userData : 0;
+    }
+    LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) override {
+        Window* w = Find(window);
+        if (!w || index != GWLP_USERDATA)
+            return 0;
+        const LONG_PTR old = w->userData;
+        w->userData = value;
+        return old;
+    }
+    LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        queue.push_back({window, message, wParam, lParam, 0, {0, 0}});
+        return TRUE;
+    }
+    void PostQuitMessage(int exitCode) override { PostMessage(nullptr, WM_QUIT, WPARAM(exitCode), 0); }
+    BOOL PeekMessage(MSG* message, HWND, UINT, UINT, UINT remove) override {
+        if (queue.empty() && whenIdle)
+            whenIdle();
+        if (queue.empty())
+            return FALSE;
+        *message = queue.front();
+        if (remove & PM_REMOVE)
+            queue.pop_front();
+        return TRUE;
+    }
+    BOOL TranslateMessage(const MSG*) override { return FALSE; }
+    LRESULT DispatchMessage(const MSG* message) override {
+        Window* w = Find(message->hwnd);
+        if (!w || !w->procedure)
+            return 0;
+        return w->procedure(message->hwnd, message->message, message->wParam, message->lParam);
+    }
+    LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        Window* w = Find(window);
+        return w && w->procedure ? w->procedure(window, message, wParam, lParam) : 0;
+    }
+    BOOL IsDialogMessage(HWND, MSG*) override { return FALSE; }
+
+private:
+    HWND NewHandle() { return reinterpret_cast<HWND>(next_ += 16); }
+
+    WindowBackend* previous_;
+    uintptr_t next_ = 0x20000;
+};
