@@ -3,37 +3,14 @@
 #include <cstring>
 #include <new>
 
-// The block: this header, then the entries. The two single-byte forms keep two arrays laid out for the
+// The block: its header, then the entries. The two single-byte forms keep two arrays laid out for the
 // block's room (its capacity, or its count once in a page's memory): the x steps, then the characters
 // with a terminator; the wider forms keep whole entries one after another. An owned block has two more
 // int32 before the header: its capacity and the x of its last entry (so that a push in the two-byte form
 // needs no walk); a block moved into a page's memory is read-only and has neither. Entries are read and
 // written with memcpy, so they need no alignment; the header needs 4 bytes.
-struct TTextHints::Header {
-    uint32_t bits; // count (low kCountBits), form, borrowed flag (top bit)
-    int32_t x0;    // the first entry's x and y: the narrow forms store offsets from them
-    int32_t y0;
-};
-
-enum TTextHints::Form : uint8_t {
-    kRun = 0,   // uint8 advance from the previous x; uint8 ch; every y is y0
-    kLine = 1,  // int16 dx; uint8 ch; every y is y0
-    kPlane = 2, // int16 dx, int16 dy, uint16 ch
-    kWide = 3,  // int32 x, y, ch
-};
 
 namespace {
-
-constexpr int kCountBits = 28;
-constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
-constexpr uint32_t kBorrowed = 1u << 31;
-constexpr size_t kOwnedPrefix = 2 * sizeof(int32_t); // capacity, last x
-
-// Where the characters start in the body of a single-byte form laid out for room entries: at an even
-// offset, so that the text is at an even address (record texts tag their pointers' low bit).
-size_t CharsOffset(bool run, size_t room) {
-    return run ? (room + 1) & ~size_t{1} : 2 * room;
-}
 
 bool InInt16(int64_t v) {
     return v >= INT16_MIN && v <= INT16_MAX;
@@ -61,43 +38,6 @@ TTextHints& TTextHints::operator=(const TTextHints& other) {
 
 TTextHints::~TTextHints() {
     Release();
-}
-
-const TTextHints::Header* TTextHints::Head() const {
-    return reinterpret_cast<const Header*>(block_);
-}
-TTextHints::Header* TTextHints::Head() {
-    return reinterpret_cast<Header*>(block_);
-}
-
-TTextHints::Form TTextHints::CurrentForm() const {
-    return static_cast<Form>((Head()->bits >> kCountBits) & 3);
-}
-
-bool TTextHints::Owned() const {
-    return !(Head()->bits & kBorrowed);
-}
-
-int32_t& TTextHints::OwnedCapacity() const {
-    return *reinterpret_cast<int32_t*>(block_ - kOwnedPrefix);
-}
-
-int32_t& TTextHints::LastX() const {
-    return *reinterpret_cast<int32_t*>(block_ - sizeof(int32_t));
-}
-
-int32_t TTextHints::Count() const {
-    return block_ ? static_cast<int32_t>(Head()->bits & kCountMask) : 0;
-}
-
-int32_t TTextHints::Capacity() const {
-    if (!block_)
-        return 0;
-    return Owned() ? OwnedCapacity() : Count();
-}
-
-int32_t TTextHints::Room() const {
-    return Capacity();
 }
 
 size_t TTextHints::BodyBytes(Form form, int32_t n) {
@@ -295,7 +235,30 @@ void TTextHints::Reserve(int32_t n) {
     Replace(Encode(TTextHints(), 0, kRun, n, 0, 0));
 }
 
+bool TTextHints::PushOnRun(int32_t x, int32_t y, int32_t ch) {
+    Header* h = Head();
+    const uint32_t count = h->bits & kCountMask;
+    if ((h->bits & kBorrowed) || CurrentForm() != kRun || count == 0 ||
+        count >= static_cast<uint32_t>(OwnedCapacity()) || y != h->y0 || ch < 0 || ch > UINT8_MAX)
+        return false;
+    const int64_t advance = int64_t{x} - LastX();
+    if (advance < 0 || advance > UINT8_MAX)
+        return false;
+    // What Store does in this form.
+    uint8_t* body = block_ + sizeof(Header);
+    uint8_t* chars = body + CharsOffset(true, static_cast<size_t>(OwnedCapacity()));
+    body[count] = static_cast<uint8_t>(advance);
+    chars[count] = static_cast<uint8_t>(ch);
+    chars[count + 1] = 0;
+    LastX() = x;
+    ++h->bits;
+    return true;
+}
+
 void TTextHints::Push(int32_t x, int32_t y, int32_t ch) {
+    // Most pushes extend a line of single-byte characters (the text layout's every glyph).
+    if (block_ && PushOnRun(x, y, ch))
+        return;
     const int32_t count = Count();
     const int32_t capacity = Capacity();
     if (block_ && Owned() && count == 0) {
@@ -386,11 +349,18 @@ void TTextHints::MoveStorageTo(void* memory) {
     Header* h = target.Head();
     *h = *Head();
     h->bits |= kBorrowed;
-    int32_t previousX = h->x0, i = 0;
-    for (Iterator it(this, 0); i < count; ++it, ++i) {
-        const TTextHint e = *it;
-        target.Store(i, e.x, e.y, e.ch, previousX);
-        previousX = e.x;
+    // The arrays are copied whole (the entries stay in their form); the single-byte forms' characters,
+    // terminator included, go to where a room of count entries puts them.
+    const uint8_t* from = block_ + sizeof(Header);
+    uint8_t* to = target.block_ + sizeof(Header);
+    const size_t n = static_cast<size_t>(count);
+    const Form form = CurrentForm();
+    if (form == kRun || form == kLine) {
+        const bool run = form == kRun;
+        std::memcpy(to, from, run ? n : 2 * n);
+        std::memcpy(to + CharsOffset(run, n), from + CharsOffset(run, static_cast<size_t>(Room())), n + 1);
+    } else {
+        std::memcpy(to, from, (form == kPlane ? 6 : 12) * n);
     }
     Release();
     block_ = target.block_;

@@ -51,8 +51,8 @@ public:
     // Capacity becomes the count (no storage at all when empty).
     void Trim();
 
-    int32_t Count() const;
-    int32_t Capacity() const;
+    int32_t Count() const { return block_ ? static_cast<int32_t>(Head()->bits & kCountMask) : 0; }
+    int32_t Capacity() const { return !block_ ? 0 : Owned() ? OwnedCapacity() : Count(); }
     TTextHint operator[](int32_t i) const;
 
     // Entries by value, in order.
@@ -85,8 +85,22 @@ public:
     void MoveStorageTo(void* memory);
 
 private:
-    struct Header;
-    enum Form : uint8_t;
+    // The block: this header, then the entries (TTextHints.cpp describes the forms).
+    struct Header {
+        uint32_t bits; // count (low kCountBits), form, borrowed flag (top bit)
+        int32_t x0;    // the first entry's x and y: the narrow forms store offsets from them
+        int32_t y0;
+    };
+    enum Form : uint8_t {
+        kRun = 0,   // uint8 advance from the previous x; uint8 ch; every y is y0
+        kLine = 1,  // int16 dx; uint8 ch; every y is y0
+        kPlane = 2, // int16 dx, int16 dy, uint16 ch
+        kWide = 3,  // int32 x, y, ch
+    };
+    static constexpr int kCountBits = 28;
+    static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
+    static constexpr uint32_t kBorrowed = 1u << 31;
+    static constexpr size_t kOwnedPrefix = 2 * sizeof(int32_t); // capacity, last x
 
     // Bytes of n entries in form, the characters' terminator included.
     static size_t BodyBytes(Form form, int32_t n);
@@ -97,20 +111,25 @@ private:
     static uint8_t* Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity, int32_t x0,
                            int32_t y0);
     static void FreeBlock(uint8_t* header) noexcept;
-    Form CurrentForm() const;
-    bool Owned() const;
+    // Where the characters start in the body of a single-byte form laid out for room entries: at an even
+    // offset, so that the text is at an even address (record texts tag their pointers' low bit).
+    static size_t CharsOffset(bool run, size_t room) { return run ? (room + 1) & ~size_t{1} : 2 * room; }
+    Form CurrentForm() const { return static_cast<Form>((Head()->bits >> kCountBits) & 3); }
+    bool Owned() const { return !(Head()->bits & kBorrowed); }
     // Entries the block has room for: the arrays of the narrow forms are laid out for that many.
-    int32_t Room() const;
-    int32_t& OwnedCapacity() const;
-    int32_t& LastX() const;
+    int32_t Room() const { return Capacity(); }
+    int32_t& OwnedCapacity() const { return *reinterpret_cast<int32_t*>(block_ - kOwnedPrefix); }
+    int32_t& LastX() const { return *reinterpret_cast<int32_t*>(block_ - sizeof(int32_t)); }
+    // Push of an entry that goes on the end of an owned two-byte list with room; false for any other.
+    bool PushOnRun(int32_t x, int32_t y, int32_t ch);
     // Entry i when entry i - 1 was previous (the running x of the two-byte form).
     TTextHint Decode(int32_t i, const TTextHint& previous) const;
     // Entry i, whose predecessor's x is previousX, and the characters' terminator after it.
     void Store(int32_t i, int32_t x, int32_t y, int32_t ch, int32_t previousX);
     void Release() noexcept;
     void Replace(uint8_t* header) noexcept;
-    const Header* Head() const;
-    Header* Head();
+    const Header* Head() const { return reinterpret_cast<const Header*>(block_); }
+    Header* Head() { return reinterpret_cast<Header*>(block_); }
 
     uint8_t* block_ = nullptr; // the header; an owned block has its capacity and last x before it
 };
