@@ -16,6 +16,14 @@
 
 namespace {
 
+// How many entries a folder holds: a save leaves its target and nothing else (no temporary).
+int EntryCount(const TempFolder& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    return entries;
+}
+
 struct PageCase {
     const char* what;
     TPDFPrinterSetup setup;
@@ -81,10 +89,7 @@ TEST(TPDFPrinter, FinishSavesAValidFileAndReportsIt) {
     EXPECT_EQ(RunTool("qpdf --check '" + file + "'").status, 0);
     EXPECT_EQ(PageCount(file), "3\n");
     // Nothing but the target is left in the folder, and it has the usual permissions, not mkstemp's.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntryCount(folder), 1);
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IRGRP, 0u);
@@ -125,10 +130,7 @@ TEST(TPDFPrinter, AFolderAsTheTargetIsRefusedAndLeavesNoTemporary) {
     printer.AddPage();
     EXPECT_EQ(PdfErrorOf([&] { printer.Finish(nullptr, false); }),
               "PDF ERROR - Cannot write PDF file '" + target + "': Is a directory");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntryCount(folder), 1);
     EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
@@ -153,10 +155,7 @@ TEST(TPDFPrinter, AFullDiskFailsTheSaveAndKeepsTheOldOutput) {
     EXPECT_EQ(messages.str(), "");
     EXPECT_EQ(printer.Document(), nullptr);
     EXPECT_EQ(ReadWholeFile(file), "old output");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntryCount(folder), 1);
 }
 
 // The output name is the user's own: OUT.pdf is another file than out.pdf (the case-insensitive match
@@ -201,10 +200,7 @@ TEST(TPDFPrinter, ADeviceIsWrittenInPlace) {
     struct stat st;
     ASSERT_EQ(stat(device.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(EntryCount(folder), 1);
 }
 
 TEST(TPDFPrinter, TraceFormNamesDocumentPageSetupAndFile) {
