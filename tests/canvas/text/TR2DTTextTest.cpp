@@ -211,6 +211,10 @@ TEST(TR2DTText, FormatKeysCompareTheirBytes) {
 // formats as runs), so reading it grows the process by a small multiple of the file, not by the four
 // bytes per character and the copies of a growing array that made it six to nine times the file.
 TEST(TR2DTTextLargeTest, AConvertedTextCostsASmallMultipleOfItsFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator keeps freed blocks in quarantine: its resident size says nothing here.
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
     TempFolder dir;
     const std::string path = dir.File("large.rtf");
     std::string chunk; // 64 KB of text: one word in seven bold
