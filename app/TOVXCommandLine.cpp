@@ -135,21 +135,25 @@ int32_t ClampToInt32(double x) {
     return static_cast<int32_t>(std::trunc(x));
 }
 
-void UsageToStderr(const TStr& message) {
-    TStr text(message);
-    text += UsageText();
-    text.ReplaceAll("\r\n", "\n");
-    std::fputs(text.c_str(), stderr);
-}
-
-TOVXCommandLine::UsageSink usageSink = UsageToStderr;
+TOVXCommandLine::UsageSink usageSink = WriteUsageText;
 TOVXCommandLine::PrinterDevmodeReader devmodeReader = nullptr;
 
 } // namespace
 
+void WriteUsageText(const TStr& message) {
+    TStr text(message);
+    text += UsageText();
+    text.ReplaceAll("\r\n", "\n");
+    if (ExecutionLog)
+        ExecutionLog->Write(text.c_str());
+    // A silent run shows nothing, not even the usage: the error log has it.
+    if (!(ExecutionLog && ExecutionLog->IsSilent()))
+        std::fputs(text.c_str(), stderr);
+}
+
 TOVXCommandLine::UsageSink TOVXCommandLine::SetUsageSink(UsageSink sink) {
     UsageSink previous = usageSink;
-    usageSink = sink ? sink : UsageToStderr;
+    usageSink = sink ? sink : WriteUsageText;
     return previous;
 }
 

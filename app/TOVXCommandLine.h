@@ -48,7 +48,7 @@ public:
     bool IsBatch() const { return !ReportFile.IsNull() && Batch && !Preview; }
 
     // Where the usage text goes: the interactive program shows it in its help dialog; without a window it
-    // is written to stderr. message is empty or the invalid-command text.
+    // goes where WriteUsageText puts it (the default sink). message is empty or the invalid-command text.
     using UsageSink = void (*)(const TStr& message);
     static UsageSink SetUsageSink(UsageSink sink);
     static void ShowUsage(const TStr& message);
@@ -70,5 +70,8 @@ private:
 
 // The usage text, lines joined and ended by CR LF.
 const char* UsageText();
+// The message and the usage text, with LF line ends, into the error log when it is open and, unless the
+// run is silent, to stderr.
+void WriteUsageText(const TStr& message);
 
 extern TOVXCommandLine CommandLine;

@@ -1,4 +1,6 @@
 #include "app/OrvexApplication.h"
+#include "app/TOVXCommandLine.h"
+#include "app/TOVXHelp.h"
 #include "app/ui/ReportCallbackFailure.h"
 #include "core/TemporaryFiles.h"
 #include "platform/WinUser.h"
@@ -8,6 +10,9 @@ int main(int argc, char** argv) {
     // What a window procedure, timer or dialog handler throws is caught by the window layer at its
     // callback and reported like every other failure of a run.
     SetWindowExceptionHandler(ReportCallbackFailure);
+    // A rejected command line shows the usage dialog once a display is up; otherwise (and when the run is
+    // silent) the usage goes to the error log and stderr.
+    TOVXCommandLine::SetUsageSink(ShowUsageHelp);
     // The interactive run comes with the window backend; until then an interactive start says that no
     // window can be shown.
     return RunOrvex(argc, argv, nullptr);

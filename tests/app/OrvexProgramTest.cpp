@@ -152,6 +152,16 @@ TEST_F(OrvexProgram, SilentShowsNothingAndWritesTheErrorLog) {
     EXPECT_NE(text.find("EXECUTION TERMINATED"), std::string::npos) << text;
 }
 
+TEST_F(OrvexProgram, ASilentRejectedCommandLineWritesTheUsageToTheErrorLogOnly) {
+    const std::string log = dir_.File("run.log");
+    TToolResult run = Orvex("/silent /errorlog " + ShellQuote(log) + " /pdf a.qdf -nosuchoption");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find("Invalid command '-nosuchoption'"), std::string::npos) << text;
+    EXPECT_NE(text.find("Usage: ORVEX <parameters>"), std::string::npos) << text;
+}
+
 TEST_F(OrvexProgram, RejectedCommandLineShowsTheUsageAndExitsOne) {
     TToolResult run = Orvex("/pdf a.qdf -nosuchoption");
     EXPECT_EQ(run.status, 1);

@@ -254,6 +254,26 @@ TEST_F(CommandLineTest, SilentAndErrorLogActFromTheStart) {
     EXPECT_NE(text.find("Invalid paper size 'nope'"), std::string::npos);
 }
 
+// The default usage sink: the error log always, stderr only when the run is not silent.
+TEST(WriteUsageText, GoesToTheErrorLogAndUnlessSilentToStderr) {
+    TempFolder dir;
+    for (bool silent : {false, true}) {
+        const std::string file = dir.File(silent ? "silent.log" : "shown.log");
+        ScopedExecutionLog log(file);
+        log.Log().SetSilent(silent);
+        testing::internal::CaptureStderr();
+        WriteUsageText("Invalid command '-x'\r\n\r\n");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.empty(), silent) << err;
+        if (!silent) {
+            EXPECT_EQ(err.rfind("Invalid command '-x'\n\nUsage: ORVEX <parameters>\n", 0), 0u) << err;
+        }
+        const std::string text = ReadWholeFile(file);
+        EXPECT_NE(text.find(" - Invalid command '-x'\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(" - /silent\t\t\tIt shows no dialogs boxes"), std::string::npos) << text;
+    }
+}
+
 TEST(PaperSizeFromName, NamesAndCodes) {
     EXPECT_EQ(PaperSizeFromName("a4"), 9);
     EXPECT_EQ(PaperSizeFromName("A4"), 9);

@@ -13,9 +13,9 @@
 #include "core/BusyScope.h"
 #include "core/TraceState.h"
 #include "platform/MenuTable.h"
-#include "tests/app/TChoosingBackend.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/TChoosingBackend.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "app/ui/OrvexResources.h"
 #include "app/ui/TKIVStrings.h"
 #include "core/TStrStream.h"
-#include "tests/app/TQueueBackend.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/TQueueBackend.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/MenuTable.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
-#include "tests/app/TChoosingBackend.h"
 #include "tests/support/ScopedConfigHome.h"
+#include "tests/support/TChoosingBackend.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -4,19 +4,25 @@
 //
 // Contract: header-only; installed for its scope (constructor, destructor). A dialog gets WM_INITDIALOG
 // when made and WM_DESTROY, WM_NCDESTROY when destroyed; its controls are the ids of its template,
-// each a window with a text (GetDlgItem, SetWindowText, GetWindowText). The queue is the thread's:
+// each a window with a text (GetDlgItem, SetWindowText, GetWindowText), a check state (BM_SETCHECK,
+// BM_GETCHECK) and combo-box items with their data and selection (CB_ADDSTRING, CB_SETITEMDATA,
+// CB_GETITEMDATA, CB_SETCURSEL, CB_GETCURSEL, CB_GETCOUNT); nothing is sent when the program changes
+// them (no EN_CHANGE, no BN_CLICKED). The queue is the thread's:
 // PostMessage appends, PeekMessage takes the first (PM_REMOVE) or looks at it, DispatchMessage calls
 // the dialog procedure of the message's window (messages for other windows are dropped). onDialog runs
 // when a dialog has been made and shown (the test posts the user's clicks there); a modal dialog is
 // ended by what onDialog sends it. whenIdle runs when PeekMessage finds the queue empty, before it
 // answers (what the user does while the program works). Live dialogs at the end are dropped without
-// messages.
+// messages. GetFileName answers fileName (empty: cancelled).
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/WinResource.h"
 #include "platform/WindowBackend.h"
@@ -31,6 +37,9 @@ public:
         std::string text;
         bool visible = false, enabled = true, ended = false;
         INT_PTR result = 0;
+        WPARAM check = BST_UNCHECKED;
+        std::vector<std::pair<std::string, LPARAM>> items;
+        LRESULT selected = CB_ERR;
     };
 
     TQueueBackend() : previous_(SetWindowBackend(this)) {}
@@ -40,6 +49,7 @@ public:
 
     std::function<void(HWND dialog, WORD templateId)> onDialog;
     std::function<void()> whenIdle;
+    std::string fileName;
     std::map<HWND, Window> windows;
     std::deque<MSG> queue;
     int dialogsMade = 0;
@@ -186,8 +196,10 @@ public:
     }
     void PostQuitMessage(int exitCode) override { PostMessage(nullptr, WM_QUIT, WPARAM(exitCode), 0); }
     BOOL PeekMessage(MSG* message, HWND, UINT, UINT, UINT remove) override {
-        if (queue.empty() && whenIdle)
-            whenIdle();
+        if (queue.empty() && whenIdle) {
+            const std::function<void()> hook = whenIdle; // the hook may replace itself
+            hook();
+        }
         if (queue.empty())
             return FALSE;
         *message = queue.front();
@@ -204,9 +216,63 @@ public:
     }
     LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         Window* w = Find(window);
-        return w && w->procedure ? w->procedure(window, message, wParam, lParam) : 0;
+        if (!w)
+            return 0;
+        if (w->procedure)
+            return w->procedure(window, message, wParam, lParam);
+        const bool item = wParam < w->items.size();
+        switch (message) {
+        case BM_SETCHECK:
+            w->check = wParam;
+            return 0;
+        case BM_GETCHECK:
+            return LRESULT(w->check);
+        case CB_ADDSTRING:
+            w->items.emplace_back(reinterpret_cast<const char*>(lParam), 0);
+            return LRESULT(w->items.size() - 1);
+        case CB_SETITEMDATA:
+            return item ? (w->items[wParam].second = lParam, TRUE) : CB_ERR;
+        case CB_GETITEMDATA:
+            return item ? w->items[wParam].second : CB_ERR;
+        case CB_SETCURSEL:
+            w->selected = item ? LRESULT(wParam) : CB_ERR;
+            return w->selected;
+        case CB_GETCURSEL:
+            return w->selected;
+        case CB_GETCOUNT:
+            return LRESULT(w->items.size());
+        default:
+            return 0;
+        }
+    }
+    // What the user's click on a control does before the dialog hears of it: a radio button is checked
+    // and the others of its group unchecked, a combo box item selected.
+    void Check(HWND dialog, std::initializer_list<int> group, int id) {
+        for (int other : group)
+            SendMessage(GetDlgItem(dialog, other), BM_SETCHECK, other == id ? BST_CHECKED : BST_UNCHECKED, 0);
+        Click(dialog, id);
+    }
+    void Select(HWND dialog, int id, const std::string& text) {
+        Window* w = Find(GetDlgItem(dialog, id));
+        for (size_t i = 0; w && i < w->items.size(); ++i)
+            if (w->items[i].first == text)
+                w->selected = LRESULT(i);
+        PostMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, id)));
+    }
+    // Typing into an edit: its text replaced, then EN_CHANGE.
+    void Type(HWND dialog, int id, const std::string& text) {
+        SetWindowText(GetDlgItem(dialog, id), text.c_str());
+        PostMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), EN_CHANGE), LPARAM(GetDlgItem(dialog, id)));
     }
     BOOL IsDialogMessage(HWND, MSG*) override { return FALSE; }
+    BOOL GetFileName(OPENFILENAMEA* dialog, bool, DWORD* error) override {
+        *error = 0;
+        if (fileName.empty() || fileName.size() >= dialog->nMaxFile)
+            return FALSE;
+        fileName.copy(dialog->lpstrFile, fileName.size());
+        dialog->lpstrFile[fileName.size()] = '\0';
+        return TRUE;
+    }
 
 private:
     HWND NewHandle() { return reinterpret_cast<HWND>(next_ += 16); }
