@@ -5,7 +5,7 @@
 #include "app/DumpDeviceCaps.h"
 #include "app/TOVXView.h"
 #include "app/TraceFiles.h"
-#include "app/ui/AskSaveFileName.h"
+#include "app/ui/AskFileName.h"
 #include "app/ui/OrvexResources.h"
 #include "core/BusyScope.h"
 #include "core/TraceState.h"
@@ -111,7 +111,7 @@ void TOVXDebugData::TogglePdfTrace() {
 
 void TOVXDebugData::GenerateMakeTree() {
     TStr name;
-    if (AskSaveFileName(view_.Window(), "TRE Files\0*.tre\0All Files\0*.*\0", nullptr, &name))
+    if (AskFileName(view_.Window(), TFileDialog::Save, "TRE Files\0*.tre\0All Files\0*.*\0", nullptr, &name))
         view_.Document().ExportMakeTree(name.c_str());
 }
 

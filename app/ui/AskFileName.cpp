@@ -1,11 +1,11 @@
-#include "app/ui/AskSaveFileName.h"
+#include "app/ui/AskFileName.h"
 
 #include "app/ui/OrvexResources.h"
 #include "app/ui/TKIVStrings.h"
 #include "platform/CommDlg.h"
 
-bool AskSaveFileName(HWND owner, const char* filter, const char* defaultExtension, TStr* name) {
-    char file[AskSaveFileNameMaxPath] = "";
+bool AskFileName(HWND owner, TFileDialog kind, const char* filter, const char* defaultExtension, TStr* name) {
+    char file[AskFileNameMaxPath] = "";
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -15,8 +15,8 @@ bool AskSaveFileName(HWND owner, const char* filter, const char* defaultExtensio
     dialog.lpstrInitialDir = nullptr; // the current directory
     dialog.lpstrTitle = TKIVStrings::Get(strFileDialogTitle, nullptr).c_str();
     dialog.lpstrDefExt = defaultExtension;
-    dialog.Flags = OFN_EXPLORER;
-    if (!GetSaveFileNameA(&dialog))
+    dialog.Flags = OFN_EXPLORER | (kind == TFileDialog::Open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : 0);
+    if (!(kind == TFileDialog::Open ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog)))
         return false;
     *name = file;
     return true;
