@@ -20,7 +20,7 @@ build_packages=(
 test_packages=(
   clang-format clang libclang-rt-dev
   poppler-utils qpdf zbar-tools dmtx-utils imagemagick xvfb xauth cups printer-driver-cups-pdf
-  adwaita-icon-theme
+  adwaita-icon-theme xdotool
 )
 # What the benchmarks compare with and measure by (never the test command's).
 bench_packages=(
