@@ -88,6 +88,7 @@ public:
     TOVXDocument& Document() { return document_; }
     TKIVPrinterInfo& PrinterInfo() { return printerInfo_; }
     const TStr& PdfOutputName() const { return pdfOutputName_; }
+    void SetPdfOutputName(const char* name) { pdfOutputName_ = name ? name : ""; }
     HWND Window() const { return Handle(); }
 
     // The preview window.

@@ -1,0 +1,146 @@
+// The preview window's menus and dialogs together: the PDF dialog road (print, accept, cancel, a run
+// that writes nothing), the open dialog, and the recent files kept across the object's life.
+#include "app/TOVXDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TOVXCommandLine.h"
+#include "app/TOVXView.h"
+#include "app/pdf/TPDFDialog.h"
+#include "app/ui/OrvexResources.h"
+#include "app/ui/TKIVStrings.h"
+#include "tests/support/PdfChecks.h"
+#include "tests/support/RecordedBoxes.h"
+#include "tests/support/ScopedConfigHome.h"
+#include "tests/support/ScopedState.h"
+#include "tests/support/TChoosingBackend.h"
+#include "tests/support/TQueueBackend.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // three pages
+
+class ViewDialogs : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = RegisteredResources();
+        ASSERT_TRUE(RegisterOrvexResources());
+        view_.PrinterInfo().UseNativePDF(TPDFPrinterSetup());
+        view_.PrinterInfo().SetPaperSize(21000, 29700, 1);
+    }
+    void TearDown() override {
+        TKIVStrings::Clear();
+        RegisterResources(saved_);
+    }
+    // Plays the PDF dialog with `pdf` and notes what the messages dialog shows, then closes it.
+    void Play(std::function<void(HWND)> pdf) {
+        backend_.onDialog = [this, pdf](HWND dialog, WORD id) {
+            if (id == resPdfPrint) {
+                pdf(dialog);
+            } else {
+                EXPECT_EQ(id, resPdfMessages);
+                messages_ = backend_.ControlText(dialog, ctlPdfMessagesText);
+                backend_.Click(dialog, ctlPdfMessagesClose);
+            }
+        };
+        dialogs_.PrintPdfDialog(view_);
+    }
+
+    ScopedConfigHome config_;
+    TempFolder dir_;
+    ScopedCurrentDir cwd_{dir_.Path()};
+    ScopedProcessState state_; // the current PDF setup
+    ScopedExecutionLog log_;
+    ScopedBoxRecording boxes_;
+    TQueueBackend backend_;
+    TOVXView view_;
+    TOVXDialogs dialogs_{view_};
+    std::string messages_;
+
+private:
+    const ResourceTable* saved_ = nullptr;
+};
+
+TEST_F(ViewDialogs, PrintPdfWritesTheFileAndShowsItsMessages) {
+    ASSERT_TRUE(view_.Document().AddFile(kLedger.c_str()));
+    const std::string name = dir_.File("out");
+    Play([&](HWND d) {
+        backend_.Type(d, ctlPdfPrintOutput, name);
+        backend_.Click(d, IDOK);
+    });
+    EXPECT_TRUE(QpdfAccepts(name + ".pdf"));
+    EXPECT_EQ(PdfPages(name + ".pdf"), 3);
+    EXPECT_EQ(view_.PdfOutputName().c_str(), name + ".pdf");
+    const std::string ending = "\r\nOK, CREATED PDF FILE '" + name + ".pdf'\r\n";
+    ASSERT_GE(messages_.size(), ending.size()) << messages_;
+    EXPECT_EQ(messages_.substr(messages_.size() - ending.size()), ending) << messages_;
+    EXPECT_EQ(messages_.find("\n\n"), std::string::npos) << "every line end is CR LF";
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ViewDialogs, AcceptMakesTheSetupAndTheNameCurrentAndWritesNothing) {
+    ASSERT_TRUE(view_.Document().AddFile(kLedger.c_str()));
+    const std::string name = dir_.File("later.pdf");
+    Play([&](HWND d) {
+        backend_.Select(d, ctlPdfPrintPaper, "A5");
+        backend_.Type(d, ctlPdfPrintOutput, name);
+        backend_.Click(d, TPDFDialog::Accept);
+    });
+    EXPECT_EQ(CommandLine.PdfSetup.PageSize, 4);
+    EXPECT_EQ(view_.PdfOutputName().c_str(), name);
+    EXPECT_EQ(view_.Document().Pages().PageWidth(), 14800); // laid out for the A5 page
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_EQ(messages_, "");
+    EXPECT_EQ(backend_.dialogsMade, 1);
+}
+
+TEST_F(ViewDialogs, CancelChangesNothing) {
+    ASSERT_TRUE(view_.Document().AddFile(kLedger.c_str()));
+    view_.SetPdfOutputName("kept.pdf");
+    Play([&](HWND d) {
+        backend_.Select(d, ctlPdfPrintPaper, "A3");
+        backend_.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(CommandLine.PdfSetup.PageSize, 3);
+    EXPECT_STREQ(view_.PdfOutputName().c_str(), "kept.pdf");
+    EXPECT_EQ(backend_.dialogsMade, 1);
+}
+
+TEST_F(ViewDialogs, APdfThatCannotBeWrittenIsReportedAsNotCreated) {
+    ASSERT_TRUE(view_.Document().AddFile(kLedger.c_str()));
+    const std::string name = dir_.File("no/such/folder/out.pdf");
+    Play([&](HWND d) {
+        backend_.Type(d, ctlPdfPrintOutput, name);
+        backend_.Click(d, IDOK);
+    });
+    EXPECT_NE(messages_.find("\r\nERROR, PDF FILE '" + name + "' NOT CREATED!\r\n"), std::string::npos)
+        << messages_;
+    EXPECT_FALSE(FileExists(name));
+}
+
+TEST_F(ViewDialogs, TheOpenDialogAsksForReports) {
+    TChoosingBackend files;
+    files.fileName = dir_.File("r.qdf");
+    TStr name;
+    EXPECT_TRUE(dialogs_.OpenDialog(nullptr, &name));
+    EXPECT_EQ(name.c_str(), dir_.File("r.qdf"));
+    EXPECT_EQ(files.asked, "open");
+    EXPECT_EQ(files.filter, "QDF Files|*.qdf|All Files|*.*|");
+    EXPECT_EQ(files.title, "Open an QDF file");
+}
+
+TEST_F(ViewDialogs, TheRecentFilesAreReadWhenMadeAndWrittenWhenGone) {
+    {
+        TOVXDialogs first(view_);
+        first.AddRecentFile("/r/a.qdf");
+        first.AddRecentFile("/r/b.qdf");
+    }
+    TOVXDialogs second(view_);
+    ASSERT_EQ(second.RecentFiles().Entries().size(), 2u);
+    EXPECT_STREQ(second.RecentFiles().Entries()[0].c_str(), "/r/b.qdf");
+}
+
+} // namespace
