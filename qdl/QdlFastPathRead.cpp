@@ -132,6 +132,8 @@ void TQdlFastPath::DecodeOne(const TCode& code, const TNodeClass* nodeClass, con
         const TValueHandle& constant = static_cast<const TIPushImmediate&>(instruction).constant;
         if (const double* x = constant.mode_ == TValueHandle::Owned ? NumberOf(constant) : nullptr) {
             d.a.number = *x;
+            d.a.found = &d.a.number;
+            d.a.stamp = TOperand::kAlways;
             d.single = TStep::Push;
         }
         break;

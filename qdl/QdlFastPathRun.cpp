@@ -17,7 +17,8 @@ using namespace qdlfast;
 
 namespace qdlfast {
 
-thread_local TKeptBuffer tKept;
+thread_local TKeptBuffer tKept = {nullptr, 0};
+thread_local uint64_t tGeneration = 1;
 
 [[gnu::noinline]] TKeptArray GrowKept(TEntry* kept, int32_t capacity, int32_t needed) {
     const int32_t grown = std::max(needed, std::max(64, capacity * 2));
@@ -40,7 +41,7 @@ struct TQdlFastPath::TRunner {
     TView v;
 
     static TFrameStack& Frames() {
-        thread_local TFrameStack frames;
+        static thread_local TFrameStack frames = {nullptr, 0};
         return frames;
     }
 
@@ -52,7 +53,8 @@ struct TQdlFastPath::TRunner {
                                           stack.count_,
                                           stack.capacity_,
                                           QdlAbortCountdown,
-                                          tKept.capacity} {}
+                                          tKept.capacity,
+                                          ++tGeneration} {} // another node's stack, or the same changed
 
     // ---- the stack as the general path would see it ----
 
@@ -60,8 +62,10 @@ struct TQdlFastPath::TRunner {
     [[gnu::always_inline]] void Remove(TView& w, int32_t m) {
         const int32_t fromKept = std::min(m, w.n);
         w.n -= fromKept;
-        if (fromKept < m)
+        if (fromKept < m) {
             w.realCount = DeleteHandles(m - fromKept);
+            w.generation = ++tGeneration;
+        }
     }
     [[gnu::noinline]] int32_t DeleteHandles(int32_t m) {
         for (int32_t i = 0; i < m; ++i) {
@@ -103,6 +107,7 @@ struct TQdlFastPath::TRunner {
     }
     // After code outside Run has run: the stack, the countdown and the kept buffer as it left them.
     void Reload() {
+        v.generation = ++tGeneration;
         v.realCount = stack.count_;
         v.capacity = stack.capacity_;
         v.items = stack.items_;
@@ -132,21 +137,27 @@ struct TQdlFastPath::TRunner {
     }
     // The number a push of o would push (read now), or null when that is no Numeric.
     [[gnu::always_inline]] static const double* Read(TView& w, const TOperand& o, int64_t base) {
-        if (o.source == TSource::Local) {
-            const int64_t pos = base + o.index;
-            if (static_cast<uint64_t>(pos) < static_cast<uint64_t>(w.realCount))
-                return NumberIn(w.items[pos]->value_);
-        } else if (o.source == TSource::Number) {
-            return &o.number;
+        if (o.stamp >= w.generation)
+            return o.found;
+        return ReadAfresh(w, o, base);
+    }
+    static const double* ReadAfresh(TView& w, const TOperand& o, int64_t base) {
+        const double* x;
+        if (o.source == TSource::Fixed) {
+            x = NumberIn(o.fixed);
+        } else {
+            const int64_t pos = PositionOf(o, base, w.Depth());
+            if (pos < 0)
+                return nullptr;
+            if (pos >= w.realCount)
+                return NumberOfEntry(w, w.kept[pos - w.realCount]); // a kept entry moves: not kept
+            x = NumberIn(w.items[pos]->value_);
         }
-        if (o.source == TSource::Fixed)
-            return NumberIn(o.fixed);
-        const int64_t pos = PositionOf(o, base, w.Depth());
-        if (pos < 0)
-            return nullptr;
-        if (pos < w.realCount)
-            return NumberIn(w.items[pos]->value_);
-        return NumberOfEntry(w, w.kept[pos - w.realCount]);
+        if (x) {
+            o.found = const_cast<double*>(x);
+            o.stamp = w.generation;
+        }
+        return x;
     }
     // The entry a push of o makes; false where the general path would refuse the push.
     [[gnu::always_inline]] static bool EntryOf(TView& w, const TOperand& o, int64_t base, TEntry& e) {
@@ -300,6 +311,7 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
     frame.count = callee.instructions.Count();
     frame.floor = static_cast<int32_t>(base) + info.slots;
     frame.arguments = k;
+    w.generation = ++tGeneration; // the callee's operands name slots from another base
     return true;
 }
 
@@ -316,6 +328,7 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
     }
     --TCode::CallDepthCounter();
     frames.pop_back();
+    w.generation = ++tGeneration; // back to the caller's base
     TEnvironment& caller = *frames.back().env;
     if (w.Depth() < base) {
         v = w;

@@ -105,12 +105,24 @@ enum class TSource : uint8_t {
     Fixed,  // the value fixed (a constant variable's own)
 };
 
+// A push's operand. Where it reads a value's number (a slot holding a handle, a constant's value), the
+// number's address is kept with the generation that found it: it stays valid until code outside the
+// fast path runs, a frame opens or closes, or a handle is deleted (each starts a new generation,
+// tGeneration). A Number operand's address is its own number, valid in every generation (kAlways).
 struct TOperand {
-    double number = 0;
-    TValue* fixed = nullptr;
+    static constexpr uint64_t kAlways = UINT64_MAX;
+    union {
+        double number = 0; // Number
+        TValue* fixed;     // Fixed
+    };
+    mutable double* found = nullptr; // the number read at generation stamp
+    mutable uint64_t stamp = 0;
     int32_t index = 0;
     TSource source = TSource::Number;
 };
+
+// The generation of the numbers operands keep (see TOperand); only ever grows.
+extern thread_local uint64_t tGeneration;
 
 } // namespace qdlfast
 
@@ -171,18 +183,17 @@ struct TQdlFastPath::TFrame {
 
 // The open frames of all Runs on the thread, at fixed places (an instruction that runs in a frame keeps
 // its environment while other Runs open and close frames above it). Every frame is a running QDL call,
-// counted by TCode::CallDepth, so there are never more than MaxCallDepth.
+// counted by TCode::CallDepth, so there are never more than MaxCallDepth. Plain data (a thread's frames
+// are made on its first Run and kept): thread_local objects with destructors cost a guard at every use.
 struct TQdlFastPath::TFrameStack {
     static constexpr size_t kMost = TCode::MaxCallDepth + 1;
-    std::unique_ptr<TFrame[]> items{new TFrame[kMost]};
-    size_t count = 0;
+    TFrame* items;
+    size_t count;
 
     size_t size() const { return count; }
     TFrame& back() { return items[count - 1]; }
     TFrame& emplace_back() {
-        if (count == kMost)
-            throw TExQdlRuntimeError("QDL method calls nested too deeply");
-        TFrame& f = items[count++];
+        TFrame& f = Open();
         f = TFrame{};
         return f;
     }
@@ -191,6 +202,8 @@ struct TQdlFastPath::TFrameStack {
     TFrame& Open() {
         if (count == kMost)
             throw TExQdlRuntimeError("QDL method calls nested too deeply");
+        if (!items)
+            items = new TFrame[kMost]; // kept for the thread's life
         return items[count++];
     }
 };
@@ -198,11 +211,10 @@ struct TQdlFastPath::TFrameStack {
 namespace qdlfast {
 
 // The kept entries of the running Run (a Run that starts another, through an instruction it does not
-// take, has pushed all of its own before).
+// take, has pushed all of its own before). Plain data, kept for the thread's life (see TFrameStack).
 struct TKeptBuffer {
-    void* data = nullptr;
-    int32_t capacity = 0;
-    ~TKeptBuffer() { std::free(data); }
+    void* data;
+    int32_t capacity;
 };
 extern thread_local TKeptBuffer tKept;
 
@@ -219,6 +231,7 @@ struct TQdlFastPath::TView {
     uint32_t capacity;    // the capacity the general path would have
     uint32_t countdown;   // QdlAbortCountdown as the general path would have it
     int32_t keptCapacity;
+    uint64_t generation; // tGeneration as it was when the view was last read
 
     int32_t Depth() const { return realCount + n; }
 };

@@ -284,6 +284,23 @@ TCode* DeepFrames(QdlProgram& prog) {
     return m.Done();
 }
 
+// The fast path remembers where it found a variable's number; a generic assignment (which the general
+// path runs) gives the variable a new payload in the middle of a loop, and the next reads must see it.
+TCode* PayloadReplaced(QdlProgram& prog) {
+    const int32_t g = prog.ClassVariable("g", TValue(2.0));
+    MethodBuilder m = prog.Method("Replaced");
+    m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric).Local("k", BasicType::Numeric);
+    m.Label("loop").PushLocal("k").Imm(5).Op<TINumLT>().JZero("end");
+    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
+    m.PushLocal("x").PushLocal("k").Imm(10).Op<TINumMul>().Op<TIGenericAssign>();   // x := k * 10
+    m.PushGlobal(g).PushLocal("k").Op<TIGenericAssign>();                           // g := k
+    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
+    m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>();
+    m.Return();
+    return m.Done();
+}
+
 TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(AllOperators);
     ExpectSameOnBothPaths(DeepTemporaries);
@@ -293,6 +310,7 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
         ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
     ExpectSameOnBothPaths(CallsInFrames);
     ExpectSameOnBothPaths(DeepFrames);
+    ExpectSameOnBothPaths(PayloadReplaced);
 }
 
 // x := x + 1, a thousand times over in straight code: 5,000 instructions, more than the fast path keeps
