@@ -237,30 +237,32 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
     return TRUE;
 }
 
-BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
+namespace {
+// Takes an item out of its menu; gives its popup (null for none) to the caller.
+bool TakeOut(HMENU menu, UINT item, UINT flags, HMENU* popup) {
     Menu* holder = nullptr;
     size_t index = 0;
     if (!Checked(menu))
-        return FALSE;
+        return false;
     if (!Locate(menu, item, flags, &holder, &index)) {
         SetLastError(ERROR_INVALID_INDEX);
-        return FALSE;
+        return false;
     }
+    *popup = holder->items[index].popup;
     holder->items.erase(holder->items.begin() + long(index));
-    return TRUE;
+    return true;
+}
+} // namespace
+
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
+    HMENU popup = nullptr;
+    return TakeOut(menu, item, flags, &popup) ? TRUE : FALSE;
 }
 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
-    Menu* holder = nullptr;
-    size_t index = 0;
-    if (!Checked(menu))
+    HMENU popup = nullptr;
+    if (!TakeOut(menu, item, flags, &popup))
         return FALSE;
-    if (!Locate(menu, item, flags, &holder, &index)) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return FALSE;
-    }
-    HMENU popup = holder->items[index].popup;
-    holder->items.erase(holder->items.begin() + long(index));
     if (popup)
         Destroy(popup);
     return TRUE;

@@ -525,11 +525,13 @@ HWND CreateDialogWindow(WORD templateId, HWND owner, DLGPROC procedure, LPARAM p
     }
     gtk_widget_show_all(de->fixed);
 
+    DestroyUnlessMade unmade(dialog);
     if (!CallWindowProcedure(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), param)) {
         // The procedure set the focus itself.
     } else if (WindowEntry* focus = FindWindowEntry(firstTabStop)) {
         gtk_widget_grab_focus(focus->content);
     }
+    unmade.Made();
     WindowEntry* after = FindWindowEntry(dialog);
     if (!after)
         return nullptr;

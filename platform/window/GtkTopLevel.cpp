@@ -391,6 +391,8 @@ HWND CreateTopLevel(DWORD exStyle, const WNDCLASSEXA& windowClass, LPCSTR name, 
         param,  instance, menu, owner, height, width, y, x, LONG(style), name, windowClass.lpszClassName,
         exStyle};
     LPARAM createParam = reinterpret_cast<LPARAM>(&create);
+    // A procedure that throws while the window is made leaves no half-made window behind.
+    DestroyUnlessMade unmade(window);
     if (!SendMessageA(window, WM_NCCREATE, 0, createParam) ||
         SendMessageA(window, WM_CREATE, 0, createParam) == -1) {
         if (FindWindowEntry(window))
@@ -401,6 +403,7 @@ HWND CreateTopLevel(DWORD exStyle, const WNDCLASSEXA& windowClass, LPCSTR name, 
     WindowEntry* created = FindWindowEntry(window);
     if (!created)
         return nullptr;
+    unmade.Made();
     SendMessageA(window, WM_SIZE, SIZE_RESTORED,
                  MAKELPARAM(WORD(created->clientWidth), WORD(created->clientHeight)));
     if (FindWindowEntry(window) && (style & WS_VISIBLE))

@@ -325,27 +325,8 @@ public:
         return TRUE;
     }
 
-    BOOL ClientToScreen(HWND window, POINT* point) override {
-        WindowEntry* e = Entry(window);
-        if (!e)
-            return FALSE;
-        POINT origin{0, 0};
-        ClientOrigin(*e, &origin);
-        point->x += origin.x;
-        point->y += origin.y;
-        return TRUE;
-    }
-
-    BOOL ScreenToClient(HWND window, POINT* point) override {
-        WindowEntry* e = Entry(window);
-        if (!e)
-            return FALSE;
-        POINT origin{0, 0};
-        ClientOrigin(*e, &origin);
-        point->x -= origin.x;
-        point->y -= origin.y;
-        return TRUE;
-    }
+    BOOL ClientToScreen(HWND window, POINT* point) override { return Shift(window, point, +1); }
+    BOOL ScreenToClient(HWND window, POINT* point) override { return Shift(window, point, -1); }
 
     HWND WindowFromPoint(POINT point) override {
         if (!OnGtkThread())
@@ -711,10 +692,16 @@ public:
             HWND owner, dialog;
             bool enable;
             ~Finish() {
-                if (enable && backend->IsWindow(owner))
-                    backend->EnableWindow(owner, TRUE);
-                if (backend->IsWindow(dialog))
-                    backend->DestroyWindow(dialog);
+                // Runs procedures (WM_ENABLE, WM_DESTROY), maybe while an exception leaves: theirs go to
+                // the handler, never out of a destructor.
+                Guarded([&] {
+                    if (enable && backend->IsWindow(owner))
+                        backend->EnableWindow(owner, TRUE);
+                });
+                Guarded([&] {
+                    if (backend->IsWindow(dialog))
+                        backend->DestroyWindow(dialog);
+                });
             }
         } finish{this, owner, dialog, disabledOwner};
         WindowEntry* d = FindWindowEntry(dialog);
@@ -814,6 +801,18 @@ public:
     }
 
 private:
+    // Moves a point by the client area's screen origin: +1 from client to screen, -1 back.
+    BOOL Shift(HWND window, POINT* point, int direction) {
+        WindowEntry* e = Entry(window);
+        if (!e)
+            return FALSE;
+        POINT origin{0, 0};
+        ClientOrigin(*e, &origin);
+        point->x += direction * origin.x;
+        point->y += direction * origin.y;
+        return TRUE;
+    }
+
     static void DestroyControl(HWND control) {
         WindowEntry* c = FindWindowEntry(control);
         GtkWidget* widget = c->widget;

@@ -126,3 +126,21 @@ template <class F> void Guarded(F&& call) noexcept {
         ReportWindowException(std::current_exception());
     }
 }
+
+// Destroys a window being made when its making does not get to the end (a procedure threw or refused):
+// no half-made window stays behind. Made() when it did.
+class DestroyUnlessMade {
+public:
+    explicit DestroyUnlessMade(HWND window) : window_(window) {}
+    ~DestroyUnlessMade() {
+        if (!made_ && FindWindowEntry(window_))
+            Guarded([this] { DestroyWindow(window_); });
+    }
+    DestroyUnlessMade(const DestroyUnlessMade&) = delete;
+    DestroyUnlessMade& operator=(const DestroyUnlessMade&) = delete;
+    void Made() { made_ = true; }
+
+private:
+    HWND window_;
+    bool made_ = false;
+};

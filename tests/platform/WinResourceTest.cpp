@@ -5,6 +5,7 @@
 
 #include "platform/WinError.h"
 #include "platform/WindowIcons.h"
+#include "tests/support/ScopedState.h"
 
 namespace {
 
@@ -19,16 +20,10 @@ const DialogControl controls[] = {
 };
 const IconResource icons[] = {{107, "printer"}};
 
-// Restores the registration the test found.
-struct ScopedResources {
-    const ResourceTable* saved = RegisteredResources();
-    ~ScopedResources() { RegisterResources(saved); }
-};
-
 TEST(WinResource, StringsLoadWithWindowsBufferRules) {
-    ScopedResources keep;
     ResourceTable table{strings};
-    ASSERT_TRUE(RegisterResources(&table));
+    ScopedResources keep(&table);
+    ASSERT_TRUE(keep.Registered());
 
     char buffer[64];
     EXPECT_EQ(LoadStringA(nullptr, 113, buffer, sizeof buffer), 24);
@@ -44,9 +39,9 @@ TEST(WinResource, StringsLoadWithWindowsBufferRules) {
 }
 
 TEST(WinResource, DialogsGiveTheirControlsInOrder) {
-    ScopedResources keep;
     ResourceTable table{strings, dialogs, controls};
-    ASSERT_TRUE(RegisterResources(&table));
+    ScopedResources keep(&table);
+    ASSERT_TRUE(keep.Registered());
     ASSERT_NE(FindDialogTemplate(131), nullptr);
     EXPECT_STREQ(FindDialogTemplate(131)->caption, "Progress");
     auto found = DialogControls(131);
@@ -57,10 +52,10 @@ TEST(WinResource, DialogsGiveTheirControlsInOrder) {
 }
 
 TEST(WinResource, IconsAreSharedHandlesOfThemeNames) {
-    ScopedResources keep;
     ResourceTable table{};
     table.icons = icons;
-    ASSERT_TRUE(RegisterResources(&table));
+    ScopedResources keep(&table);
+    ASSERT_TRUE(keep.Registered());
     HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(107));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon, LoadIconA(nullptr, MAKEINTRESOURCEA(107)));
@@ -71,9 +66,9 @@ TEST(WinResource, IconsAreSharedHandlesOfThemeNames) {
 }
 
 TEST(WinResource, MalformedTablesAreRefusedAndTheOldOneStays) {
-    ScopedResources keep;
     ResourceTable good{strings};
-    ASSERT_TRUE(RegisterResources(&good));
+    ScopedResources keep(&good);
+    ASSERT_TRUE(keep.Registered());
 
     const ResourceString twice[] = {{1, "a"}, {1, "b"}};
     const DialogControl orphan[] = {{999, 5, DialogControlKind::LeftText, "x", 0, 0, 1, 1, 0}};

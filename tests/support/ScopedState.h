@@ -5,6 +5,8 @@
 //   ScopedProcessState keep;                      every piece of the binary's list, put back at the end
 //   ScopedValue<int> trace(QdlTraceOn, 1);        one variable (switches, trace streams, ExecutionLog)
 //   ScopedMessageBoxHandler boxes(Recorder);      the message-box handler
+//   ScopedWindowExceptionHandler thrown(Keep);    the window exception handler (platform/WinUser.h)
+//   ScopedResources table(&resources);            the registered resources (platform/WinResource.h)
 //   ScopedExecutionLog log(path);                 an execution log of the test's own (opened on path
 //                                                 unless it is ""), as ExecutionLog
 //   ScopedEnv cups("CUPS_SERVER", server);        an environment variable (tests/support/ScopedEnv.h)
@@ -17,6 +19,7 @@
 
 #include "core/ProcessState.h"
 #include "core/TExecutionLog.h"
+#include "platform/WinResource.h"
 #include "platform/WinUser.h"
 #include "tests/support/ProcessStateListener.h"
 #include "tests/support/ScopedEnv.h"
@@ -55,6 +58,35 @@ public:
 
 private:
     MessageBoxHandler saved_;
+};
+
+class ScopedWindowExceptionHandler {
+public:
+    explicit ScopedWindowExceptionHandler(WindowExceptionHandler handler)
+        : saved_(SetWindowExceptionHandler(handler)) {}
+    ~ScopedWindowExceptionHandler() { SetWindowExceptionHandler(saved_); }
+    ScopedWindowExceptionHandler(const ScopedWindowExceptionHandler&) = delete;
+    ScopedWindowExceptionHandler& operator=(const ScopedWindowExceptionHandler&) = delete;
+
+private:
+    WindowExceptionHandler saved_;
+};
+
+// Registers a table for one scope (it must be valid: Registered() says whether it was taken).
+class ScopedResources {
+public:
+    explicit ScopedResources(const ResourceTable* table) : saved_(RegisteredResources()) {
+        registered_ = RegisterResources(table);
+    }
+    ~ScopedResources() { RegisterResources(saved_); }
+    ScopedResources(const ScopedResources&) = delete;
+    ScopedResources& operator=(const ScopedResources&) = delete;
+
+    bool Registered() const { return registered_; }
+
+private:
+    const ResourceTable* saved_;
+    bool registered_ = false;
 };
 
 class ScopedExecutionLog {

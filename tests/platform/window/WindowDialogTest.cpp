@@ -155,22 +155,28 @@ TEST_F(WindowDialogs, OkEndsTheDialogWithWhatTheUserEntered) {
     EXPECT_EQ(RecordedOf(owner, {WM_ENABLE}).size(), 2u);
 }
 
-TEST_F(WindowDialogs, CancelAndEscapeEndItWithIdCancel) {
-    for (bool escape : {false, true}) {
+// The keys of dialogs: Escape is Cancel, Return in an edit presses the default button.
+TEST_F(WindowDialogs, CancelEscapeAndReturnEndItWithTheirButtons) {
+    struct Case {
+        const char* key; // null: a click on Cancel
+        INT_PTR result;
+    } cases[] = {{nullptr, IDCANCEL}, {"Escape", IDCANCEL}, {"Return", IDOK}};
+    for (const Case& c : cases) {
         state_ = Session{};
         state_.display = display_;
-        state_.script = [escape](HWND dialog) {
-            if (escape) {
-                char id[32];
-                std::snprintf(id, sizeof id, "%lu", WindowX11Id(dialog));
-                return std::vector<std::vector<std::string>>{{"windowfocus", "--sync", id, "key", "Escape"}};
-            }
-            return std::vector<std::vector<std::string>>{ClickOn(dialog, IDCANCEL)};
+        const char* key = c.key;
+        state_.script = [key](HWND dialog) {
+            if (!key)
+                return std::vector<std::vector<std::string>>{ClickOn(dialog, IDCANCEL)};
+            std::vector<std::vector<std::string>> runs = {ClickOn(dialog, Width)}; // the focus in the edit
+            runs.push_back({"key", key});
+            return runs;
         };
         INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(TestDialog), nullptr, PdfDialogProc, 0);
-        EXPECT_EQ(result, IDCANCEL) << (escape ? "Escape" : "Cancel");
-        EXPECT_EQ(state_.commands.back(), (std::pair{IDCANCEL, int(BN_CLICKED)}));
-        EXPECT_EQ(state_.portrait, BST_CHECKED);
+        const char* what = key ? key : "Cancel";
+        EXPECT_EQ(result, c.result) << what;
+        EXPECT_EQ(state_.commands.back(), (std::pair{int(c.result), int(BN_CLICKED)})) << what;
+        EXPECT_EQ(state_.portrait, BST_CHECKED) << what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/window/GtkWindowLookup.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedState.h"
 
 namespace {
 
@@ -114,6 +115,64 @@ TEST_F(WindowLife, CreationRefusedByTheProcedureFails) {
     EXPECT_EQ(Recorded().back().message, WM_NCDESTROY);
 }
 
+TEST_F(WindowLife, AProcedureThrowingInCreationLeavesNoWindow) {
+    Hook() = [](HWND, UINT message, WPARAM, LPARAM, LRESULT*) -> bool {
+        if (message == WM_CREATE)
+            throw std::runtime_error("no memory for the view");
+        return false;
+    };
+    EXPECT_THROW(CreateWindowExA(0, "RecordingWindow", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr),
+                 std::runtime_error);
+    ASSERT_FALSE(Recorded().empty());
+    EXPECT_FALSE(IsWindow(Recorded().front().window));
+    EXPECT_EQ(Recorded().back().message, WM_NCDESTROY);
+    // The process-state check after the test sees no window left either.
+}
+
+// The tooltip's kind of window: a popup of the owner, shown without activating, sized and placed by the
+// program, on top of its owner.
+TEST_F(WindowLife, PopupsShowWithoutActivatingAboveTheirOwner) {
+    HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW, 40, 40, 300, 200);
+    ASSERT_NE(owner, nullptr);
+    Hook() = [](HWND w, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_PAINT || GetParent(w) == nullptr)
+            return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        RECT r;
+        GetClientRect(w, &r);
+        HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 200));
+        FillRect(dc, &r, yellow);
+        DeleteObject(yellow);
+        EndPaint(w, &ps);
+        *result = 0;
+        return true;
+    };
+    HWND tip = CreateWindowExA(0, "RecordingWindow", "TOOLTIP", WS_POPUP, 0, 0, 0, 0, owner, nullptr, nullptr,
+                               nullptr);
+    ASSERT_NE(tip, nullptr);
+    made_.push_back(tip);
+    EXPECT_EQ(GetParent(tip), owner);
+    ASSERT_TRUE(SetWindowPos(tip, nullptr, 100, 90, 60, 24, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(tip, &client));
+    EXPECT_EQ(client.right, 60) << "the size at once, as SetWindowPos gives it";
+    EXPECT_EQ(client.bottom, 24);
+    EXPECT_FALSE(ShowWindow(tip, SW_SHOWNOACTIVATE));
+    ASSERT_TRUE(PumpUntil([tip] { return WindowShowsItsPaint(tip); }));
+    EXPECT_EQ(WindowFromPoint(POINT{110, 100}), tip) << "above the owner";
+    EXPECT_EQ(WindowFromPoint(POINT{60, 60}), owner);
+    MagickPixels shot;
+    ASSERT_TRUE(Screenshot(tip, &shot));
+    EXPECT_EQ(shot.width, 60);
+    EXPECT_EQ(shot.height, 24);
+    EXPECT_EQ(shot.At(30, 12)[0], 255);
+    EXPECT_EQ(shot.At(30, 12)[2], 200);
+    ASSERT_TRUE(DestroyWindow(owner));
+    EXPECT_FALSE(IsWindow(tip)) << "owned windows go with their owner";
+}
+
 TEST_F(WindowLife, UserDataTextAndClientGeometry) {
     HWND w = MakeWindow(WS_OVERLAPPEDWINDOW, 60, 70, 300, 200);
     ASSERT_NE(w, nullptr);
@@ -144,7 +203,7 @@ TEST_F(WindowLife, UserDataTextAndClientGeometry) {
 TEST_F(WindowLife, WindowProcedureExceptionsInToolkitCallbacksReachTheHandler) {
     static std::string caught;
     caught.clear();
-    WindowExceptionHandler previous = SetWindowExceptionHandler([](std::exception_ptr e) {
+    ScopedWindowExceptionHandler keep([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
@@ -162,7 +221,6 @@ TEST_F(WindowLife, WindowProcedureExceptionsInToolkitCallbacksReachTheHandler) {
     EXPECT_TRUE(PumpUntil([] { return !caught.empty(); }));
     EXPECT_EQ(caught, "close failed");
     EXPECT_TRUE(IsWindow(w)) << "the window stays: its procedure did not get to close it";
-    SetWindowExceptionHandler(previous);
     Hook() = nullptr;
 }
 
