@@ -15,8 +15,9 @@
 # of the library it broke (named after what it shows, the bytes inline) that must fail cleanly once the
 # code is mended.
 # Inputs are capped at 64 KB (-max_len, and kMaxFuzzInput in tests/support/FuzzLimits.h inside each
-# target), 256 KB for the image targets (target_options below): costs that grow faster than the input
-# are the large-input tests' and bench/'s business.
+# target), 256 KB for the image and font targets (target_options below): costs that grow faster than
+# the input are the large-input tests' and bench/'s business. The targets in installed_fonts also start
+# from every TrueType font the system has installed (fontconfig), cut to their -max_len where longer.
 # Environment: FUZZ_RUNS (default 20000), FUZZ_BUILD_DIR (default build-fuzz).
 set -euo pipefail
 
@@ -34,8 +35,13 @@ declare -A more_seeds=([fuzz_pdf_png]="tests/canvas/image/fuzz/corpus_png")
 # are, never ask for much memory at once: a reader that took a chunk length or a count at its word would
 # pass the general limits (a 2 GB request slips under 2048 MB) but not these.
 image_limits="-max_len=262144 -malloc_limit_mb=256 -rss_limit_mb=1024"
+# The font targets take whole font files up to 256 KB (kMaxFontFuzzInput, tests/support/FuzzLimits.h).
+font_limits="-max_len=262144 -malloc_limit_mb=256"
 declare -A target_options=([fuzz_bmp]=$image_limits [fuzz_gif]=$image_limits [fuzz_jpg]=$image_limits
-    [fuzz_png]=$image_limits [fuzz_tif]=$image_limits [fuzz_pdf_png]=$image_limits)
+    [fuzz_png]=$image_limits [fuzz_tif]=$image_limits [fuzz_pdf_png]=$image_limits
+    [fuzz_truetype_names]=$font_limits [fuzz_pdf_font]=$font_limits)
+# Targets seeded with the installed fonts as well.
+declare -A installed_fonts=([fuzz_truetype_names]=1 [fuzz_pdf_font]=1)
 
 declare -A source_dir=()
 for src in tests/*/fuzz/fuzz_*.cpp tests/*/*/fuzz/fuzz_*.cpp; do
@@ -90,6 +96,13 @@ for target in "${targets[@]}"; do
     for seed_dir in ${more_seeds[$target]:-}; do
         seeds+=("$seed_dir")
     done
+    if [[ -n ${installed_fonts[$target]:-} ]]; then
+        mkdir -p "$scratch/fonts-$target"
+        fc-list --format '%{file}\n' :fontformat=TrueType | grep -i '\.ttf$' | while read -r font; do
+            ln -sf "$font" "$scratch/fonts-$target/$(basename "$font")"
+        done
+        seeds+=("$scratch/fonts-$target")
+    fi
     binary=$build/$dir/$target
     if [[ ! -x $binary ]]; then
         echo "run-fuzz.sh: $target was not built as $binary" >&2
@@ -100,7 +113,7 @@ for target in "${targets[@]}"; do
     # New inputs go to the scratch folder (first), so the seeds stay as checked in. A fixed seed keeps the
     # runs the same from one test run to the next.
     log=$build/$target.log
-    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
         "$binary" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         ${target_options[$target]:-} -artifact_prefix="$build/$target-" "$scratch/$target" \
         ${seeds[@]+"${seeds[@]}"} >"$log" 2>&1; then

@@ -55,7 +55,9 @@ TEST(SeedCorpusTest, EveryCorpusHoldsItsSeeds) {
           "colliding_names"}},
         {"attachments", {"three_entries", "no_entries", "colliding_names", "no_magic"}},
         {"qdl", {"class_table", "node_root", "node_child", "container_tree", "run_methods"}},
-        {"truetype_names", {"mac_family", "windows_family"}},
+        {"truetype_names",
+         {"mac_family", "windows_family", "sound_font", "more_metrics_than_glyphs", "short_hmtx", "cut_os2"}},
+        {"pdf_font", {"sound_font", "more_metrics_than_glyphs", "short_hmtx", "cut_os2"}},
     };
     for (const auto& e : expected) {
         std::set<std::string> found;

@@ -6,3 +6,5 @@
 #include <cstddef>
 
 constexpr size_t kMaxFuzzInput = 64 * 1024;
+// The font targets take whole font files (max_len in scripts/run-fuzz.sh says the same).
+constexpr size_t kMaxFontFuzzInput = 256 * 1024;

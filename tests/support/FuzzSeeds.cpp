@@ -134,11 +134,26 @@ std::vector<TFuzzSeed> PngKindSeeds() {
     return seeds;
 }
 
+// Whole fonts of three glyphs (FontFileBuilder.h): a sound one, and ones whose tables disagree as damaged
+// fonts' do (more metrics than glyphs, a short hmtx, a cut OS/2), for the reader and the PDF fonts.
+std::vector<TFuzzSeed> WholeFontSeeds() {
+    TrueTypeFontSpec metrics, hmtx, os2;
+    metrics.numberOfHMetrics = 4;
+    hmtx.hmtxBytes = 8;
+    os2.os2Bytes = 10;
+    return {
+        {"sound_font", BuildTrueTypeFont(TrueTypeFontSpec())},
+        {"more_metrics_than_glyphs", BuildTrueTypeFont(metrics)},
+        {"short_hmtx", BuildTrueTypeFont(hmtx)},
+        {"cut_os2", BuildTrueTypeFont(os2)},
+    };
+}
+
 } // namespace
 
 const std::vector<std::string>& FuzzSeedCorpora() {
-    static const std::vector<std::string> names = {"container",      "attachments", "qdl",
-                                                   "truetype_names", "png",         "pdf_png"};
+    static const std::vector<std::string> names = {"container", "attachments", "qdl",    "truetype_names",
+                                                   "pdf_font",  "png",         "pdf_png"};
     return names;
 }
 
@@ -149,8 +164,14 @@ std::vector<TFuzzSeed> FuzzSeeds(const std::string& corpus) {
         return AttachmentSeeds();
     if (corpus == "qdl")
         return QdlSeeds();
-    if (corpus == "truetype_names")
-        return TrueTypeNameSeeds();
+    if (corpus == "truetype_names") {
+        std::vector<TFuzzSeed> seeds = TrueTypeNameSeeds();
+        for (TFuzzSeed& seed : WholeFontSeeds())
+            seeds.push_back(std::move(seed));
+        return seeds;
+    }
+    if (corpus == "pdf_font")
+        return WholeFontSeeds();
     if (corpus == "png" || corpus == "pdf_png")
         return PngKindSeeds();
     return {};

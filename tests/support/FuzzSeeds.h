@@ -1,5 +1,6 @@
-// FuzzSeeds: the seed corpora of the fuzz targets that read containers and QDL records, built from the
-// shared writers (ContainerWriter, QdlRecords) so that the seeds and the tests state one layout.
+// FuzzSeeds: the seed corpora of the fuzz targets that read containers, QDL records and fonts, built from
+// the shared writers (ContainerWriter, QdlRecords, FontFileBuilder) so that the seeds and the tests state
+// one layout.
 //
 // Corpora, by the fuzz target that reads them:
 //   "container"    fuzz_container: a directory naming two attachments, a segment of three full blocks, an
@@ -9,7 +10,10 @@
 //   "qdl"          fuzz_qdl (first byte 0 class table, 1 node record, 2 container, 3 class table whose
 //                  methods run): the tests' class table, a root and a child node record, a whole tree
 //                  in a container, the Counter class of QdlRecords
-//   "truetype_names" fuzz_truetype_names: font files of a Mac and of a Windows family (FontFileBuilder.h)
+//   "truetype_names" fuzz_truetype_names: font files of a Mac and of a Windows family (FontFileBuilder.h),
+//                  and the whole fonts of "pdf_font"
+//   "pdf_font"     fuzz_pdf_font: whole fonts of three glyphs, sound and with tables that disagree
+//                  (FontFileBuilder.h); scripts/run-fuzz.sh adds the installed fonts to both
 //   "png", "pdf_png" fuzz_png, fuzz_pdf_png: a PNG file of every kind (PngFileBuilder.h) and one with the
 //                  ancillary chunks beside the picture's own
 //
