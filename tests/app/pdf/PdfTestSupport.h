@@ -5,10 +5,10 @@
 // Contract: header-only. The PDF trace is captured with TPdfTraceCapture (tests/support/TraceCapture.h).
 // RunTool (tests/support/ToolRun.h) runs the PDF tools. PdfErrorOf runs f and gives the text of the
 // TPDFException it throws, "(no exception)" when it returns. NormalizePointers replaces every "0x..." by
-// "P1", "P2", ... in order of first appearance. WordBoxes runs pdftotext -bbox on a PDF (writing html)
-// and gives the words of its pages with the first page's height; TracedTextOuts reads the TextOut calls
-// of a trace; WritingStart gives, for a word turned by an escapement, where its box starts along its
-// writing direction and the same coordinate of a traced origin.
+// "P1", "P2", ... in order of first appearance; CountOf counts a text's occurrences. WordBoxes runs pdftotext
+// -bbox on a PDF (writing html) and gives the words of its pages with the first page's height; TracedTextOuts
+// reads the TextOut calls of a trace; WritingStart gives, for a word turned by an escapement, where its box
+// starts along its writing direction and the same coordinate of a traced origin.
 #pragma once
 
 #include <cmath>
@@ -37,6 +37,14 @@ inline std::string NormalizePointers(const std::string& text) {
     }
     out.append(last, text.cend());
     return out;
+}
+
+// How many times `what` stands in `text`.
+inline size_t CountOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 template <class F> std::string PdfErrorOf(F&& f) {

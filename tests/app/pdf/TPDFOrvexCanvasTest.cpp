@@ -156,17 +156,6 @@ TEST_F(PdfPage, ShapesLandInTheSavedFile) {
     EXPECT_EQ(static_cast<unsigned char>(pixel.back()), 0); // black inside the square
 }
 
-namespace {
-
-size_t CountOf(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-} // namespace
-
 // Canvas states nested deeper than the 28 graphics states libharu (and PDF readers) allow: every level
 // draws, a clipped text and an image at the deepest one too, and the page's saves and restores stay paired
 // and within the limit.

@@ -15,13 +15,6 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 class PdfText : public PdfPageFixture {
 protected:
     std::vector<TWordBox> Words() {
@@ -102,7 +95,7 @@ TEST_F(PdfText, MeasuringFillsHintsAtThePositionsDrawingUses) {
     canvas.PenUp();
     TPdfTraceCapture trace;
     const TRect first = canvas.WriteText(rect, text, 0, &measured);
-    EXPECT_EQ(Count(trace.Text(), "HPDF_Page_TextOut"), 0u); // pen up: measured only
+    EXPECT_EQ(CountOf(trace.Text(), "HPDF_Page_TextOut"), 0u); // pen up: measured only
     canvas.PenDown();
     TTextHints drawn;
     const TRect second = canvas.WriteText(rect, text, 0, &drawn);
@@ -125,16 +118,16 @@ TEST_F(PdfText, DisabledOutputDrawsNothing) {
     TPdfTraceCapture trace;
     TTextHints hints;
     canvas.WriteText(TRect(0, 0, 5000, 5000), "quiet", 0, &hints);
-    EXPECT_EQ(Count(trace.Text(), "HPDF_Page_TextOut"), 0u);
+    EXPECT_EQ(CountOf(trace.Text(), "HPDF_Page_TextOut"), 0u);
     EXPECT_EQ(hints.Count(), 5);
 }
 
 TEST_F(PdfText, ClipKeepsTheGraphicsStateBalanced) {
     TPdfTraceCapture trace;
     canvas.WriteText(TRect(1000, 1000, 3000, 1500), "clipped text that is long", cnsClip, nullptr);
-    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_GSave"), 1u);
-    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_GRestore"), 1u);
-    EXPECT_EQ(Count(trace.Text(), "INVOKED HPDF_Page_Clip"), 1u);
+    EXPECT_EQ(CountOf(trace.Text(), "INVOKED HPDF_Page_GSave"), 1u);
+    EXPECT_EQ(CountOf(trace.Text(), "INVOKED HPDF_Page_GRestore"), 1u);
+    EXPECT_EQ(CountOf(trace.Text(), "INVOKED HPDF_Page_Clip"), 1u);
 }
 
 TEST_F(PdfText, UnderlinedLinesAreStrokedOnceEach) {
@@ -143,8 +136,8 @@ TEST_F(PdfText, UnderlinedLinesAreStrokedOnceEach) {
     canvas.WriteText(TRect(1000, 1000, 2600, 9000), "first line second line third", 0, nullptr);
     const std::string text = trace.Text();
     // Three lines, each one text object and one underline stroke.
-    EXPECT_EQ(Count(text, "INVOKED HPDF_Page_BeginText"), 3u) << text;
-    EXPECT_EQ(Count(text, "INVOKED HPDF_Page_Stroke"), 3u);
+    EXPECT_EQ(CountOf(text, "INVOKED HPDF_Page_BeginText"), 3u) << text;
+    EXPECT_EQ(CountOf(text, "INVOKED HPDF_Page_Stroke"), 3u);
 }
 
 TEST_F(PdfText, BackgroundIsFilledBeforeTheGlyphsOfEachLine) {
@@ -153,8 +146,8 @@ TEST_F(PdfText, BackgroundIsFilledBeforeTheGlyphsOfEachLine) {
     TPdfTraceCapture trace;
     canvas.WriteText(TRect(1000, 1000, 2600, 9000), "first line second line", 0, nullptr);
     const std::string text = trace.Text();
-    EXPECT_EQ(Count(text, "r=[1], g=[1], b=[0]"), Count(text, "INVOKED HPDF_Page_BeginText")) << text;
-    EXPECT_GE(Count(text, "INVOKED HPDF_Page_BeginText"), 2u);
+    EXPECT_EQ(CountOf(text, "r=[1], g=[1], b=[0]"), CountOf(text, "INVOKED HPDF_Page_BeginText")) << text;
+    EXPECT_GE(CountOf(text, "INVOKED HPDF_Page_BeginText"), 2u);
     const size_t fill = text.find("r=[1], g=[1], b=[0]");
     EXPECT_LT(fill, text.find("HPDF_Page_TextOut"));
     EXPECT_LT(text.find("HPDF_Page_Fill", fill), text.find("HPDF_Page_BeginText"));
