@@ -17,6 +17,13 @@
 
 class TAttachmentList;
 
+// libharu's HPDF_Page_SetFontAndSize refuses sizes outside (0, 600] points; a text at such a size is
+// left undrawn rather than failing the page.
+constexpr double PDFMaxFontSize = 600.0;
+inline bool PDFFontSizeAllowed(double points) {
+    return points > 0 && points <= PDFMaxFontSize;
+}
+
 HPDF_Doc TraceHPDF_New(HPDF_Error_Handler user_error_fn, void* user_data);
 void TraceHPDF_Free(HPDF_Doc pdf);
 void TraceHPDF_ResetError(HPDF_Doc pdf);

@@ -58,7 +58,11 @@ void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
     // lengthens the content stream.
     HPDF_Page page = owner_->Page();
     const HPDF_REAL pdfSize = static_cast<HPDF_REAL>(size);
-    if (HPDF_Page_GetCurrentFont(page) != entry.Font || HPDF_Page_GetCurrentFontSize(page) != pdfSize)
+    // A size no PDF font can have (a text taller than 21 cm, a damaged face's ratio) draws nothing of this
+    // run instead of failing the page.
+    sizeAllowed_ = PDFFontSizeAllowed(pdfSize);
+    if (sizeAllowed_ &&
+        (HPDF_Page_GetCurrentFont(page) != entry.Font || HPDF_Page_GetCurrentFontSize(page) != pdfSize))
         TraceHPDF_Page_SetFontAndSize(page, entry.Font, pdfSize);
     // Glyphs are placed by the top of their cell and drawn at their baseline.
     const int d = static_cast<int>(scale_ * height - height * entry.WinDescentOnAscentRatio);
@@ -73,7 +77,7 @@ void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
         layouts_->Char(x, y, c);
     if (hints_)
         hints_->Push(x, y, c);
-    if (!draw_)
+    if (!draw_ || !sizeAllowed_)
         return;
     OpenText(line);
     // Cells below 256 are the report's Windows-1252 bytes, which the CP1252 encoder draws as they are;

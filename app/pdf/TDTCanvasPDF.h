@@ -8,7 +8,8 @@
 // - WriteChar appends every character to the hints (when given), drawing or not; nothing is drawn unless
 //   the draw flag is set. Every line opens its own text object, which EndRun closes; EndRun then strokes
 //   the underline segments of the line, each once. On a turned line every glyph's origin is set in the
-//   text matrix before it is drawn, so it lands exactly where its TextOut says.
+//   text matrix before it is drawn, so it lands exactly where its TextOut says. A run whose size no PDF
+//   font can have (PDFFontSizeAllowed) draws no glyphs, and the page goes on.
 // - Characters are cell codes: Windows-1252 bytes, drawn as they are, or code points beyond 255, mapped
 //   back to the code page.
 #pragma once
@@ -55,6 +56,7 @@ private:
     int32_t underlineX_ = INT_MAX; // INT_MAX: no underline open
     int32_t underlineY_ = INT_MAX;
     bool underlineOn_ = false;
+    bool sizeAllowed_ = true; // the run's font size is one a PDF page can have: its glyphs are drawn
     std::vector<TSegment> segments_;
     TTextHints* hints_;
     bool draw_;

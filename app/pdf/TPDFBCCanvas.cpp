@@ -8,13 +8,6 @@
 #include "canvas/barcode/TBCSettings.h"
 #include "platform/Cp1252.h"
 
-namespace {
-
-// libharu refuses font sizes outside (0, 600].
-constexpr double MaxFontSize = 600.0;
-
-} // namespace
-
 TPDFBCCanvas::TPDFBCCanvas(HPDF_Doc document, HPDF_Page page)
     : page_(page), document_(document), pageHeight_(TraceHPDF_Page_GetHeight(page)),
       font_(TraceHPDF_GetFont(document, "Helvetica", "CP1252")) {
@@ -32,7 +25,7 @@ HPDF_REAL TPDFBCCanvas::Y(int32_t y) const {
 }
 
 bool TPDFBCCanvas::CanWriteText() const {
-    return fontSize_ > 0 && fontSize_ <= MaxFontSize;
+    return PDFFontSizeAllowed(fontSize_);
 }
 
 void TPDFBCCanvas::Prepare(TBCSettings* settings) {

@@ -185,8 +185,10 @@ bool TSystemFontEntry::LoadMetrics() {
     int unitsPerEm = face->units_per_EM, ascender = face->ascender, descender = face->descender;
     int height = face->height;
     int lineGap = height + descender - ascender;
-    // A face without an em size or heights that divide by zero cannot scale widths: not found.
-    if (unitsPerEm == 0 || height == 0 || lineGap + ascender == 0) {
+    // A face without an em size, or whose line is not at least a tenth of its em high, or whose ratios
+    // would divide by zero or turn negative, cannot scale text: not found (a damaged horizontal header
+    // would otherwise ask for text hundreds of points high, or upside down).
+    if (unitsPerEm <= 0 || height < unitsPerEm / 10 || height <= 0 || lineGap + ascender <= 0) {
         FT_Done_Face(face);
         unusable_ = true;
         return false;

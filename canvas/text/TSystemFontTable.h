@@ -12,8 +12,9 @@
 //   null) as "<the call>: <the error's text>". Callers call Load before Find.
 // - Find searches the entries (sorted by family without regard to ASCII case, then by style) for a family
 //   and style; on a hit the entry's metrics are loaded through FreeType the first time. An entry whose
-//   file FreeType cannot open, whose units per em are 0 or whose heights would divide by zero is not
-//   found (null), then and on every later Find, so no caller divides by zero or takes zero widths.
+//   file FreeType cannot open, whose units per em are 0, whose height is below a tenth of the em or
+//   whose ratios would divide by zero or be negative is not found (null), then and on every later Find,
+//   so no caller divides by zero, takes zero widths or sizes text absurdly.
 // - PDFAlternativeFont is the base-14 font of the family (Times, Helvetica, Courier and the Windows core
 //   faces named after them), or of the Windows core face whose metric-compatible family this is
 //   (platform/GdiFontFace.h: "liberation sans" stands in for "arial"): on this system those files are

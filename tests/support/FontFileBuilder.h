@@ -92,8 +92,11 @@ struct TrueTypeFontSpec {
     uint16_t numberOfHMetrics = 3; // hhea; hmtx holds as many long metrics, then a side bearing for
                                    // each further glyph
     uint16_t unitsPerEm = 1000;    // head
-    uint16_t fsType = 0;           // OS/2 licence bits: 0 installable, 2 restricted (no embedding)
-    size_t hmtxBytes = SIZE_MAX;   // hmtx, hhea and OS/2 cut to this many bytes (SIZE_MAX: whole)
+    int16_t ascender = 800;        // hhea: the line height is ascender - descender + lineGap
+    int16_t descender = -200;
+    int16_t lineGap = 0;
+    uint16_t fsType = 0;         // OS/2 licence bits: 0 installable, 2 restricted (no embedding)
+    size_t hmtxBytes = SIZE_MAX; // hmtx, hhea and OS/2 cut to this many bytes (SIZE_MAX: whole)
     size_t hheaBytes = SIZE_MAX;
     size_t os2Bytes = SIZE_MAX;
     bool hintingTables = true; // cvt, fpgm and prep (a PDF embedding copies them)
@@ -123,20 +126,20 @@ inline std::vector<uint8_t> BuildTrueTypeFont(const TrueTypeFontSpec& spec) {
         .u16be(0)               // indexToLocFormat: short offsets
         .u16be(0);              // glyphDataFormat
     LeRecord hhea;
-    hhea.u32be(0x00010000)             // version
-        .u16be(800)                    // ascender
-        .u16be(uint16_t(-200))         // descender
-        .u16be(0)                      // lineGap
-        .u16be(600)                    // advanceWidthMax
-        .u16be(0)                      // minLeftSideBearing
-        .u16be(0)                      // minRightSideBearing
-        .u16be(600)                    // xMaxExtent
-        .u16be(1)                      // caretSlopeRise
-        .u16be(0)                      // caretSlopeRun
-        .u16be(0)                      // caretOffset
-        .fill(8, 0)                    // reserved
-        .u16be(0)                      // metricDataFormat
-        .u16be(spec.numberOfHMetrics); // numberOfHMetrics
+    hhea.u32be(0x00010000)               // version
+        .u16be(uint16_t(spec.ascender))  // ascender
+        .u16be(uint16_t(spec.descender)) // descender
+        .u16be(uint16_t(spec.lineGap))   // lineGap
+        .u16be(600)                      // advanceWidthMax
+        .u16be(0)                        // minLeftSideBearing
+        .u16be(0)                        // minRightSideBearing
+        .u16be(600)                      // xMaxExtent
+        .u16be(1)                        // caretSlopeRise
+        .u16be(0)                        // caretSlopeRun
+        .u16be(0)                        // caretOffset
+        .fill(8, 0)                      // reserved
+        .u16be(0)                        // metricDataFormat
+        .u16be(spec.numberOfHMetrics);   // numberOfHMetrics
     LeRecord maxp;
     maxp.u32be(0x00010000)     // version 1.0
         .u16be(spec.numGlyphs) // numGlyphs

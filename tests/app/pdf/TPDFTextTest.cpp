@@ -236,3 +236,18 @@ TEST_F(PdfText, RtfIsDrawnLineByLineAndContinuesWhereItStopped) {
     EXPECT_NEAR(words[3].yMin, 6000 * k, 3.0);
     EXPECT_NEAR(words[0].yMin, 3000 * k, 3.0);
 }
+
+// A text taller than any PDF font can be (600 points; 30 cm asks for 757) is left out; the page and the
+// texts after it are drawn.
+TEST_F(PdfText, TextTooTallForAPdfFontIsLeftOutAndThePageGoesOn) {
+    canvas.SetFont(0, "Helvetica", 30000, 0);
+    TTextHints hints;
+    const TRect used = canvas.WriteText(TRect(1000, 1000, 20000, 28000), "Huge", cnsOneLine, &hints);
+    EXPECT_EQ(hints.Count(), 4); // measured as ever
+    EXPECT_GT(used.Height(), 20000);
+    canvas.SetFont(0, "Helvetica", 423, 0);
+    canvas.WriteText(TRect(1000, 28000, 20000, 29000), "after", cnsOneLine, nullptr);
+    const std::vector<TWordBox> words = Words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].word, "after");
+}

@@ -194,3 +194,43 @@ TEST(TrueTypeNames, EveryOffsetIsCheckedAgainstTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Faces whose horizontal header gives a line FreeType takes but no text can be scaled by: not found.
+TEST(TSystemFontTable, FacesWithoutAUsableLineHeightAreNotFound) {
+    TempFolder folder;
+    ScopedFontList list(folder.Path());
+    const struct {
+        const char* family;
+        int16_t ascender, descender, lineGap; // hhea, of a 1000-unit em
+        bool found;
+    } cases[] = {
+        {"Sound Line", 800, -200, 0, true},
+        {"Tenth Line", 100, 0, 0, true},         // a tenth of the em: the least taken
+        {"Sliver Line", 50, 0, 0, false},        // text at 423 would be drawn some 250 points high
+        {"Negative Line", -300, -200, 0, false}, // upside down
+        {"No Ascent", 0, -1000, 0, false},       // the descent share would divide by zero
+    };
+    for (const auto& c : cases) {
+        TrueTypeFontSpec spec;
+        spec.family = c.family;
+        spec.ascender = c.ascender;
+        spec.descender = c.descender;
+        spec.lineGap = c.lineGap;
+        const std::string file = folder.File(std::string(c.family) + ".ttf");
+        WriteWholeFile(file, BuildTrueTypeFont(spec));
+        list.Add(std::string(c.family) + " (TrueType)", file);
+    }
+    TSystemFontTable& table = TSystemFontTable::Instance();
+    ASSERT_TRUE(table.Load(nullptr));
+    for (const auto& c : cases) {
+        const TSystemFontEntry* entry = table.Find(c.family, 0);
+        EXPECT_EQ(entry != nullptr, c.found) << c.family;
+        if (entry) {
+            EXPECT_DOUBLE_EQ(entry->WinPositiveRatio, 1000.0 / (c.ascender - c.descender + c.lineGap));
+        }
+    }
+}
+
+} // namespace
