@@ -1,15 +1,11 @@
-// The window tests' own display and helpers: one Xvfb per test process with the GTK backend on it, a
-// window class whose procedure records every message, and pumping the queue until a condition holds.
+// The platform window tests' helpers: a window class whose procedure records every message, on the
+// display of the window tests (tests/support/WindowTestDisplay.h: Xvfb with the GTK backend, PumpUntil).
 //
 // Contract:
-// - TestDisplay() starts Xvfb and installs the GTK backend on the first call; null (with the reason in
-//   TestDisplayError()) when either fails. The display lives until the process ends.
 // - WindowTest (a fixture) needs the display, registers the class "RecordingWindow" (procedure
 //   RecordingProc: every message is appended to Recorded(), then handled by the hook the test set, else
 //   DefWindowProcA), and at the end destroys the windows it made, empties the queue and unregisters the
 //   class, so the process state is as before.
-// - PumpUntil dispatches messages until `done` answers true or `milliseconds` passed (false then); it
-//   waits in small steps for the X server and never sleeps for a fixed time otherwise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +21,7 @@
 #include "platform/window/GtkWindowBackend.h"
 #include "tests/support/ImageMagick.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/WindowTestDisplay.h"
 
 struct RecordedMessage {
     HWND window;
@@ -52,44 +48,6 @@ inline LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (Hook() && Hook()(window, message, wParam, lParam, &result))
         return result;
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-inline std::string& TestDisplayError() {
-    static std::string error;
-    return error;
-}
-
-inline XvfbDisplay* TestDisplay() {
-    // Kept for the whole process (GTK keeps its connection) and stopped when the process ends.
-    static XvfbDisplay display;
-    static bool up = [] {
-        if (!display.Start()) {
-            TestDisplayError() = display.Error();
-            return false;
-        }
-        if (!InstallGtkWindowBackend()) {
-            TestDisplayError() = "GTK could not open " + display.Display();
-            return false;
-        }
-        return true;
-    }();
-    return up ? &display : nullptr;
-}
-
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 // The messages recorded for one window, of the kinds given (all kinds when empty).
@@ -148,14 +106,7 @@ protected:
     }
 
     // Moves the pointer to screen point p and waits until the server has it there.
-    bool PointerTo(POINT p) {
-        if (!display_->Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)}))
-            return false;
-        return PumpUntil([p] {
-            POINT now{-1, -1};
-            return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
-        });
-    }
+    bool PointerTo(POINT p) { return ::PointerTo(*display_, p); }
 
     // Moves the pointer to client point (x, y) of the window, then runs the further xdotool commands.
     bool PointerAt(HWND window, int x, int y, std::vector<std::string> then = {}) {
@@ -166,9 +117,7 @@ protected:
 
     // A screenshot of the window's X window, decoded.
     bool Screenshot(HWND window, MagickPixels* pixels) {
-        FlushDisplay();
-        std::string file = folder_.File("shot.png");
-        return display_->Capture(WindowX11Id(window), file) && MagickRgba(file, pixels);
+        return CaptureWindow(*display_, window, folder_.File("shot.png"), pixels);
     }
 
     XvfbDisplay* display_ = nullptr;
