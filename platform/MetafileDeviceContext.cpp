@@ -79,11 +79,19 @@ void GdiEnhMetafile::Play(cairo_t* cr, POINT a, POINT b) {
         rasterHeight_ = height;
         auto& list = Rastered();
         list.push_back(this);
-        if (list.size() > size_t(MaxRasters)) {
+        // The least recently played give theirs up until all of them fit the budget (this one stays).
+        auto bytes = [](const GdiEnhMetafile* m) {
+            return std::llabs(int64_t(m->rasterWidth_) * m->rasterHeight_) * 4;
+        };
+        int64_t held = 0;
+        for (const GdiEnhMetafile* m : list)
+            held += bytes(m);
+        while (held > MaxRasterBytes && list.size() > 1) {
             auto oldest = std::min_element(list.begin(), list.end(),
                                            [](const GdiEnhMetafile* x, const GdiEnhMetafile* y) {
                                                return x->lastPlayed_ < y->lastPlayed_;
                                            });
+            held -= bytes(*oldest);
             (*oldest)->DropRaster();
         }
     }

@@ -10,10 +10,11 @@
 //   deleted; playing it never changes the picture.
 // - Play replays the recording as vectors. Onto pixels (an image surface) it keeps what one playing at a
 //   size made, so that playing again at that size (a repaint after a scroll or a drag) only copies those
-//   pixels: the result is the same, as Cairo itself replays into such an image and composites it. Only
-//   the few metafiles played last keep their pixels (MaxRasters), each at most MaxRasterPixels; a bigger
-//   size is replayed every time (clipped to what is visible). A cache, invisible from outside: it is not
-//   listed among the process state.
+//   pixels: the result is the same, as Cairo itself replays into such an image and composites it. The
+//   metafiles played last keep their pixels while all of them together stay within MaxRasterBytes (about
+//   seventeen A4 pages at 96 dpi), each at most MaxRasterPixels; a bigger size is replayed every time
+//   (clipped to what is visible). A cache, invisible from outside: it is not listed among the process
+//   state.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@
 class GdiEnhMetafile : public GdiObject {
 public:
     static constexpr GdiKind ObjectKind = GdiKind::EnhMetafile;
-    static constexpr int MaxRasters = 4;
+    static constexpr int64_t MaxRasterBytes = int64_t(64) << 20;
     static constexpr int64_t MaxRasterPixels = int64_t(2048) * 2048;
 
     // Takes over one reference to the recording.

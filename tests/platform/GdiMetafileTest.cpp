@@ -299,9 +299,10 @@ TEST(EnhMetafile, PlayingAgainAtOneSizeCopiesThePixelsOfTheFirstPlaying) {
     EXPECT_TRUE(SamePixels(first, 0, 0, again, 17, 9, 100, 141));
     EXPECT_TRUE(SamePixels(first, 0, 0, upsideUp, 0, 0, 100, 141));
 
-    // Only the metafiles played last keep their pixels.
+    // Only the metafiles played last keep their pixels: as many as the budget holds at this size.
     std::vector<HENHMETAFILE> others;
-    for (int i = 0; i < GdiEnhMetafile::MaxRasters; ++i) {
+    const int64_t fit = GdiEnhMetafile::MaxRasterBytes / (100 * 141 * 4);
+    for (int64_t i = 0; i < fit; ++i) {
         Recording other(nullptr, &frame);
         others.push_back(other.Close());
         PlayEnhMetaFile(first.dc(), others.back(), &at);
