@@ -17,6 +17,7 @@
 #include "core/TraceState.h"
 #include "platform/WinUser.h"
 #include "tests/app/TScriptedProgress.h"
+#include "tests/support/DeliveryNote.h"
 #include "tests/support/MemoryCanvas.h"
 #include "tests/support/PageImages.h"
 #include "tests/support/ScopedState.h"
@@ -96,34 +97,9 @@ TEST_F(PreviewPages, APageShowsWhatThePdfRoadWrites) {
     const double rmse = BlurredRmse(shown, inside, written, pdfInside);
     EXPECT_GE(rmse, 0);
     EXPECT_LT(rmse, 0.06);
-    // Each item's caption, rule, picture and bar code stand where the PDF has them, within 2 pixels. The
-    // GDI bar code is drawn in whole pixels of the 96-dpi screen the page is recorded for: its bars are
-    // narrower than the PDF's, and its scale, taken from 10 mm rounded to 38 pixels, is 0.5% large, which
-    // moves it down by that much of its distance from the top.
-    struct Part {
-        const char* what;
-        int x, y, width, height;
-        bool size;
-    } parts[] = {
-        {"caption", 30, 5, 400, 30, true},
-        {"rule", 30, 40, 700, 8, true},
-        {"bar code", 30, 55, 300, 70, false},
-        {"picture", 500, 55, 200, 130, true},
-    };
-    for (int item = 0; item < 4; ++item)
-        for (const Part& p : parts) {
-            const int top = item * 227; // 6000 hundredths of a millimetre
-            PageBox a, b;
-            ASSERT_TRUE(InkBox(shown, Region(20 + p.x, 70 + top + p.y, p.width, p.height), &a)) << p.what;
-            ASSERT_TRUE(InkBox(written, Region(p.x, top + p.y, p.width, p.height), &b)) << p.what;
-            const double drift = p.size ? 0 : 0.006 * (top + p.y);
-            EXPECT_NEAR(a.x, b.x, 2) << p.what << " " << item;
-            EXPECT_NEAR(a.y, b.y, 2 + drift) << p.what << " " << item;
-            if (p.size) {
-                EXPECT_NEAR(a.width, b.width, 3) << p.what << " " << item;
-                EXPECT_NEAR(a.height, b.height, 3) << p.what << " " << item;
-            }
-        }
+    // Each item's caption, rule, picture and bar code stand where the PDF has them.
+    for (const std::string& wrong : DeliveryDisagreements(shown, 20, 70, 0, 70 + 1123, written, 1.0, 4))
+        ADD_FAILURE() << wrong;
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -2,13 +2,15 @@
 // pixels of a screen or a memory bitmap read and measured by ImageMagick.
 //
 // Contract: header-only, free of GoogleTest; the tools are installed by scripts/install-deps.sh.
-// - RenderPdfPage writes page `page` (1-based) of a PDF at `dpi` as a PNG file; false when pdftoppm fails.
+// - RenderPdfPage writes page `page` (1-based) of a PDF at `dpi` (pixels an inch, fractions allowed) as a
+//   PNG file; false when pdftoppm fails.
 // - A region is an ImageMagick geometry "WxH+X+Y" of the image it is applied to.
 // - BlurredRmse blurs both regions by a 2-pixel Gaussian (so that two rasterisers' antialiasing of the
 //   same shapes hardly differ, while a shape a few pixels away does) and answers ImageMagick's normalised
 //   root-mean-square difference, 0 (the same) to 1; -1 when a tool fails or the regions differ in size.
-// - InkBox answers the bounding box of the pixels darker than half-grey within a region, relative to the
-//   region; false when there are none or a tool fails.
+// - InkBox answers the bounding box of the pixels darker than 70% grey within a region (a one-pixel rule
+//   drawn smaller than a pixel is antialiased to a light grey, and counts), relative to the region; false
+//   when there are none or a tool fails.
 #pragma once
 
 #include <cstdio>
@@ -25,11 +27,13 @@ inline std::string Region(int x, int y, int width, int height) {
            std::to_string(y);
 }
 
-inline bool RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& png) {
+inline bool RenderPdfPage(const std::string& pdf, int page, double dpi, const std::string& png) {
     // pdftoppm adds the extension itself.
     std::string stem =
         png.size() > 4 && png.compare(png.size() - 4, 4, ".png") == 0 ? png.substr(0, png.size() - 4) : png;
-    return RunTool("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+    char resolution[32];
+    std::snprintf(resolution, sizeof resolution, "%.4f", dpi);
+    return RunTool(std::string("pdftoppm -png -singlefile -r ") + resolution + " -f " + std::to_string(page) +
                    " -l " + std::to_string(page) + " " + ShellQuote(pdf) + " " + ShellQuote(stem) +
                    " 2>/dev/null")
                .status == 0;
@@ -50,7 +54,7 @@ inline double BlurredRmse(const std::string& a, const std::string& regionA, cons
 
 inline bool InkBox(const std::string& file, const std::string& region, PageBox* box) {
     TToolResult r = RunTool("convert " + ShellQuote(file) + " -crop " + region +
-                            " +repage -colorspace Gray -threshold 50% -format '%@' info: 2>/dev/null");
+                            " +repage -colorspace Gray -threshold 70% -format '%@' info: 2>/dev/null");
     if (r.status != 0 ||
         std::sscanf(r.output.c_str(), "%dx%d+%d+%d", &box->width, &box->height, &box->x, &box->y) != 4)
         return false;
