@@ -47,7 +47,7 @@ bool TOVXDocument::Close() {
     files_.clear();
     ClearPages();
     title_ = TStr();
-    mode_ = false;
+    himetric_ = nativePdf_ = false;
     FontsToEmbed.Clear();
     return true;
 }
@@ -140,15 +140,19 @@ TOVXDisposal TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, in
                                    std::unique_ptr<TPrintedPagesCallback> callback, bool force) {
     if (Refused(messages))
         return TOVXDisposal::Failed;
-    const bool mode = himetric || printerInfo.IsNativePDF();
-    if (!force && pageWidth == pages_.PageWidth() && pageHeight == pages_.PageHeight() && mode == mode_)
+    const bool nativePdf = printerInfo.IsNativePDF();
+    const bool printerHimetric = himetric && !nativePdf;
+    if (!force && pageWidth == pages_.PageWidth() && pageHeight == pages_.PageHeight() &&
+        nativePdf == nativePdf_ && printerHimetric == himetric_)
         return TOVXDisposal::Kept;
     // Work that the progress polls defer runs when the layout is over, the document cleared or not.
     TBusyScope busy;
     bool result = true;
     {
         const TInUse use(*this);
-        result = LayOut(messages, pageWidth, pageHeight, printerInfo, mode, callback.get());
+        himetric_ = printerHimetric;
+        nativePdf_ = nativePdf;
+        result = LayOut(messages, pageWidth, pageHeight, printerInfo, callback.get());
     }
     // The pages are whole only now (the global keys of every file filled in).
     ++pagesGeneration_;
@@ -158,8 +162,8 @@ TOVXDisposal TOVXDocument::Dispose(std::ostream* messages, int32_t pageWidth, in
 }
 
 bool TOVXDocument::LayOut(std::ostream* messages, int32_t pageWidth, int32_t pageHeight,
-                          TKIVPrinterInfo& printerInfo, bool mode, TPrintedPagesCallback* callback) {
-    mode_ = mode;
+                          TKIVPrinterInfo& printerInfo, TPrintedPagesCallback* callback) {
+    const bool mode = Mode();
     ClearPages();
     bool result = true;
     for (const TStr& file : files_) {

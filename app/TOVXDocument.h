@@ -8,13 +8,17 @@
 //   as given (a list's name without its '@'), "ORVEX" while there is none.
 // - Close, Open and AddFile leave no pages and a stored size of 0, so the next Dispose lays out.
 // - Dispose lays the document out when forced or when the page size or unit mode differ from the last
-//   layout. Per file: the node streamer opens it, the printer information gives the measuring canvas,
-//   TPageList::Dispose appends its pages; the streamer, canvas and tree are deleted on every path. Any
-//   failure of a file (both exception families, a PDF failure, memory exhaustion, a stalled layout, the
-//   page limit) writes its text to the messages and the loop goes on with the next file; an abort writes
-//   "ABORTED" and stops. A failed or aborted layout clears the whole document. The progress callback is
-//   owned by the call and deleted when it ends. The answer says whether the pages were kept (nothing
-//   changed since the last layout), laid out anew, or lost (failed or aborted).
+//   layout. The unit mode is two flags, compared both: the measuring device (the printer information's
+//   native-PDF mode: a PDF canvas, else the printer's) and, on a printer, HIMETRIC; a PDF layout and a
+//   printer layout of one size are different layouts. HIMETRIC does not change a PDF layout. Mode()
+//   is true when either is set (the mapping mode the pages are played in). Per file: the node streamer opens
+//   it, the printer information gives the measuring canvas, TPageList::Dispose appends its pages; the
+//   streamer, canvas and tree are deleted on every path. Any failure of a file (both exception families, a
+//   PDF failure, memory exhaustion, a stalled layout, the page limit) writes its text to the messages and the
+//   loop goes on with the next file; an abort writes "ABORTED" and stops. A failed or aborted layout clears
+//   the whole document. The progress callback is owned by the call and deleted when it ends. The answer says
+//   whether the pages were kept (nothing changed since the last layout), laid out anew, or lost (failed or
+//   aborted).
 // - The document is in use while it lays itself out and while a view plays its pages (TInUse): the
 //   progress polls of those runs dispatch window messages, and a command they reach must not free the
 //   files, pages or trees in use. Meanwhile Close, Open and AddFile change nothing and answer false, and
@@ -74,7 +78,7 @@ public:
     const std::vector<TStr>& Files() const { return files_; }
     TPageList& Pages() { return pages_; }
     const TPageList& Pages() const { return pages_; }
-    bool Mode() const { return mode_; }
+    bool Mode() const { return himetric_ || nativePdf_; }
     uint64_t PagesGeneration() const { return pagesGeneration_; }
 
 private:
@@ -82,9 +86,11 @@ private:
     void ClearPages();
     bool Refused(std::ostream* messages) const;
     bool LayOut(std::ostream* messages, int32_t pageWidth, int32_t pageHeight, TKIVPrinterInfo& printerInfo,
-                bool mode, TPrintedPagesCallback* callback);
+                TPrintedPagesCallback* callback);
 
-    bool mode_ = false;
+    // The unit mode of the last layout (see above).
+    bool himetric_ = false;
+    bool nativePdf_ = false;
     TPageList pages_;
     std::vector<TStr> files_;
     TStr title_;

@@ -104,6 +104,62 @@ TEST_F(DocumentTest, LaysOutOnceForTheSameSizeAndMode) {
     ASSERT_EQ(Dispose(messages, true), TOVXDisposal::LaidOut);
 }
 
+// The unit mode is the measuring device and, on a printer, HIMETRIC. A layout on the PDF page is never
+// taken for a printer layout of the same size (no printer is selected here: a layout that runs for the
+// printer fails with its reason, one that is kept does not), and HIMETRIC does not change a PDF layout.
+TEST_F(DocumentTest, APdfLayoutAndAPrinterLayoutOfOneSizeAreEachMade) {
+    struct Request {
+        bool nativePdf, himetric;
+        TOVXDisposal expected;
+    } requests[] = {
+        {true, true, TOVXDisposal::LaidOut},  // PDF measuring, HIMETRIC switched on
+        {true, false, TOVXDisposal::Kept},    // HIMETRIC off: the same PDF layout
+        {false, true, TOVXDisposal::Failed},  // the printer's HIMETRIC layout is another one
+        {true, false, TOVXDisposal::LaidOut}, // (the failure cleared the document; added again)
+        {false, false, TOVXDisposal::Failed}, // the printer's own units: another layout again
+    };
+    for (const Request& r : requests) {
+        if (r.nativePdf)
+            printer_.UseNativePDF(TPDFPrinterSetup());
+        else
+            printer_.ResetNativePDFPrinter();
+        if (doc_.Files().empty())
+            doc_.AddFile((kExamples + "/pages.qdf").c_str());
+        TStr messages("");
+        TStrStream out(&messages);
+        EXPECT_EQ(doc_.Dispose(&out, 21000, 29700, printer_, r.himetric, nullptr, false), r.expected)
+            << r.nativePdf << r.himetric << ": " << messages.c_str();
+        if (r.expected == TOVXDisposal::Failed)
+            EXPECT_NE(std::string(messages.c_str()).find("no printer is selected"), std::string::npos);
+        else
+            EXPECT_TRUE(doc_.Mode()); // pages measured on the PDF page are played in HIMETRIC
+    }
+    boxes.clear();
+}
+
+// The progress callback belongs to the call: deleted when the pages are kept and when the layout is
+// refused, as when it runs.
+TEST_F(DocumentTest, TheProgressCallbackIsDeletedOnEveryPath) {
+    struct Counted : TPrintedPagesCallback {
+        explicit Counted(int& deleted) : deleted(deleted) {}
+        ~Counted() override { ++deleted; }
+        int& deleted;
+    };
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    int deleted = 0;
+    TStr messages("");
+    ASSERT_EQ(Dispose(messages, false, std::make_unique<Counted>(deleted)), TOVXDisposal::LaidOut);
+    EXPECT_EQ(deleted, 1);
+    ASSERT_EQ(Dispose(messages, false, std::make_unique<Counted>(deleted)), TOVXDisposal::Kept);
+    EXPECT_EQ(deleted, 2);
+    {
+        const TOVXDocument::TInUse playing(doc_);
+        ASSERT_EQ(Dispose(messages, true, std::make_unique<Counted>(deleted)), TOVXDisposal::Failed);
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
 TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
     printer_.UseNativePDF(TPDFPrinterSetup());
     dir_.Write("bad.qdf", std::string(256, '\xff'));
