@@ -37,29 +37,45 @@ void TOVXDialogs::PrintPdfDialog(TOVXView& view) {
     const bool ran = RunCatching(
         " while writing the PDF file",
         [&] {
+            HWND owner = view.Window();
             TPDFDialog dialog(CommandLine.PdfSetup, !view.Document().Files().empty());
             dialog.SetOutput(view.PdfOutputName().c_str());
-            const INT_PTR chosen = dialog.Execute(view.Window());
+            const INT_PTR chosen = dialog.Execute(owner);
             if (chosen != IDOK && chosen != TPDFDialog::Accept)
                 return;
-            view.ApplyPdfSetup(dialog.Setup());
+            const bool laidOut = view.ApplyPdfSetup(dialog.Setup());
             view.SetPdfOutputName(dialog.Output().c_str());
             if (chosen != IDOK)
                 return;
             TStr text("");
             TStrStream messages(&text);
-            const bool written =
-                view.PrintPDF(true, dialog.Output().c_str(), CommandLine.PdfSetup, &messages, nullptr);
+            // Pages laid out for another setup are never written for this one.
+            TOVXPdfRun run = TOVXPdfRun::NotWritten;
+            if (!laidOut)
+                messages << "The document could not be laid out for this PDF setup\n";
+            else if (view.PrintPDF(true, dialog.Output().c_str(), CommandLine.PdfSetup, &messages, nullptr))
+                run = TOVXPdfRun::Written;
+            else
+                run = view.LastPdfRun();
             const char* name = view.PdfOutputName().c_str();
             messages << "\n";
-            if (written)
+            if (run == TOVXPdfRun::Written)
                 messages << "OK, CREATED PDF FILE '" << name << "'";
+            else if (run == TOVXPdfRun::Cancelled)
+                messages << "CANCELLED, PDF FILE '" << name << "' NOT CREATED!";
             else
                 messages << "ERROR, PDF FILE '" << name << "' NOT CREATED!";
             messages << "\n";
             messages.flush();
+            if (owner && !IsWindow(owner)) {
+                // The window was closed while the pages were written: the program is ending, and the
+                // messages go to the error log instead of a dialog that would keep it open.
+                if (ExecutionLog)
+                    ExecutionLog->Write(text.c_str());
+                return;
+            }
             text.ReplaceAll("\n", "\r\n");
-            TPDFMessages(text).Execute(view.Window());
+            TPDFMessages(text).Execute(owner);
         },
         failure);
     if (!ran && ExecutionLog)

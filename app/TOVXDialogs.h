@@ -9,8 +9,11 @@
 // - PrintPdfDialog: the PDF dialog on a copy of the current PDF setup (CommandLine.PdfSetup) with the
 //   view's PDF name, "Print PDF" allowed when the document has files. "Print PDF" makes the setup
 //   current (TOVXView::ApplyPdfSetup), takes the name, writes the PDF (TOVXView::PrintPDF) and shows the
-//   run's messages followed by "OK, CREATED PDF FILE '<name>'" or "ERROR, PDF FILE '<name>' NOT
-//   CREATED!" in the messages dialog; "Accept" makes the setup and the name current and writes nothing;
+//   run's messages followed by "OK, CREATED PDF FILE '<name>'" only when the file was written, else
+//   "CANCELLED, PDF FILE '<name>' NOT CREATED!" (Cancel pressed while writing) or "ERROR, PDF FILE
+//   '<name>' NOT CREATED!" (no pages, a layout for the setup that failed, a failure while writing), in
+//   the messages dialog; once the window is gone (closed during the run) they go to the error log
+//   instead. "Accept" makes the setup and the name current and writes nothing;
 //   Cancel changes nothing. A failure on the way is reported through TExecutionLog::Error.
 // - One thread, the window thread.
 #pragma once

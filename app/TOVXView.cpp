@@ -147,12 +147,16 @@ void TOVXView::DefaultPdfName() {
 
 bool TOVXView::PrintPDF(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
                         std::ostream* messages, const char* report) {
-    return Command(false, [&] { return PrintPDFNow(fromDialog, outputName, setup, messages, report); });
+    lastPdfRun_ = TOVXPdfRun::NotWritten; // also when refused
+    return Command(false, [&] {
+        lastPdfRun_ = PrintPDFNow(fromDialog, outputName, setup, messages, report);
+        return lastPdfRun_ == TOVXPdfRun::Written;
+    });
 }
 
-bool TOVXView::PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
-                           std::ostream* messages, const char* report) {
-    bool written = false;
+TOVXPdfRun TOVXView::PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
+                                 std::ostream* messages, const char* report) {
+    TOVXPdfRun run = TOVXPdfRun::NotWritten;
     TStr failure;
     const bool ran = RunCatching(
         " while writing the PDF file",
@@ -165,31 +169,31 @@ bool TOVXView::PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPr
                 pdfOutputName_ = outputName;
             else
                 DefaultPdfName();
-            written = WritePdfNow(fromDialog, setup, messages);
+            run = WritePdfNow(fromDialog, setup, messages);
         },
         failure);
     if (!ran && messages)
         *messages << failure.c_str() << "\n";
-    return ran && written;
+    return ran ? run : TOVXPdfRun::NotWritten;
 }
 
-bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages) {
+TOVXPdfRun TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages) {
     if (!fromDialog) {
         int32_t width = 0, height = 0;
         setup.GetPageSize(width, height);
         printerInfo_.UseNativePDF(setup);
         if (width == 0 || height == 0)
-            return false;
+            return TOVXPdfRun::NotWritten;
         if (document_.Dispose(messages, width, height, printerInfo_, useHimetric, nullptr, true) ==
             TOVXDisposal::Failed)
-            return false; // the layout's messages say why; no PDF is written
+            return TOVXPdfRun::NotWritten; // the layout's messages say why; no PDF is written
     }
     TPageList& pages = document_.Pages();
     if (pages.Count() == 0) {
         if (messages)
             *messages << "The document has no pages: PDF file '" << pdfOutputName_.c_str()
                       << "' not written\n";
-        return false;
+        return TOVXPdfRun::NotWritten;
     }
     const TOVXDocument::TInUse use(document_);
     std::unique_ptr<TOVXPrintProgress> progress = PrintProgress();
@@ -198,11 +202,13 @@ bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::
     const bool releasePlayed = CommandLine.IsBatch();
     TPDFPrinter printer;
     printer.Create(pdfOutputName_.c_str(), setup);
+    bool cancelled = false;
     for (int32_t i = 0; i < pages.Count(); ++i) {
         if (progress) {
-            // Nothing else pumps the window's messages while the pages are written: a Cancel is seen here.
+            // Nothing else pumps the window's messages while the pages are written: before each page the
+            // progress dialog repaints and its Cancel is seen, as the print job's abort procedure does.
             progress->Poll();
-            if (progress->Cancelled())
+            if ((cancelled = progress->Cancelled()))
                 break;
             progress->SetProgress(i + 1, pages.Count());
         }
@@ -217,11 +223,16 @@ bool TOVXView::WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::
         if (releasePlayed)
             page->Reset(); // play-only: this drops the records
     }
-    // A cancelled run keeps the pages written so far.
-    printer.Finish(messages, false);
+    // A cancelled run writes nothing: a part of the document is no output to present as done.
+    printer.Finish(messages, cancelled);
     if (CanvasLog)
         *CanvasLog << "TOVXView::PrintPDF DONE PRINTING" << std::endl;
-    return true;
+    if (cancelled) {
+        if (messages)
+            *messages << "Cancelled: PDF file '" << pdfOutputName_.c_str() << "' not written\n";
+        return TOVXPdfRun::Cancelled;
+    }
+    return TOVXPdfRun::Written;
 }
 
 bool TOVXView::ApplyPdfSetup(const TPDFPrinterSetup& setup) {

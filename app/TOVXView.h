@@ -17,8 +17,10 @@
 // - Layout requests (Dispose, Relayout) report a failed layout through TExecutionLog::Error.
 // - PrintPDF lays the report out in native-PDF mode and writes every page through a TPDFPrinter, which
 //   saves under a temporary name and renames on success. It answers false when no PDF was written: a
-//   failed layout, no pages (nothing is written then), or a failure while writing (its text goes to the
-//   messages). A cancelled run still saves the pages written so far and answers true. In a batch run
+//   failed layout, no pages (nothing is written then), a failure while writing (its text goes to the
+//   messages), or a Cancel: a cancelled run writes no file (the pages written so far are dropped) and
+//   says so in the messages. Before each page it handles the window's pending messages (the progress's
+//   Poll), so the progress dialog repaints and its Cancel is seen. In a batch run
 //   (CommandLine.IsBatch) each page's records are dropped once it is played: the pages stay, empty.
 // - PrintDocument prints through the printer information's print job (the printer named, else the print
 //   dialog): every page of the ranges the job gives, each on a TWinCanvas of its own between StartPage
@@ -61,6 +63,13 @@
 
 class TOVXInfoBox;
 
+// What a PDF run came to.
+enum class TOVXPdfRun {
+    Written,    // the file is saved
+    Cancelled,  // Cancel was pressed: no file written
+    NotWritten, // no pages, a failed layout, a failure while writing (the messages say which)
+};
+
 class TOVXView : public TKIVWindow {
 public:
     // SetZoom's anchor for "centred".
@@ -79,6 +88,8 @@ public:
                   std::ostream* messages, const char* report);
     bool ApplyPdfSetup(const TPDFPrinterSetup& setup);
     void DefaultPdfName();
+    // What the last PDF run came to (PrintPDF answers whether it is Written); NotWritten before any.
+    TOVXPdfRun LastPdfRun() const { return lastPdfRun_; }
 
     // Replaces the source of the runs' progress (null: none).
     void SetProgressSource(std::unique_ptr<TOVXProgressSource> source) {
@@ -146,9 +157,9 @@ private:
     int RelayoutNow();
     bool PrintDocumentNow(const char* report, const char* printerName, const TKIVPrinterSetup& setup);
     bool PrintPagesNow(const char* printerName, const TKIVPrinterSetup& setup);
-    bool PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
-                     std::ostream* messages, const char* report);
-    bool WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages);
+    TOVXPdfRun PrintPDFNow(bool fromDialog, const char* outputName, const TPDFPrinterSetup& setup,
+                           std::ostream* messages, const char* report);
+    TOVXPdfRun WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages);
     bool ApplyPdfSetupNow(const TPDFPrinterSetup& setup);
     std::unique_ptr<TOVXPrintProgress> PrintProgress();
 
@@ -166,6 +177,7 @@ private:
     TOVXDocument document_;
     TKIVPrinterInfo printerInfo_;
     TStr pdfOutputName_;
+    TOVXPdfRun lastPdfRun_ = TOVXPdfRun::NotWritten;
     std::unique_ptr<TOVXProgressSource> progressSource_;
 
     TKIVToolbarLogic toolbar_;

@@ -12,8 +12,7 @@
 //   given (separators aside: no case-insensitive match), a link is written through to its file and a
 //   device is written in place; a failed save, a full disk included, leaves no file under the target
 //   name (and an existing file there untouched) and throws TPDFException, and only a saved file is
-//   reported as generated. The document is freed in every case. A cancelled PDF run still calls Finish
-//   with cancelled false, so the pages played are saved.
+//   reported as generated. The document is freed in every case.
 // - The screen device context is taken at construction and released at destruction; the RTF texts are
 //   read once per printer, measured with GDI formats on it.
 #pragma once

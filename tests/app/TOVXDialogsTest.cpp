@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/TOVXCommandLine.h"
+#include "app/TOVXProgressDialog.h"
 #include "app/TOVXView.h"
 #include "app/pdf/TPDFDialog.h"
 #include "app/ui/OrvexResources.h"
@@ -119,6 +120,46 @@ TEST_F(ViewDialogs, APdfThatCannotBeWrittenIsReportedAsNotCreated) {
     EXPECT_NE(messages_.find("\r\nERROR, PDF FILE '" + name + "' NOT CREATED!\r\n"), std::string::npos)
         << messages_;
     EXPECT_FALSE(FileExists(name));
+}
+
+// Nothing written is never reported as created: Cancel pressed in the progress dialog before the first
+// page is done, and a report that cannot be laid out for the setup.
+TEST_F(ViewDialogs, ARunThatWritesNothingIsNeverReportedAsCreated) {
+    view_.SetProgressSource(std::make_unique<TOVXDialogProgressSource>());
+    dir_.Write("damaged.qdf", std::string(300, 'x'));
+    struct Case {
+        std::string report;
+        bool cancel;
+        std::string ending;
+    } cases[] = {
+        {kLedger, true,
+         "Cancelled: PDF file '" + dir_.File("out.pdf") + "' not written\r\n\r\nCANCELLED, PDF FILE '" +
+             dir_.File("out.pdf") + "' NOT CREATED!\r\n"},
+        {dir_.File("damaged.qdf"), false,
+         "The document could not be laid out for this PDF setup\r\n\r\nERROR, PDF FILE '" +
+             dir_.File("out.pdf") + "' NOT CREATED!\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view_.Document().Open(c.report.c_str()));
+        messages_.clear();
+        backend_.onDialog = [&](HWND dialog, WORD id) {
+            if (id == resPdfPrint) {
+                backend_.Type(dialog, ctlPdfPrintOutput, dir_.File("out.pdf"));
+                backend_.Click(dialog, IDOK);
+            } else if (id == resProgress) {
+                if (c.cancel)
+                    backend_.Click(dialog, IDCANCEL); // seen before the first page is written
+            } else {
+                messages_ = backend_.ControlText(dialog, ctlPdfMessagesText);
+                backend_.Click(dialog, ctlPdfMessagesClose);
+            }
+        };
+        ScopedBoxRecording boxes;
+        dialogs_.PrintPdfDialog(view_);
+        ASSERT_GE(messages_.size(), c.ending.size()) << messages_;
+        EXPECT_EQ(messages_.substr(messages_.size() - c.ending.size()), c.ending) << messages_;
+        EXPECT_FALSE(FileExists(dir_.File("out.pdf"))) << c.report;
+    }
 }
 
 TEST_F(ViewDialogs, TheOpenDialogAsksForReports) {

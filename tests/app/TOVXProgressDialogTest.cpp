@@ -114,9 +114,9 @@ TEST_F(ProgressDialogs, AQuitRequestStopsTheLayoutAndStaysForTheMessageLoop) {
     EXPECT_EQ(backend_.queue.front().wParam, 3u);
 }
 
-// Cancel pressed while the first page is written: the PDF keeps that page. The next run has a dialog of
-// its own, not cancelled, and writes every page.
-TEST_F(ProgressDialogs, ACancelledPdfRunKeepsItsPagesAndTheNextRunStartsAfresh) {
+// Cancel pressed while the first page is written: no PDF is saved. The next run has a dialog of its own,
+// not cancelled, and writes every page.
+TEST_F(ProgressDialogs, ACancelledPdfRunWritesNothingAndTheNextRunStartsAfresh) {
     int idle = 0;
     backend_.whenIdle = [&] {
         // Idle once when the dialog shows (its first poll) and then once per page: cancel on the second.
@@ -126,10 +126,10 @@ TEST_F(ProgressDialogs, ACancelledPdfRunKeepsItsPagesAndTheNextRunStartsAfresh) 
     };
     TStr text("");
     TStrStream messages(&text);
-    EXPECT_TRUE(
-        view_.PrintPDF(false, dir_.File("cut.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()))
-        << text.c_str();
-    EXPECT_EQ(PdfPages(dir_.File("cut.pdf")), 1);
+    EXPECT_FALSE(
+        view_.PrintPDF(false, dir_.File("cut.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()));
+    EXPECT_NE(std::string(text.c_str()).find("Cancelled: PDF file"), std::string::npos) << text.c_str();
+    EXPECT_FALSE(FileExists(dir_.File("cut.pdf")));
     EXPECT_EQ(backend_.LiveDialog(), nullptr);
     EXPECT_TRUE(view_.PrintPDF(false, dir_.File("all.pdf").c_str(), TPDFPrinterSetup(), &messages, nullptr))
         << text.c_str();

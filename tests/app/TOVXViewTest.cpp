@@ -88,15 +88,20 @@ TEST_F(ViewTest, CommandsFromALayoutsPollsAreRefusedAndDeferredWorkRunsAfterIt) 
     EXPECT_FALSE(FileExists(dir_.File("x.pdf")));
 }
 
-TEST_F(ViewTest, APdfRunCancelledWhileItsFirstPageIsWrittenKeepsThatPage) {
+// Cancel pressed while the first page is written: nothing is saved (a file already there is left as it
+// was) and the messages say the run was cancelled. The next run writes every page.
+TEST_F(ViewTest, ACancelledPdfRunWritesNoFile) {
+    dir_.Write("cut.pdf", "old output");
     progress_->cancelAfter = 1;
     TStr text("");
     TStrStream messages(&text);
-    EXPECT_TRUE(view_.PrintPDF(false, Pdf("cut.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()))
-        << text.c_str();
+    EXPECT_FALSE(
+        view_.PrintPDF(false, Pdf("cut.pdf").c_str(), TPDFPrinterSetup(), &messages, kLedger.c_str()));
     EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3"}));
-    EXPECT_TRUE(QpdfAccepts(Pdf("cut.pdf")));
-    EXPECT_EQ(PdfPages(Pdf("cut.pdf")), 1);
+    EXPECT_EQ(std::string(text.c_str()), "Cancelled: PDF file '" + Pdf("cut.pdf") + "' not written\n");
+    EXPECT_EQ(ReadWholeFile(Pdf("cut.pdf")), "old output");
+    EXPECT_EQ(RunTool("ls " + ShellQuote(dir_.Path())).output, "cut.pdf\n"); // no temporary left either
+    EXPECT_TRUE(RecordedBoxes().empty());
 
     progress_->cancelAfter = 0;
     progress_->shown.clear();
