@@ -94,6 +94,42 @@ TEST_F(ViewPrint, AFailureWhilePrintingIsReportedAndAbortsTheJob) {
     EXPECT_FALSE(view_->Document().InUse());
 }
 
+// StartPage or EndPage failing for the spooler's own reasons (not a Cancel) aborts the job, which never
+// reaches the printer, and says which page and call failed.
+TEST_F(ViewPrint, APageThatFailsAbortsTheJobAndIsReported) {
+    struct Case {
+        int poll; // the abort procedure is asked at StartPage and EndPage of every page
+        const char* failure;
+    } cases[] = {{3, "Error printing page 2: 'StartPage' failed: "},
+                 {4, "Error printing page 2: 'EndPage' failed: "}};
+    for (const Case& c : cases) {
+        progress_->polls = 0;
+        progress_->shown.clear();
+        progress_->refuseAtPoll = c.poll;
+        ScopedBoxRecording boxes;
+        EXPECT_FALSE(Print()) << c.failure;
+        ASSERT_EQ(RecordedBoxes().size(), 1u) << c.failure;
+        EXPECT_EQ(RecordedBoxes()[0].rfind(std::string("ERROR: ") + c.failure, 0), 0u) << RecordedBoxes()[0];
+        EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3"}));
+    }
+    progress_->refuseAtPoll = 0;
+    ASSERT_TRUE(Print()); // the next job lands, and is the only one that did
+    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
+    EXPECT_EQ(PdfPages(scheduler_->JobFiles().back()), 3);
+}
+
+// Nothing to print: the job is aborted before any page, and no empty document is sent.
+TEST_F(ViewPrint, ADocumentWithoutPagesSendsNoJob) {
+    EXPECT_FALSE(view_->PrintDocument(nullptr, kPrinter, TKIVPrinterSetup()));
+    EXPECT_EQ(RecordedBoxes(),
+              (std::vector<std::string>{"ERROR: Error printing: the document has no pages to print"}));
+    EXPECT_TRUE(progress_->shown.empty());
+    ASSERT_TRUE(Print());
+    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
+}
+
 TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
     std::vector<std::string> seen;
     progress_->onPoll = [&] {

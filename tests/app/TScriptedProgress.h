@@ -6,7 +6,10 @@
 // pointer to script it). onPoll runs at every poll (layouts: IsAborted; print and PDF runs: Poll);
 // polls counts them. A print progress records every "position/count" it is shown in shown (one a page);
 // once it has been shown cancelAfter pages (0: never) it answers Cancelled, as if Cancel were pressed
-// while that page was written; shown the position throwAt it throws TExBase("progress failed").
+// while that page was written; shown the position throwAt it throws TExBase("progress failed"). At its
+// poll numbered refuseAtPoll (1-based, counted by the print progress of the run) it answers the next
+// Cancelled "stop" once, though Cancel was not pressed: to the print job's abort procedure, a spooler
+// that fails the page.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,7 @@ public:
     std::vector<std::string> shown;
     int cancelAfter = 0;
     int throwAt = 0;
+    int refuseAtPoll = 0;
 
     std::unique_ptr<TPrintedPagesCallback> LayoutProgress(HWND) override {
         return std::make_unique<TLayout>(*this);
@@ -55,10 +59,21 @@ private:
                 throw TExBase("progress failed");
             script.shown.push_back(std::to_string(position) + "/" + std::to_string(count));
         }
-        void Poll() override { script.Polled(); }
+        void Poll() override {
+            if (++printPolls == script.refuseAtPoll)
+                script.refusing_ = true;
+            script.Polled();
+        }
         bool Cancelled() const override {
+            if (script.refusing_) {
+                script.refusing_ = false;
+                return true;
+            }
             return script.cancelAfter > 0 && int(script.shown.size()) >= script.cancelAfter;
         }
         TScriptedProgress& script;
+        int printPolls = 0;
     };
+
+    bool refusing_ = false;
 };
