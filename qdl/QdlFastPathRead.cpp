@@ -99,6 +99,12 @@ TQdlFastPath::TDecoded* TQdlFastPath::ReadMethod(TCode& code, uint64_t epoch, co
         DecodeOne(code, nodeClass, *code.instructions[pc], cache.entries_[pc]);
     for (int32_t pc = 0; pc < count; ++pc)
         DecodeSequence(cache.entries_.get(), count, pc);
+    // A loop's last assignment jumps back to its test.
+    for (int32_t pc = 0; pc < count; ++pc) {
+        TDecoded& d = cache.entries_[pc];
+        d.chain = d.step == TStep::AssignTo && d.ticks > d.length && d.next >= 0 && d.next < count &&
+                  cache.entries_[d.next].step == TStep::BranchOn;
+    }
     cache.epoch_ = epoch;
     cache.nodeClass_ = nodeClass;
     return cache.entries_.get();

@@ -407,6 +407,15 @@ void TQdlFastPath::TRunner::Loop() {
                 *target = x;
                 pc = d.next;
                 w.countdown -= d.ticks;
+                if (d.chain) {
+                    // The BranchOn the jump went to, without a dispatch; when it cannot be taken in one
+                    // step, the next turn goes through it instruction by instruction.
+                    const TDecoded& b = table[pc];
+                    if (still(b) && Evaluate(w, table, pc, b.length - 1, base, x)) {
+                        pc = (b.onZero ? x == 0.0 : x != 0.0) ? b.taken : b.next;
+                        w.countdown -= b.ticks;
+                    }
+                }
                 continue;
             }
             case TStep::PushExpr: {

@@ -137,6 +137,7 @@ struct alignas(64) TQdlFastPath::TDecoded {
     uint8_t ticks = 1;       // BranchOn, AssignTo, PushExpr: instructions run (AssignTo: a JUMP too)
     uint8_t rise = 0;        // BranchOn, AssignTo, PushExpr: the most entries they hold at once
     uint8_t span = 0;        // kStep - rise
+    bool chain = false;      // AssignTo: its JUMP goes to a BranchOn, which follows in the same step
     int32_t offset = 0;      // Jump, Branch: the jump's offset; Pop: its count; Call: k
     int32_t next = 0;        // BranchOn, AssignTo, PushExpr: the pc after the step
     int32_t taken = 0;       // BranchOn: the pc after it when it jumps
