@@ -12,6 +12,7 @@
 
 using qdlfast::AddPc;
 using qdlfast::Compute;
+using qdlfast::IsNumericOperator;
 
 // A push that neither grows the array nor meets the stack's limit (TValueStack::Push does both).
 bool TQdlFastPath::CanPush(const TValueStack& stack) {
@@ -192,21 +193,8 @@ bool TQdlFastPath::Step(TEnvironment& env, const TInstruction& instruction) {
         return true;
     case QdlOp::NumAssign:
         return Assign(env);
-    case QdlOp::NumAdd:
-    case QdlOp::NumSub:
-    case QdlOp::NumMul:
-    case QdlOp::NumDiv:
-    case QdlOp::NumLT:
-    case QdlOp::NumLE:
-    case QdlOp::NumGT:
-    case QdlOp::NumGE:
-    case QdlOp::NumNE:
-    case QdlOp::NumEQ:
-    case QdlOp::LogAdd:
-    case QdlOp::LogMul:
-        return Binary(env, instruction);
     default:
-        return false;
+        return IsNumericOperator(instruction.Op()) && Binary(env, instruction);
     }
 }
 

@@ -182,21 +182,9 @@ void TQdlFastPath::DecodeOne(const TCode& code, const TNodeClass* nodeClass, con
         }
         break;
     }
-    case QdlOp::NumAdd:
-    case QdlOp::NumSub:
-    case QdlOp::NumMul:
-    case QdlOp::NumDiv:
-    case QdlOp::NumLT:
-    case QdlOp::NumLE:
-    case QdlOp::NumGT:
-    case QdlOp::NumGE:
-    case QdlOp::NumNE:
-    case QdlOp::NumEQ:
-    case QdlOp::LogAdd:
-    case QdlOp::LogMul:
-        d.single = TStep::Binary;
-        break;
-    case QdlOp::Other:
+    default:
+        if (IsNumericOperator(d.op))
+            d.single = TStep::Binary;
         break;
     }
     d.step = d.single;

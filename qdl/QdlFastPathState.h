@@ -28,6 +28,27 @@ inline int32_t AddPc(int32_t pc, int32_t delta) {
     return static_cast<int32_t>(static_cast<uint32_t>(pc) + static_cast<uint32_t>(delta));
 }
 
+// The Numeric binary operators but the assignment: what Compute computes.
+inline bool IsNumericOperator(QdlOp op) {
+    switch (op) {
+    case QdlOp::NumAdd:
+    case QdlOp::NumSub:
+    case QdlOp::NumMul:
+    case QdlOp::NumDiv:
+    case QdlOp::NumLT:
+    case QdlOp::NumLE:
+    case QdlOp::NumGT:
+    case QdlOp::NumGE:
+    case QdlOp::NumNE:
+    case QdlOp::NumEQ:
+    case QdlOp::LogAdd:
+    case QdlOp::LogMul:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The Numeric binary operators but the assignment, as their Operate bodies compute them (the arithmetic of
 // QdlArithmetic.h; truth values 1.0 and 0.0; NaN counts as true for OR and AND). False for any other
 // instruction.
