@@ -4,17 +4,13 @@
 #include "app/ui/TKIVKeyList.h"
 #include "app/ui/TKIVStrings.h"
 
-namespace {
-
-void WriteCount(TKIVKeyList& keys, const char* name, int value) {
+void WritePageCount(TKIVKeyList& keys, const char* name, int value) {
     TStrStream out = keys.Stream(name);
     if (value > 0)
         out << value;
     else
         out << "-";
 }
-
-} // namespace
 
 TOVXInfoBox::TOVXInfoBox() : TKIVObject(ObjectId, nullptr) {
     font_.Create("Arial", 16);
@@ -23,8 +19,8 @@ TOVXInfoBox::TOVXInfoBox() : TKIVObject(ObjectId, nullptr) {
 
 void TOVXInfoBox::SetPage(HWND window, int page, int pages) {
     TKIVKeyList keys;
-    WriteCount(keys, "PAGENUM", page);
-    WriteCount(keys, "PAGES", pages);
+    WritePageCount(keys, "PAGENUM", page);
+    WritePageCount(keys, "PAGES", pages);
     text_ = TKIVStrings::Get(strPageNumber, &keys);
     HWND owner = window;
     HDC dc = window ? GetDC(window) : nullptr;

@@ -15,6 +15,12 @@
 #include "core/TStr.h"
 #include "platform/WinUser.h"
 
+class TKIVKeyList;
+
+// A page number or count for the page texts (strings 111 to 113): the number, or "-" when it is not
+// positive.
+void WritePageCount(TKIVKeyList& keys, const char* name, int value);
+
 class TOVXInfoBox : public TKIVObject {
 public:
     static constexpr int32_t ObjectId = 100;

@@ -1,19 +1,12 @@
 #include "app/TOVXProgressDialog.h"
 
+#include "app/TOVXInfoBox.h"
 #include "app/ui/OrvexResources.h"
 #include "app/ui/TKIVKeyList.h"
 #include "app/ui/TKIVStrings.h"
 #include "core/TExecutionLog.h"
 
 namespace {
-
-void WriteNumber(TKIVKeyList& keys, const char* name, int value) {
-    TStrStream out = keys.Stream(name);
-    if (value > 0)
-        out << value;
-    else
-        out << "-";
-}
 
 // One pending message of the thread handled as the dialog's own or dispatched: false when there was
 // none. A quit request is put back for the message loop and stops the run (*stop).
@@ -41,8 +34,8 @@ void TOVXProgressDialog::OnAttach() {
 
 void TOVXProgressDialog::SetProgress(bool printing, int page, int pages) {
     TKIVKeyList keys;
-    WriteNumber(keys, "PAGENUM", page);
-    WriteNumber(keys, "PAGES", pages);
+    WritePageCount(keys, "PAGENUM", page);
+    WritePageCount(keys, "PAGES", pages);
     text_ = TKIVStrings::Get(printing ? strPrintProgress : strLayoutProgress, &keys);
     if (Handle())
         SetDlgItemTextA(Handle(), ctlProgressText, text_.c_str());
