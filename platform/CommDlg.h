@@ -61,3 +61,5 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* dialog);
 BOOL GetSaveFileNameA(OPENFILENAMEA* dialog);
 // The error of the calling thread's last common dialog (0: none, or the user cancelled).
 DWORD CommDlgExtendedError();
+// For the platform's other common dialogs (the print dialogs of platform/CommDlgPrint.h): sets it.
+void SetCommDlgExtendedError(DWORD error);

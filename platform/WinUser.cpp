@@ -418,3 +418,6 @@ BOOL GetSaveFileNameA(OPENFILENAMEA* dialog) {
 DWORD CommDlgExtendedError() {
     return commonDialogError;
 }
+void SetCommDlgExtendedError(DWORD error) {
+    commonDialogError = error;
+}

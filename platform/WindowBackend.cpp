@@ -190,6 +190,14 @@ BOOL WindowBackend::GetFileName(OPENFILENAMEA*, bool, DWORD* error) {
     return FALSE;
 }
 
+PrintDialogAnswer WindowBackend::PageSetupDialog(HWND, PrintDialogSettings*) {
+    return PrintDialogAnswer::Failed;
+}
+
+PrintDialogAnswer WindowBackend::PrintDialog(HWND, PrintDialogSettings*) {
+    return PrintDialogAnswer::Failed;
+}
+
 bool WindowBackend::MessageBox(HWND, LPCSTR, LPCSTR, UINT, int*) {
     return false;
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/CommDlg.h"
+#include "platform/PrintDialogSettings.h"
 #include "platform/WinUser.h"
 
 class WindowBackend {
@@ -115,6 +116,10 @@ public:
 
     // File dialogs; false with `*error` set to the CommDlgExtendedError code.
     virtual BOOL GetFileName(OPENFILENAMEA* dialog, bool save, DWORD* error);
+    // The page-setup and print dialogs (platform/CommDlgPrint.h builds the Windows structures around
+    // them); the headless backend answers Failed.
+    virtual PrintDialogAnswer PageSetupDialog(HWND owner, PrintDialogSettings* settings);
+    virtual PrintDialogAnswer PrintDialog(HWND owner, PrintDialogSettings* settings);
 
     // A message box on screen: false when it cannot be shown (the caller writes it to stderr).
     virtual bool MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* answer);
