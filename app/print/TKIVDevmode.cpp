@@ -30,6 +30,13 @@ void TKIVDevmode::Clear() {
     size_ = 0;
 }
 
+void TKIVDevmode::Adopt(HGLOBAL block, const char* printerName) {
+    block_.Adopt(block);
+    size_ = int32_t(block_.Size());
+    if (printerName)
+        name_ = printerName;
+}
+
 bool TKIVDevmode::GetPrinterInfo(HWND owner, const char* printerName) {
     Clear();
     name_ = printerName ? printerName : "";

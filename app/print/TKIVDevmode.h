@@ -7,6 +7,8 @@
 //   Both answer false after reporting what failed through TExecutionLog::Error (never a box of their
 //   own, so a silent batch run never waits), and write their progress lines to the error log when open.
 // - Devmode() is the locked DEVMODE, null when none is held. After a failed GetPrinterInfo none is held.
+// - A printer dialog takes the held block (Unlock, then Handle) and may hand back another: Adopt takes
+//   that one, with the printer it names, in place of the held one.
 // - Dump writes "DEVMODE:" and one line per field, or "DEVMODE: NULL" without a DEVMODE.
 #pragma once
 
@@ -30,6 +32,9 @@ public:
 
     DEVMODEA* Devmode() { return block_.Handle() ? static_cast<DEVMODEA*>(block_.Lock()) : nullptr; }
     const TStr& PrinterName() const { return name_; }
+    HGLOBAL Handle() const { return block_.Handle(); }
+    void Unlock() { block_.Unlock(); }
+    void Adopt(HGLOBAL block, const char* printerName);
     int32_t Size() const { return size_; }
     void Clear();
 

@@ -1,7 +1,5 @@
 #include "app/print/TKIVGlobalBlock.h"
 
-#include <new>
-
 TKIVGlobalBlock::TKIVGlobalBlock(size_t bytes) {
     if (bytes != 0)
         Alloc(bytes);
@@ -9,22 +7,35 @@ TKIVGlobalBlock::TKIVGlobalBlock(size_t bytes) {
 
 bool TKIVGlobalBlock::Alloc(size_t bytes) {
     Free();
-    block_.reset(new (std::nothrow) unsigned char[bytes ? bytes : 1]());
+    block_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     if (!block_)
         return false;
-    size_ = bytes;
-    locked_ = block_.get();
+    Lock();
     return true;
 }
 
 void* TKIVGlobalBlock::Lock() {
-    if (!locked_)
-        locked_ = block_.get();
+    if (!locked_ && block_)
+        locked_ = GlobalLock(block_);
     return locked_;
 }
 
-void TKIVGlobalBlock::Free() {
+void TKIVGlobalBlock::Unlock() {
+    if (locked_)
+        GlobalUnlock(block_);
     locked_ = nullptr;
-    block_.reset();
-    size_ = 0;
+}
+
+void TKIVGlobalBlock::Adopt(HGLOBAL block) {
+    if (block == block_)
+        return;
+    Free();
+    block_ = block;
+}
+
+void TKIVGlobalBlock::Free() {
+    Unlock();
+    if (block_)
+        GlobalFree(block_);
+    block_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "app/print/TKIVPrinterInfo.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinter.h"
@@ -8,6 +9,7 @@
 #include "canvas/gdi/TWinCanvas.h"
 #include "core/TExBase.h"
 #include "core/Win32ErrorText.h"
+#include "platform/CommDlgPrint.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
 
@@ -15,15 +17,6 @@ namespace {
 
 TStr Line() {
     return TStr("");
-}
-
-// The default printer's name; empty when there is none (no scheduler, or no destination).
-TStr DefaultPrinterName() {
-    char name[512];
-    DWORD size = sizeof name;
-    if (!GetDefaultPrinterA(name, &size))
-        return TStr("");
-    return TStr(name);
 }
 
 void ReportOpenFailure(HWND owner, const char* name) {
@@ -167,23 +160,45 @@ void TKIVPrinterInfo::SelectPrinter(HWND owner, const char* name, const TKIVPrin
     PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinter'");
 }
 
+void TKIVPrinterInfo::TakeDialogDevmode(HGLOBAL devmode, HGLOBAL devNames) {
+    TStr name = devmode_.PrinterName();
+    if (devNames) {
+        const SIZE_T size = GlobalSize(devNames);
+        if (const char* bytes = static_cast<const char*>(GlobalLock(devNames))) {
+            DEVNAMES names{};
+            if (size > sizeof names) {
+                std::memcpy(&names, bytes, sizeof names);
+                if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size)
+                    name.Assign(std::string(bytes + names.wDeviceOffset,
+                                            strnlen(bytes + names.wDeviceOffset, size - names.wDeviceOffset))
+                                    .c_str());
+            }
+            GlobalUnlock(devNames);
+        }
+        GlobalFree(devNames);
+    }
+    if (devmode)
+        devmode_.Adopt(devmode, name.c_str());
+}
+
 void TKIVPrinterInfo::SelectPrinterDialog(HWND owner, bool returnDefault) {
     PrintLog("Entered 'TKIVPrinterInfo::SelectPrinterDialog'");
-    if (!returnDefault) {
-        PrintError(owner,
-                   "Error executing 'PageSetupDlg': no dialog can be shown without the preview window");
-        PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinterDialog'");
-        return;
+    PAGESETUPDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    if (returnDefault) {
+        dialog.Flags = PSD_RETURNDEFAULT | PSD_INHUNDREDTHSOFMILLIMETERS;
+    } else {
+        devmode_.Unlock();
+        dialog.hDevMode = devmode_.Handle();
+        dialog.Flags = PSD_INHUNDREDTHSOFMILLIMETERS | PSD_DISABLEMARGINS;
     }
     PrintLog("Executing 'PageSetupDlg'");
-    // The page-setup dialog asked for the default answers only: the default printer with its DEVMODE and
-    // paper, without showing anything. No default printer is the dialog answering 0: nothing changes.
-    const TStr name = DefaultPrinterName();
-    if (name.Length() > 0 && devmode_.GetPrinterInfo(owner, name.c_str())) {
-        const DEVMODEA* dm = devmode_.Devmode();
-        const bool landscape = dm->dmOrientation == DMORIENT_LANDSCAPE;
-        const int32_t paperWidth = int32_t(landscape ? dm->dmPaperLength : dm->dmPaperWidth) * 10;
-        const int32_t paperHeight = int32_t(landscape ? dm->dmPaperWidth : dm->dmPaperLength) * 10;
+    const BOOL chosen = PageSetupDlgA(&dialog);
+    // A default printer that cannot be had (there is none) is the dialog answering 0: nothing changes.
+    const DWORD error = CommDlgExtendedError();
+    TakeDialogDevmode(dialog.hDevMode, dialog.hDevNames);
+    if (chosen) {
         PrintLog("Executing 'ResetNativePDFPrinter'");
         ResetNativePDFPrinter();
         PrintLog("Executing 'GetPrinterDC'");
@@ -196,21 +211,59 @@ void TKIVPrinterInfo::SelectPrinterDialog(HWND owner, bool returnDefault) {
             DeleteDC(dc);
             PrintLog("Done executing 'DeleteDC (PrinterDC)'");
         } else {
-            ReportOpenFailure(owner, name.c_str());
+            ReportOpenFailure(owner, devmode_.PrinterName().c_str());
         }
         PrintLog("Executing 'SetPaperSize'");
-        SetPaperSize(paperWidth, paperHeight, 0);
+        SetPaperSize(dialog.ptPaperSize.x, dialog.ptPaperSize.y, 0);
         PrintLog("Done executing 'SetPaperSize'");
+    } else if (!returnDefault && error == CDERR_DIALOGFAILURE) {
+        PrintError(owner,
+                   "Error executing 'PageSetupDlg': no dialog can be shown without the preview window");
     }
     PrintLog("Exiting 'TKIVPrinterInfo::SelectPrinterDialog'");
 }
 
-HDC TKIVPrinterInfo::PrintDialog(HWND owner, int& pageCount, int, TKIVPageRanges& ranges) {
+HDC TKIVPrinterInfo::PrintDialog(HWND owner, int& pageCount, int currentPage, TKIVPageRanges& ranges) {
     ranges.clear();
-    PrintError(owner, "Error starting print job: no printer was named and no print dialog can be shown "
-                      "without the preview window");
-    pageCount = -1;
-    return nullptr;
+    PRINTPAGERANGE buffer[MaxDialogRanges] = {};
+    PRINTDLGEXA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    devmode_.Unlock();
+    dialog.hDevMode = devmode_.Handle();
+    dialog.Flags = PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDC | PD_NOSELECTION;
+    dialog.nMaxPageRanges = MaxDialogRanges;
+    dialog.lpPageRanges = buffer;
+    dialog.nMinPage = 1;
+    dialog.nMaxPage = DWORD(pageCount > 0 ? pageCount : 0);
+    dialog.nCopies = 1;
+    dialog.nStartPage = START_PAGE_GENERAL;
+    const HRESULT result = PrintDlgExA(&dialog);
+    const DWORD error = CommDlgExtendedError();
+    TakeDialogDevmode(dialog.hDevMode, dialog.hDevNames);
+    if (result != S_OK) {
+        PrintError(owner,
+                   error == CDERR_DIALOGFAILURE
+                       ? "Error starting print job: no printer was named and no print dialog can be shown "
+                         "without the preview window"
+                       : "Error starting print job: the printer chosen cannot be used");
+        pageCount = -1;
+        return nullptr;
+    }
+    const bool chosen = dialog.dwResultAction == PD_RESULT_PRINT || dialog.dwResultAction == PD_RESULT_APPLY;
+    if (chosen && dialog.hDC)
+        pageCount = CalcPagesFromPrinter(dialog.hDC, pageCount);
+    if (dialog.Flags & PD_CURRENTPAGE) {
+        ranges.push_back({currentPage, currentPage + 1});
+    } else if (dialog.Flags & (PD_PAGENUMS | PD_SELECTION)) {
+        for (DWORD i = 0; i < dialog.nPageRanges && i < MaxDialogRanges; ++i)
+            ranges.push_back({int(buffer[i].nFromPage) - 1, int(buffer[i].nToPage)});
+    }
+    if (ranges.empty())
+        ranges.push_back({0, pageCount});
+    if (dialog.dwResultAction == PD_RESULT_APPLY)
+        pageCount = -1; // the settings are kept, nothing is printed
+    return dialog.hDC;
 }
 
 HDC TKIVPrinterInfo::PrinterDCByName(HWND owner, int& pageCount, TKIVPageRanges& ranges, const char* name,

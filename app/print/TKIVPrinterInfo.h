@@ -18,8 +18,12 @@
 //   and a TWinCanvas owning such a context (TExBase "no printer is selected" when none can be made).
 //   With no printer selected GetPrinterDC answers null and leaves the last error as the failed selection
 //   set it (ERROR_INVALID_PRINTER_NAME when there was none), so the report says why.
-// - Without a window the dialog forms (the page-setup dialog proper and the print dialog) report that no
-//   dialog can be shown and select nothing. Every failure is reported through TExecutionLog::Error and
+// - The page-setup and print dialogs are the common dialogs of platform/CommDlgPrint.h: the DEVMODE they
+//   hand back becomes the held one, with the printer their DEVNAMES names. The page-setup dialog lays
+//   out for the paper chosen (SetPaperSize); the print dialog gives the pages chosen as 0-based ranges
+//   with an exclusive end (all pages, the current page, or the ranges typed) and, after Apply, a page
+//   count of -1 (nothing is printed). Without a display they report that no dialog can be shown and
+//   select nothing; a Cancel reports nothing. Every failure is reported through TExecutionLog::Error and
 //   answered with false, -1 or null; the diagnostic lines go to the error log when it is open.
 // - A print job: StartPrintJob gives the context of a started document; the caller plays the pages and
 //   ends it with EndPrintJob, which deletes the context and answers whether the job reached the printer.
@@ -62,6 +66,8 @@ class TKIVPrinterInfo {
 public:
     // The size of the public DEVMODEA fields that decide whether a relayout is needed.
     static constexpr size_t DevmodeCopySize = 156;
+    // The page ranges the print dialog can hand back.
+    static constexpr int MaxDialogRanges = 10;
 
     TKIVPrinterInfo();
     ~TKIVPrinterInfo();
@@ -99,6 +105,10 @@ public:
     TKIVDevmode& Devmode() { return devmode_; }
 
 private:
+    // What a printer dialog handed back: its DEVMODE block becomes the held one, its DEVNAMES names the
+    // printer (and is freed).
+    void TakeDialogDevmode(HGLOBAL devmode, HGLOBAL devNames);
+
     std::unique_ptr<TPDFPrinter> measuring_;
     bool nativePdf_ = false;
     int32_t pageWidth_ = 0;
