@@ -26,7 +26,8 @@ gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE; // GtkDialog answered GTK_RESPONSE_DELETE_EVENT already; the caller destroys it
 }
 
-// Runs a GTK dialog modal to its owner until it answers; the dialog stays the caller's.
+} // namespace
+
 int RunGtkDialog(GtkWidget* dialog, HWND owner) {
     Answer answer;
     gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
@@ -39,6 +40,8 @@ int RunGtkDialog(GtkWidget* dialog, HWND owner) {
     g_signal_handler_disconnect(dialog, handler);
     return answer.response;
 }
+
+namespace {
 
 // The pairs of a Windows filter list: "Name\0pattern;pattern\0...\0".
 std::vector<std::pair<std::string, std::string>> Filters(LPCSTR list) {

@@ -793,6 +793,18 @@ public:
         return RunFileDialog(dialog, save, error);
     }
 
+    PrintDialogAnswer PageSetupDialog(HWND owner, PrintDialogSettings* settings) override {
+        if (!OnGtkThread() || (owner && !FindWindowEntry(owner)))
+            return PrintDialogAnswer::Failed;
+        return RunPageSetupDialog(owner, settings);
+    }
+
+    PrintDialogAnswer PrintDialog(HWND owner, PrintDialogSettings* settings) override {
+        if (!OnGtkThread() || (owner && !FindWindowEntry(owner)))
+            return PrintDialogAnswer::Failed;
+        return RunPrintDialog(owner, settings);
+    }
+
     bool MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* answer) override {
         if (!OnGtkThread())
             return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/CommDlg.h"
+#include "platform/PrintDialogSettings.h"
 #include "platform/window/WindowTable.h"
 
 // ---- top-level windows (GtkTopLevel.cpp)
@@ -31,10 +32,14 @@ LRESULT ControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 std::string ControlText(const WindowEntry& control);
 void SetControlText(HWND control, const char* text);
 
-// ---- menus, file dialogs, message boxes
+// ---- menus, file dialogs, message boxes (GtkFileDialogs.cpp), print dialogs (GtkPrintDialogs.cpp)
 BOOL TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 BOOL RunFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error);
 int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// Runs a GTK dialog modal to its owner until it answers (its response); the dialog stays the caller's.
+int RunGtkDialog(GtkWidget* dialog, HWND owner);
+PrintDialogAnswer RunPageSetupDialog(HWND owner, PrintDialogSettings* settings);
+PrintDialogAnswer RunPrintDialog(HWND owner, PrintDialogSettings* settings);
 
 // ---- shared
 // The GtkWindow of a window, a dialog or a control's dialog; null for none.
