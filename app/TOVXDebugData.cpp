@@ -7,59 +7,40 @@
 #include "app/TraceFiles.h"
 #include "app/ui/AskFileName.h"
 #include "app/ui/OrvexResources.h"
-#include "core/BusyScope.h"
 #include "core/TraceState.h"
 
 TOVXDebugData::~TOVXDebugData() {
     CloseTraceFiles();
-    if (menus_)
-        DestroyMenu(menus_);
 }
 
 HMENU TOVXDebugData::PrepareMenu() {
-    if (!menus_) {
-        menus_ = LoadMenuA(nullptr, MAKEINTRESOURCEA(resViewMenus));
-        debugMenu_ = menus_ ? GetSubMenu(menus_, 0) : nullptr;
-    }
-    if (!debugMenu_)
+    HMENU menu = menu_.Get();
+    if (!menu)
         return nullptr;
-    const auto check = [this](UINT command, bool on) {
-        CheckMenuItem(debugMenu_, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    const auto check = [menu](UINT command, bool on) {
+        CheckMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
     };
     check(cmdTracePlace, PlaceLog != nullptr);
     check(cmdTraceCanvas, CanvasLog != nullptr);
     check(cmdTraceQdl, PlaceLog != nullptr && QdlTraceOn);
     // The instruction trace writes into trace.log: without it the switch means nothing.
-    EnableMenuItem(debugMenu_, cmdTraceQdl, MF_BYCOMMAND | (PlaceLog ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, cmdTraceQdl, MF_BYCOMMAND | (PlaceLog ? MF_ENABLED : MF_GRAYED));
     check(cmdUseHimetric, view_.useHimetric);
     check(cmdEnableLogCommand, LogCommandOn != 0);
     check(cmdTracePdf, PdfLog != nullptr);
-    return debugMenu_;
+    return menu;
 }
 
 void TOVXDebugData::ShowMenu(HWND owner, int x, int y) {
-    HMENU menu = PrepareMenu();
-    if (!menu)
+    if (!PrepareMenu())
         return;
-    const UINT chosen = UINT(TrackPopupMenu(
-        menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON, x, y, 0, owner, nullptr));
+    const UINT chosen = menu_.Track(owner, x, y);
     if (chosen)
         RunCommand(chosen);
 }
 
 void TOVXDebugData::RunCommand(UINT command) {
-    if (IsBusy()) {
-        switch (CommandWhenBusy(command)) {
-        case TOVXBusy::Refuse:
-            return;
-        case TOVXBusy::Defer:
-            RunWhenIdle([this, command] { RunNow(command); });
-            return;
-        case TOVXBusy::Run:
-            break;
-        }
-    }
-    RunNow(command);
+    RunCommandWhenAllowed(command, [this, command] { RunNow(command); });
 }
 
 void TOVXDebugData::RunNow(UINT command) {

@@ -19,6 +19,7 @@
 // - One thread, the window thread.
 #pragma once
 
+#include "app/TOVXPopupMenu.h"
 #include "core/TStr.h"
 #include "platform/WinUser.h"
 
@@ -26,7 +27,7 @@ class TOVXView;
 
 class TOVXDebugData {
 public:
-    explicit TOVXDebugData(TOVXView& view) : view_(view) {}
+    explicit TOVXDebugData(TOVXView& view) : view_(view), menu_(0) {}
     ~TOVXDebugData();
     TOVXDebugData(const TOVXDebugData&) = delete;
     TOVXDebugData& operator=(const TOVXDebugData&) = delete;
@@ -51,6 +52,5 @@ private:
     void RunNow(UINT command);
 
     TOVXView& view_;
-    HMENU menus_ = nullptr; // menu 129, owned
-    HMENU debugMenu_ = nullptr;
+    TOVXPopupMenu menu_;
 };

@@ -7,11 +7,6 @@
 #include "core/RegistryString.h"
 #include "platform/AsciiCase.h"
 
-TOVXRecentFiles::~TOVXRecentFiles() {
-    if (menus_)
-        DestroyMenu(menus_); // the open menu goes with it
-}
-
 TStr TOVXRecentFiles::ValueName(int index) {
     TStr name("MRU");
     name.Stream() << index;
@@ -60,28 +55,22 @@ TStr TOVXRecentFiles::MenuText(const TStr& path) {
 }
 
 HMENU TOVXRecentFiles::PrepareMenu() {
-    if (!menus_) {
-        menus_ = LoadMenuA(nullptr, MAKEINTRESOURCEA(resViewMenus));
-        openMenu_ = menus_ ? GetSubMenu(menus_, 1) : nullptr;
-    }
-    if (!openMenu_)
+    HMENU menu = menu_.Get();
+    if (!menu)
         return nullptr;
     for (UINT id = cmdRecentFileFirst; id <= cmdRecentFileLast; ++id)
-        RemoveMenu(openMenu_, id, MF_BYCOMMAND);
-    EnableMenuItem(openMenu_, cmdPrintPdf, MF_BYCOMMAND | MF_ENABLED);
+        RemoveMenu(menu, id, MF_BYCOMMAND);
+    EnableMenuItem(menu, cmdPrintPdf, MF_BYCOMMAND | MF_ENABLED);
     const int count = std::min(int(entries_.size()), int(cmdRecentFileLast - cmdRecentFileFirst) + 1);
     for (int i = 0; i < count; ++i)
-        AppendMenuA(openMenu_, MF_STRING, cmdRecentFileFirst + UINT(i),
-                    MenuText(entries_[size_t(i)]).c_str());
-    return openMenu_;
+        AppendMenuA(menu, MF_STRING, cmdRecentFileFirst + UINT(i), MenuText(entries_[size_t(i)]).c_str());
+    return menu;
 }
 
 int TOVXRecentFiles::Menu(HWND owner, int x, int y, TStr* name) {
-    HMENU menu = PrepareMenu();
-    if (!menu)
+    if (!PrepareMenu())
         return 0;
-    const int chosen = int(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
-                                          x, y, 0, owner, nullptr));
+    const int chosen = int(menu_.Track(owner, x, y));
     const int index = chosen - int(cmdRecentFileFirst);
     if (index < 0 || index >= int(entries_.size()))
         return chosen;

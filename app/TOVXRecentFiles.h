@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "app/TOVXPopupMenu.h"
 #include "core/TStr.h"
 #include "platform/WinUser.h"
 
@@ -30,8 +31,7 @@ public:
     // The menu shows a path longer than this as "..." and its last ShownTail characters.
     static constexpr int ShownTail = 20;
 
-    explicit TOVXRecentFiles(int maximum = DefaultMaximum) : maximum_(maximum) {}
-    ~TOVXRecentFiles();
+    explicit TOVXRecentFiles(int maximum = DefaultMaximum) : maximum_(maximum), menu_(1) {}
     TOVXRecentFiles(const TOVXRecentFiles&) = delete;
     TOVXRecentFiles& operator=(const TOVXRecentFiles&) = delete;
 
@@ -54,6 +54,5 @@ public:
 private:
     std::vector<TStr> entries_;
     int maximum_;
-    HMENU menus_ = nullptr; // menu 129, owned
-    HMENU openMenu_ = nullptr;
+    TOVXPopupMenu menu_;
 };

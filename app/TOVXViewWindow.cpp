@@ -11,7 +11,6 @@
 #include "app/ui/TKIVModalDialog.h"
 #include "app/ui/TKIVReactor.h"
 #include "app/ui/TKIVStrings.h"
-#include "core/BusyScope.h"
 
 using namespace OVXView;
 
@@ -70,18 +69,7 @@ LRESULT TOVXView::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void TOVXView::OnCommand(int id, int notification, LPARAM lParam) {
-    if (IsBusy()) {
-        switch (CommandWhenBusy(UINT(id))) {
-        case TOVXBusy::Refuse:
-            return;
-        case TOVXBusy::Defer:
-            RunWhenIdle([this, id] { RunCommand(id); });
-            return;
-        case TOVXBusy::Run:
-            break;
-        }
-    }
-    RunCommand(id);
+    RunCommandWhenAllowed(UINT(id), [this, id] { RunCommand(id); });
 }
 
 void TOVXView::RunCommand(int id) {

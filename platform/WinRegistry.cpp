@@ -408,34 +408,46 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
     return ERROR_SUCCESS;
 }
 
-LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
-    if (!data && size > 0)
-        return ERROR_NOACCESS;
+namespace {
+
+// Changes one value of a key of the registry file: `change` gets the file, the key's group and the
+// value's stored name ("" when there is none yet) and answers ERROR_SUCCESS to have the file saved.
+template <class Change> LONG ChangeValue(HKEY key, LPCSTR valueName, Change change) {
     if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted)
         return ERROR_ACCESS_DENIED;
     KeyFilePtr file;
     std::string group;
     if (LONG rc = LoadKeyGroup(key, KEY_SET_VALUE, &file, &group); rc != ERROR_SUCCESS)
         return rc;
-    std::string name = EncodeValueName(valueName);
-    std::string stored = FindValue(file.get(), group, name);
-    g_key_file_set_value(file.get(), group.c_str(), stored.empty() ? name.c_str() : stored.c_str(),
-                         FormatValue(type, data, size).c_str());
+    const std::string name = EncodeValueName(valueName);
+    if (LONG rc = change(file.get(), group, name, FindValue(file.get(), group, name)); rc != ERROR_SUCCESS)
+        return rc;
     return SaveRegistry(file.get());
 }
 
+} // namespace
+
+LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
+    if (!data && size > 0)
+        return ERROR_NOACCESS;
+    return ChangeValue(
+        key, valueName,
+        [&](GKeyFile* file, const std::string& group, const std::string& name, const std::string& stored) {
+            g_key_file_set_value(file, group.c_str(), stored.empty() ? name.c_str() : stored.c_str(),
+                                 FormatValue(type, data, size).c_str());
+            return LONG(ERROR_SUCCESS);
+        });
+}
+
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    if (RegistryKey* opened = OpenedKey(key); opened && opened->mounted)
-        return ERROR_ACCESS_DENIED;
-    KeyFilePtr file;
-    std::string group;
-    if (LONG rc = LoadKeyGroup(key, KEY_SET_VALUE, &file, &group); rc != ERROR_SUCCESS)
-        return rc;
-    std::string stored = FindValue(file.get(), group, EncodeValueName(valueName));
-    if (stored.empty())
-        return ERROR_FILE_NOT_FOUND;
-    g_key_file_remove_key(file.get(), group.c_str(), stored.c_str(), nullptr);
-    return SaveRegistry(file.get());
+    return ChangeValue(
+        key, valueName,
+        [](GKeyFile* file, const std::string& group, const std::string&, const std::string& stored) {
+            if (stored.empty())
+                return LONG(ERROR_FILE_NOT_FOUND);
+            g_key_file_remove_key(file, group.c_str(), stored.c_str(), nullptr);
+            return LONG(ERROR_SUCCESS);
+        });
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/BusyScope.h"
+
 namespace {
 
 const ResourceString kStrings[] = {
@@ -67,6 +69,21 @@ TOVXBusy CommandWhenBusy(UINT command) {
         return TOVXBusy::busy;
 #include "app/ui/OrvexCommands.def"
     return TOVXBusy::Run;
+}
+
+void RunCommandWhenAllowed(UINT command, std::function<void()> work) {
+    if (IsBusy()) {
+        switch (CommandWhenBusy(command)) {
+        case TOVXBusy::Refuse:
+            return;
+        case TOVXBusy::Defer:
+            RunWhenIdle(std::move(work));
+            return;
+        case TOVXBusy::Run:
+            break;
+        }
+    }
+    work();
 }
 
 std::span<const TOVXToolbarButton> OrvexToolbar() {

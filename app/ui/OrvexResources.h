@@ -8,12 +8,14 @@
 //   (menus, accelerator tables, dialogs, icons) and controls ctl<Dialog><Name>.
 // - CommandWhenBusy answers what becomes of a command while a layout or a print polls messages
 //   (core/BusyScope.h): Run, Refuse, or Defer until the run ends (RunWhenIdle). An id not listed runs.
+//   RunCommandWhenAllowed carries that out for the work of a command.
 // - OrvexToolbar gives the view's toolbar buttons, left to right.
 // - OrvexResources is the table of every string, dialog, control, menu item, accelerator and icon, static
 //   data; RegisterOrvexResources hands it to the platform layer (platform/WinResource.h), false with the
 //   platform's reason in `problem` when it is refused. The program registers it at start-up.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -56,6 +58,9 @@ enum class TOVXBusy {
     Defer,  // runs when the run ends
 };
 TOVXBusy CommandWhenBusy(UINT command);
+// Runs a command's work now, or, while a run polls messages, as CommandWhenBusy says: not at all
+// (Refuse) or when the run ends (Defer).
+void RunCommandWhenAllowed(UINT command, std::function<void()> work);
 
 struct TOVXToolbarButton {
     TOVXCommand command;

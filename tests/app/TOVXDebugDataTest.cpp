@@ -9,11 +9,11 @@
 
 #include "app/TOVXView.h"
 #include "app/ui/OrvexResources.h"
-#include "app/ui/TKIVStrings.h"
 #include "core/BusyScope.h"
 #include "core/TraceState.h"
 #include "platform/MenuTable.h"
 #include "tests/support/RecordedBoxes.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TChoosingBackend.h"
 #include "tests/support/TempFolder.h"
@@ -39,14 +39,8 @@ TEST(PrinterNameText, EscapesBlanksBracketsAndBytesOutsideAscii) {
 
 class DebugData : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
-    }
-    void TearDown() override {
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
-    }
+    ScopedOrvexResources resources_; // first made, last gone
+    void SetUp() override { ASSERT_TRUE(resources_.Registered()); }
 
     // The marks of the menu as "id flags" for the items that have one: c checked, g greyed.
     std::vector<std::string> Marks() {
@@ -68,9 +62,6 @@ protected:
     ScopedValue<int> logCommand_{LogCommandOn, 0};
     TOVXView view_;
     TOVXDebugData debug_{view_};
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(DebugData, TheMarksFollowTheSwitchesAndTheQdlTraceNeedsTheTracePlace) {

@@ -11,10 +11,10 @@
 #include "app/TOVXView.h"
 #include "app/pdf/TPDFDialog.h"
 #include "app/ui/OrvexResources.h"
-#include "app/ui/TKIVStrings.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedConfigHome.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TChoosingBackend.h"
 #include "tests/support/TQueueBackend.h"
@@ -26,15 +26,11 @@ const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // 
 
 class ViewDialogs : public testing::Test {
 protected:
+    ScopedOrvexResources resources_; // first made, last gone
     void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
+        ASSERT_TRUE(resources_.Registered());
         view_.PrinterInfo().UseNativePDF(TPDFPrinterSetup());
         view_.PrinterInfo().SetPaperSize(21000, 29700, 1);
-    }
-    void TearDown() override {
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
     }
     // Plays the PDF dialog with `pdf` and notes what the messages dialog shows, then closes it.
     void Play(std::function<void(HWND)> pdf) {
@@ -60,9 +56,6 @@ protected:
     TOVXView view_;
     TOVXDialogs dialogs_{view_};
     std::string messages_;
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(ViewDialogs, PrintPdfWritesTheFileAndShowsItsMessages) {

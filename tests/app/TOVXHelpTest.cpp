@@ -8,6 +8,7 @@
 
 #include "app/TOVXCommandLine.h"
 #include "app/ui/OrvexResources.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TQueueBackend.h"
 #include "tests/support/TempFolder.h"
@@ -16,17 +17,11 @@ namespace {
 
 class UsageHelp : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
-    }
-    void TearDown() override { RegisterResources(saved_); }
+    ScopedOrvexResources resources_; // first made, last gone
+    void SetUp() override { ASSERT_TRUE(resources_.Registered()); }
 
     TempFolder dir_;
     ScopedExecutionLog log_{dir_.File("run.log")};
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(UsageHelp, TheDialogShowsTheMessageThenTheUsageAndCloseEndsIt) {

@@ -8,23 +8,14 @@
 
 #include "app/ui/OrvexResources.h"
 #include "app/ui/TKIVFont.h"
-#include "app/ui/TKIVStrings.h"
+#include "tests/support/ScopedOrvexResources.h"
 
 namespace {
 
 class InfoBox : public testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
-    }
-    void TearDown() override {
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
-    }
-
-private:
-    const ResourceTable* saved_ = nullptr;
+    ScopedOrvexResources resources_; // first made, last gone
+    void SetUp() override { ASSERT_TRUE(resources_.Registered()); }
 };
 
 // The extent of a text in the box's font on the screen's context, as the box measures it.

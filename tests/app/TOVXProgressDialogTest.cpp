@@ -12,6 +12,7 @@
 #include "core/TStrStream.h"
 #include "tests/support/PdfChecks.h"
 #include "tests/support/RecordedBoxes.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TQueueBackend.h"
 #include "tests/support/TempFolder.h"
@@ -22,16 +23,12 @@ const std::string kLedger = std::string(ORVEX_EXAMPLES_DIR) + "/ledger.qdf"; // 
 
 class ProgressDialogs : public testing::Test {
 protected:
+    ScopedOrvexResources resources_; // first made, last gone
     void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
+        ASSERT_TRUE(resources_.Registered());
         view_.SetProgressSource(std::make_unique<TOVXDialogProgressSource>());
         view_.PrinterInfo().UseNativePDF(TPDFPrinterSetup());
         view_.PrinterInfo().SetPaperSize(21000, 29700, 1);
-    }
-    void TearDown() override {
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
     }
 
     TempFolder dir_;
@@ -41,9 +38,6 @@ protected:
     ScopedBoxRecording boxes_;
     TQueueBackend backend_;
     TOVXView view_;
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(ProgressDialogs, TheTextNamesThePageAndTheCountOrADash) {

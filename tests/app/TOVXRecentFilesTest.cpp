@@ -13,6 +13,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "tests/support/ScopedConfigHome.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/TChoosingBackend.h"
 #include "tests/support/TempFolder.h"
 
@@ -141,11 +142,8 @@ TEST_F(RecentFiles, ABrokenSettingsFileReadsAsNoEntriesAndSavingFailsQuietly) {
 // The open menu: its two fixed items and separator, then one item per entry, the long paths cut.
 class OpenMenu : public RecentFiles {
 protected:
-    void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
-    }
-    void TearDown() override { RegisterResources(saved_); }
+    ScopedOrvexResources resources_; // first made, last gone
+    void SetUp() override { ASSERT_TRUE(resources_.Registered()); }
 
     static std::vector<std::string> Items(HMENU menu) {
         std::vector<std::string> out;
@@ -156,9 +154,6 @@ protected:
                                     item.text);
         return out;
     }
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(OpenMenu, EntriesFollowTheSeparatorAndLongPathsShowTheirLastTwentyCharacters) {

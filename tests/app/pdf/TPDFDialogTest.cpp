@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/ui/OrvexResources.h"
-#include "app/ui/TKIVStrings.h"
 #include "tests/support/RecordedBoxes.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ScopedState.h"
 #include "tests/support/TQueueBackend.h"
 #include "tests/support/TempFolder.h"
@@ -134,15 +134,11 @@ int AnswerBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
 // The dialog on a backend that plays the user: the script runs once the dialog exists.
 class PdfDialog : public testing::Test {
 protected:
+    ScopedOrvexResources resources_; // first made, last gone
     void SetUp() override {
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
+        ASSERT_TRUE(resources_.Registered());
         asked.clear();
         answer = IDOK;
-    }
-    void TearDown() override {
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
     }
     INT_PTR Run(TPDFDialog& dialog, std::function<void(HWND)> script) {
         backend_.onDialog = [&, script](HWND handle, WORD id) {
@@ -159,9 +155,6 @@ protected:
     ScopedMessageBoxHandler boxes_{AnswerBox};
     TQueueBackend backend_;
     HWND shown_ = nullptr;
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };
 
 TEST_F(PdfDialog, ACustomSetupOpensOnCustomWithItsSizeAndNoOrientation) {

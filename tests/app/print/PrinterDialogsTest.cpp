@@ -12,10 +12,10 @@
 #include "platform/CommDlgPrint.h"
 #include "platform/WindowBackend.h"
 #include "tests/support/CupsServerScope.h"
-#include "tests/support/PrivateCupsScheduler.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/SuiteCupsScheduler.h"
 
 namespace {
 
@@ -51,18 +51,11 @@ std::string DeviceName(const DEVMODEA* dm) {
 
 class PrinterDialogs : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        scheduler_ = new PrivateCupsScheduler();
-        started_ = scheduler_->Start() && scheduler_->AddPrinter(First, true) &&
-                   scheduler_->AddPrinter(Second, false);
-    }
-    static void TearDownTestSuite() {
-        delete scheduler_;
-        scheduler_ = nullptr;
-    }
+    static void SetUpTestSuite() { SuiteCupsScheduler::Start({First, Second}); }
+    static void TearDownTestSuite() { SuiteCupsScheduler::Stop(); }
     void SetUp() override {
-        ASSERT_TRUE(started_) << scheduler_->Error();
-        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+        ASSERT_TRUE(SuiteCupsScheduler::IsUp()) << SuiteCupsScheduler::Error();
+        server_ = std::make_unique<CupsServerScope>(SuiteCupsScheduler::Get().Server());
         info_.SelectPrinterDialog(nullptr, true); // the default printer, without a dialog
         ASSERT_STREQ(info_.PrinterName().c_str(), First);
     }
@@ -73,16 +66,11 @@ protected:
         return info_.PrintDialog(nullptr, pages, current, ranges);
     }
 
-    static PrivateCupsScheduler* scheduler_;
-    static bool started_;
     std::unique_ptr<CupsServerScope> server_;
     ScopedExecutionLog log_;
     ScopedBoxRecording boxes_;
     TKIVPrinterInfo info_;
 };
-
-PrivateCupsScheduler* PrinterDialogs::scheduler_ = nullptr;
-bool PrinterDialogs::started_ = false;
 
 TEST_F(PrinterDialogs, WithoutADisplayTheyReportItAndSelectNothing) {
     info_.SelectPrinterDialog(nullptr, false);

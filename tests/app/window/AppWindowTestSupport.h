@@ -6,7 +6,7 @@
 //   resources and puts everything back at its end (the string cache emptied, the queue drained).
 // - ClickOn gives the xdotool commands that click the centre of a dialog's control. PlayInBackground
 //   runs xdotool commands one after the other in a background shell, so that the dialog's own loop runs
-//   meanwhile; a command {"wait", NAME} waits (at most 10 s) until a window of that name is visible.
+//   meanwhile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/ui/OrvexResources.h"
-#include "app/ui/TKIVStrings.h"
+#include "tests/support/ScopedOrvexResources.h"
 #include "tests/support/ToolRun.h"
 #include "tests/support/WindowTestDisplay.h"
 
@@ -49,22 +49,17 @@ inline void PlayInBackground(const XvfbDisplay& display, const XdotoolScript& sc
 
 class AppWindowTest : public testing::Test {
 protected:
+    ScopedOrvexResources resources_; // first made, last gone
     void SetUp() override {
         display_ = TestDisplay();
         ASSERT_NE(display_, nullptr) << TestDisplayError();
-        saved_ = RegisteredResources();
-        ASSERT_TRUE(RegisterOrvexResources());
+        ASSERT_TRUE(resources_.Registered());
     }
     void TearDown() override {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         }
-        TKIVStrings::Clear();
-        RegisterResources(saved_);
     }
 
     XvfbDisplay* display_ = nullptr;
-
-private:
-    const ResourceTable* saved_ = nullptr;
 };

@@ -9,9 +9,9 @@
 #include "tests/app/window/AppWindowTestSupport.h"
 #include "tests/support/CupsServerScope.h"
 #include "tests/support/PdfChecks.h"
-#include "tests/support/PrivateCupsScheduler.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/SuiteCupsScheduler.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -22,36 +22,24 @@ constexpr const char* Second = "orvex-second";
 
 class PrintDialogWindow : public AppWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        scheduler_ = new PrivateCupsScheduler();
-        started_ = scheduler_->Start() && scheduler_->AddPrinter(First, true) &&
-                   scheduler_->AddPrinter(Second, false);
-    }
-    static void TearDownTestSuite() {
-        delete scheduler_;
-        scheduler_ = nullptr;
-    }
+    static void SetUpTestSuite() { SuiteCupsScheduler::Start({First, Second}); }
+    static void TearDownTestSuite() { SuiteCupsScheduler::Stop(); }
     void SetUp() override {
         AppWindowTest::SetUp();
-        ASSERT_TRUE(started_) << scheduler_->Error();
-        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+        ASSERT_TRUE(SuiteCupsScheduler::IsUp()) << SuiteCupsScheduler::Error();
+        server_ = std::make_unique<CupsServerScope>(SuiteCupsScheduler::Get().Server());
     }
     void TearDown() override {
         server_.reset();
         AppWindowTest::TearDown();
     }
 
-    static PrivateCupsScheduler* scheduler_;
-    static bool started_;
     std::unique_ptr<CupsServerScope> server_;
     TempFolder dir_;
     ScopedCurrentDir cwd_{dir_.Path()}; // the layout moves into the report's folder
     ScopedExecutionLog log_;
     ScopedBoxRecording boxes_;
 };
-
-PrivateCupsScheduler* PrintDialogWindow::scheduler_ = nullptr;
-bool PrintDialogWindow::started_ = false;
 
 XvfbDisplay* printDisplay = nullptr;
 
@@ -63,7 +51,7 @@ TEST_F(PrintDialogWindow, TheQueueSelectedGetsThePagesTyped) {
     ASSERT_TRUE(view.Document().AddFile(kLedger.c_str()));
     ASSERT_TRUE(view.Dispose(true));
     ASSERT_EQ(view.Document().Pages().Count(), 3);
-    const size_t before = scheduler_->JobFiles().size();
+    const size_t before = SuiteCupsScheduler::Get().JobFiles().size();
     printDisplay = display_;
     // Once GTK's print dialog shows (on the queue selected last, found in its list): the pages typed into
     // "Pages:", then Print.
@@ -81,9 +69,11 @@ TEST_F(PrintDialogWindow, TheQueueSelectedGetsThePagesTyped) {
     });
     EXPECT_TRUE(view.PrintDocument(nullptr, nullptr, TKIVPrinterSetup()))
         << (boxes_.Boxes().empty() ? "" : boxes_.Boxes()[0]);
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(before + 1));
-    EXPECT_EQ(RunTool(scheduler_->Env() + "lpstat -W completed -o " + Second + " | wc -l").output, "1\n");
-    const std::string job = scheduler_->JobFiles().back();
+    ASSERT_TRUE(SuiteCupsScheduler::Get().WaitForJobFiles(before + 1));
+    EXPECT_EQ(
+        RunTool(SuiteCupsScheduler::Get().Env() + "lpstat -W completed -o " + Second + " | wc -l").output,
+        "1\n");
+    const std::string job = SuiteCupsScheduler::Get().JobFiles().back();
     EXPECT_TRUE(QpdfAccepts(job));
     EXPECT_EQ(PdfPages(job), 2);
     const std::string text = RunTool("pdftotext " + ShellQuote(job) + " -").output;
