@@ -226,6 +226,20 @@ TEST_F(PrintJobs, UnknownPrinterIsReportedAndNothingPrinted) {
     EXPECT_NE(run.output.find("NOT PRINTED"), std::string::npos) << run.output;
 }
 
+// With /silent the printer's errors (the DEVMODE ones included) show nothing: the error log has them.
+TEST_F(PrintJobs, ASilentRunWritesThePrinterErrorsToTheErrorLogOnly) {
+    TempFolder folder;
+    const std::string log = folder.File("errors.log");
+    const TToolResult run =
+        Orvex("/silent /errorlog " + ShellQuote(log) + " /pt " + ShellQuote(Ledger) + " no-such-printer");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find("Error executing 'OpenPrinter' of printer 'no-such-printer'"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("NOT PRINTED"), std::string::npos) << text;
+}
+
 TEST(PrintWithoutScheduler, BatchPrintsFailWithAClearMessage) {
     const std::string env = "CUPS_SERVER=127.0.0.1:" + std::to_string(FreeLoopbackPort()) + " ";
     for (const std::string& arguments :
