@@ -46,6 +46,7 @@ TCanvasRec* TPageList::Page(int32_t i) const {
 void TPageList::Clear() {
     pages_.clear();
     keyTables_.clear();
+    pageWidth_ = pageHeight_ = 0;
 }
 
 TStr TPageList::StalledText() const {

@@ -61,7 +61,7 @@ public:
     int32_t PageWidth() const { return pageWidth_; }
     int32_t PageHeight() const { return pageHeight_; }
     int32_t KeyTableCount() const { return static_cast<int32_t>(keyTables_.size()); }
-    // Deletes every page and every key table.
+    // Deletes every page and every key table, and forgets the page size: the list is not laid out.
     void Clear();
 
     // How the last Dispose ended, and on which page (0 before any).

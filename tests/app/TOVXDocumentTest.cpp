@@ -160,6 +160,24 @@ TEST_F(DocumentTest, TheProgressCallbackIsDeletedOnEveryPath) {
     EXPECT_EQ(deleted, 3);
 }
 
+// Close and Open forget the size of the last layout: another report of the same size is laid out, not
+// taken for the pages of the one before.
+TEST_F(DocumentTest, AReportOpenedInPlaceOfAnotherIsLaidOut) {
+    printer_.UseNativePDF(TPDFPrinterSetup());
+    doc_.AddFile((kExamples + "/pages.qdf").c_str());
+    TStr messages("");
+    ASSERT_EQ(Dispose(messages, false), TOVXDisposal::LaidOut) << messages.c_str();
+    ASSERT_EQ(doc_.Pages().Count(), 2);
+    ASSERT_TRUE(doc_.Open((kExamples + "/hello.qdf").c_str()));
+    EXPECT_EQ(doc_.Pages().PageWidth(), 0);
+    EXPECT_EQ(Dispose(messages, false), TOVXDisposal::LaidOut) << messages.c_str();
+    EXPECT_EQ(doc_.Pages().Count(), 1);
+    ASSERT_TRUE(doc_.Close());
+    ASSERT_TRUE(doc_.AddFile((kExamples + "/pages.qdf").c_str()));
+    EXPECT_EQ(Dispose(messages, false), TOVXDisposal::LaidOut) << messages.c_str();
+    EXPECT_EQ(doc_.Pages().Count(), 2);
+}
+
 TEST_F(DocumentTest, AFailingFileClearsTheWholeDocument) {
     printer_.UseNativePDF(TPDFPrinterSetup());
     dir_.Write("bad.qdf", std::string(256, '\xff'));
