@@ -8,15 +8,21 @@
 #include "app/RunCatching.h"
 #include "app/SplitCommandLine.h"
 #include "app/TOVXCommandLine.h"
+#include "app/TOVXDialogs.h"
+#include "app/TOVXProgressDialog.h"
 #include "app/TOVXView.h"
 #include "app/print/TKIVDevmode.h"
 #include "app/ui/OrvexResources.h"
+#include "app/ui/TKIVBitmapped.h"
+#include "app/ui/TKIVStrings.h"
+#include "app/ui/TKIVWindowBase.h"
 #include "canvas/ole/TOleObjectCache.h"
 #include "core/PerfCounter.h"
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "core/TraceState.h"
 #include "platform/WinBase.h"
+#include "platform/WinUser.h"
 
 namespace {
 
@@ -80,6 +86,65 @@ bool RunBatchJob(TOVXView& view) {
     return printed;
 }
 
+TStr MainWindowTitle() {
+    TStr title;
+    title.Stream() << "Orvex "
+                   << "2.0.0.49"
+                   << "-x32";
+    return title;
+}
+
+int RunInteractive(TOVXView& view, TOVXDisplayOpener openDisplay) {
+    if (!openDisplay || !openDisplay()) {
+        ExecutionLog->Error(nullptr,
+                            "Error: no display to show the preview window on (DISPLAY is not set, or "
+                            "its X server cannot be reached); use /pdf, /p or /pt with a report to "
+                            "run without a window");
+        return 1;
+    }
+    TKIVWindowBase::RegisterClass(nullptr, resProgramIcon, resProgramSmallIcon);
+    LogLine("Exec 'TKIVBitmapped::Initialize ()'");
+    TKIVBitmapped::Initialize();
+    view.SetProgressSource(std::make_unique<TOVXDialogProgressSource>());
+    view.SetDialogs(std::make_unique<TOVXDialogs>(view));
+    view.Create(0, MainWindowTitle().c_str(), WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
+    if (!view.Handle()) {
+        // The toolkit showed why; without its window the program has nothing to run.
+        LogLine("Error: the main window could not be created; the program ends");
+        return 1;
+    }
+    // Always maximised, whatever the system asks for.
+    ShowWindow(view.Handle(), SW_SHOWMAXIMIZED);
+    view.PrepareMainWindow();
+    if (view.Handle()) // closing the window during the first layout leaves none
+        UpdateWindow(view.Handle());
+
+    HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(resMainAccelerators));
+    MSG message;
+    for (;;) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0)
+            break; // the quit message
+        if (got < 0) {
+            ExecutionLog->Error(nullptr, "Error: the window messages cannot be read; the program ends");
+            return 1;
+        }
+        if (!accelerators || !TranslateAcceleratorA(message.hwnd, accelerators, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return 0;
+}
+
+void ShutDownToolkit() {
+    TKIVBitmapped::FreeAll();
+    TKIVWindowBase::UnregisterClass();
+    TKIVStrings::Clear();
+    TKIVStrings::SetModule(nullptr);
+}
+
 int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive) {
     SYSTEMTIME start;
     GetLocalTime(&start);
@@ -134,6 +199,7 @@ int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive) 
     }
     delete view;
     SetWinOleCacheFactory(previousOle);
+    ShutDownToolkit();
     TOVXCommandLine::SetPrinterDevmodeReader(previousReader);
     ExecutionLog->WriteTerminated();
     return exitCode;

@@ -8,8 +8,13 @@
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 
-TOVXDialogs::TOVXDialogs(TOVXView& view) : debug_(view) {
+TOVXDialogs::TOVXDialogs(TOVXView& view) : view_(view), debug_(std::make_unique<TOVXDebugData>(view)) {
     recent_.Load();
+}
+
+void TOVXDialogs::RenewDebugData() {
+    debug_.reset(); // its trace files are closed before the new one is made
+    debug_ = std::make_unique<TOVXDebugData>(view_);
 }
 
 TOVXDialogs::~TOVXDialogs() {
@@ -29,7 +34,7 @@ void TOVXDialogs::AddRecentFile(const char* name) {
 }
 
 void TOVXDialogs::DebugMenu(HWND owner, int x, int y) {
-    debug_.ShowMenu(owner, x, y);
+    debug_->ShowMenu(owner, x, y);
 }
 
 void TOVXDialogs::PrintPdfDialog(TOVXView& view) {

@@ -18,6 +18,8 @@
 // - One thread, the window thread.
 #pragma once
 
+#include <memory>
+
 #include "app/TOVXDebugData.h"
 #include "app/TOVXRecentFiles.h"
 #include "app/TOVXViewDialogs.h"
@@ -32,11 +34,13 @@ public:
     void AddRecentFile(const char* name) override;
     void DebugMenu(HWND owner, int x, int y) override;
     void PrintPdfDialog(TOVXView& view) override;
+    void RenewDebugData() override;
 
     TOVXRecentFiles& RecentFiles() { return recent_; }
-    TOVXDebugData& DebugData() { return debug_; }
+    TOVXDebugData& DebugData() { return *debug_; }
 
 private:
+    TOVXView& view_;
     TOVXRecentFiles recent_;
-    TOVXDebugData debug_;
+    std::unique_ptr<TOVXDebugData> debug_;
 };

@@ -70,7 +70,17 @@ int TOVXView::Relayout() {
     return Command(-1, [&] { return RelayoutNow(); });
 }
 
+void TOVXView::ReportRoadFailure(HWND began, const TStr& failure) const {
+    if (!ExecutionLog)
+        return;
+    if (began && !Handle())
+        ExecutionLog->Write(failure.c_str());
+    else
+        ExecutionLog->Error(Handle(), failure);
+}
+
 bool TOVXView::DisposeNow(bool force) {
+    HWND began = Handle();
     TOVXDisposal result = TOVXDisposal::Failed;
     TStr failure;
     const bool ran = RunCatching(
@@ -82,11 +92,11 @@ bool TOVXView::DisposeNow(bool force) {
                 &messages, printerInfo_.PageWidth(), printerInfo_.PageHeight(), printerInfo_, useHimetric,
                 progressSource_ ? progressSource_->LayoutProgress(Handle()) : nullptr, force);
             if (result == TOVXDisposal::Failed)
-                ReportFailure(Handle(), text);
+                ReportRoadFailure(began, text);
         },
         failure);
     if (!ran)
-        ReportFailure(Handle(), failure);
+        ReportRoadFailure(began, failure);
     if (result == TOVXDisposal::LaidOut)
         DeleteMetafiles();
     UpdateButtons();
@@ -137,6 +147,22 @@ void TOVXView::PrepareMainWindow() {
     LogLine("Calling 'PrinterInfo.SetNotificationTarget'");
     printerInfo_.SetNotificationTarget(new TOVXViewPrinterInfoCallback(*this));
     LogLine("Done calling 'PrinterInfo.SetNotificationTarget'");
+    if (dialogs_) { // the debug menu is the window's
+        LogLine("Creating 'DebugData'");
+        dialogs_->RenewDebugData();
+        LogLine("Done creating 'DebugData'");
+    }
+    // The report of the command line is opened in the window, shown from its first page fitted in.
+    if (!CommandLine.ReportFile.IsNull() && !CommandLine.IsBatch()) {
+        document_.AddFile(CommandLine.ReportFile.c_str());
+        DefaultPdfName(); // as for a report opened from the menu
+        ResetView(true);
+        if (Handle())
+            UpdateWindow(Handle());
+        Dispose(false);
+        GotoFirstPage();
+        FitPages(1);
+    }
     LogLine("Exiting 'TKIVPrinterInfo::PrepareMainWindow'");
 }
 

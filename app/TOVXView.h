@@ -14,7 +14,13 @@
 // - Every road runs inside the error boundary (app/RunCatching.h): a failure of the program ends the
 //   road with its text (TExecutionLog::Error for the layout requests, the print road and ApplyPdfSetup;
 //   the messages for the PDF road) and answers false; it never ends the program.
-// - Layout requests (Dispose, Relayout) report a failed layout through TExecutionLog::Error.
+// - Layout requests (Dispose, Relayout) report a failed layout through TExecutionLog::Error; once the
+//   window is gone (closed during the layout, whose polls then met the quit message and aborted it) the
+//   text goes to the error log only.
+// - PrepareMainWindow, once, after the window is made (or without one in a batch run): selects the printer
+//   (none for a batch PDF run), installs the printer information's notifications, renews the debug data
+//   of the window's dialogs, and in an interactive run opens the report the command line names, lays it
+//   out and shows its first page fitted into the window.
 // - PrintPDF lays the report out in native-PDF mode and writes every page through a TPDFPrinter, which
 //   saves under a temporary name and renames on success. It answers false when no PDF was written: a
 //   failed layout, no pages (nothing is written then), a failure while writing (its text goes to the
@@ -162,6 +168,9 @@ private:
     TOVXPdfRun WritePdfNow(bool fromDialog, const TPDFPrinterSetup& setup, std::ostream* messages);
     bool ApplyPdfSetupNow(const TPDFPrinterSetup& setup);
     std::unique_ptr<TOVXPrintProgress> PrintProgress();
+    // A road's failure through TExecutionLog::Error; once the window the road began with is gone (closed
+    // while it polled: the program is ending) to the error log only, so that no box holds the program.
+    void ReportRoadFailure(HWND began, const TStr& failure) const;
 
     // The window half.
     void RunCommand(int id);

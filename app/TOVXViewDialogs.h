@@ -10,6 +10,8 @@
 // - OpenDialog answers true with the name of the report chosen; the view opens it.
 // - AddRecentFile puts a name at the front of the recent files (once, without regard to case).
 // - PrintPdfDialog runs the PDF dialog road of the view (its dialog, the PDF run, the messages).
+// - RenewDebugData replaces the debug menu's data with a fresh one (the old one's trace files closed), as
+//   the view's preparation asks.
 #pragma once
 
 #include "core/TStr.h"
@@ -25,4 +27,5 @@ public:
     virtual void AddRecentFile(const char* name) = 0;
     virtual void DebugMenu(HWND owner, int x, int y) = 0;
     virtual void PrintPdfDialog(TOVXView& view) = 0;
+    virtual void RenewDebugData() {}
 };

@@ -76,6 +76,7 @@ bool TOVXView::PrintDocument(const char* report, const char* printerName, const 
 }
 
 bool TOVXView::PrintDocumentNow(const char* report, const char* printerName, const TKIVPrinterSetup& setup) {
+    HWND began = Handle();
     bool printed = false;
     TStr failure;
     const bool ran = RunCatching(
@@ -88,8 +89,8 @@ bool TOVXView::PrintDocumentNow(const char* report, const char* printerName, con
             printed = PrintPagesNow(printerName, setup);
         },
         failure);
-    if (!ran && ExecutionLog)
-        ExecutionLog->Error(Handle(), failure);
+    if (!ran)
+        ReportRoadFailure(began, failure);
     return ran && printed;
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/ReportCallbackFailure.h"
 #include "core/TemporaryFiles.h"
 #include "platform/WinUser.h"
+#include "platform/window/GtkWindowBackend.h"
 
 int main(int argc, char** argv) {
     HandleRunSignals(); // a run stopped by a signal takes its temporary files with it
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     // A rejected command line shows the usage dialog once a display is up; otherwise (and when the run is
     // silent) the usage goes to the error log and stderr.
     TOVXCommandLine::SetUsageSink(ShowUsageHelp);
-    // The interactive run comes with the window backend; until then an interactive start says that no
-    // window can be shown.
-    return RunOrvex(argc, argv, nullptr);
+    // The window backend is GTK's, and only an interactive run opens the display: batch runs stay
+    // headless.
+    return RunOrvex(argc, argv, [](TOVXView& view) { return RunInteractive(view, InstallGtkWindowBackend); });
 }

@@ -12,7 +12,7 @@ build_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libhpdf-dev libdmtx-dev libcairo2-dev libgtk-3-dev libcups2-dev libpoppler-glib-dev librsvg2-dev
-  libglib2.0-dev
+  libglib2.0-dev libx11-dev
   fonts-dejavu-core fonts-liberation2
 )
 # What the test command needs besides the build: the formatter, clang with its libFuzzer runtime (the

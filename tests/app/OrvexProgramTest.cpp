@@ -1,6 +1,8 @@
 // The orvex program end to end: sample reports built by the build become PDF files that outside tools
 // accept, and every failure of a batch run gives its message, exit code 1 and no PDF.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
@@ -160,6 +162,25 @@ TEST_F(OrvexProgram, ASilentRejectedCommandLineWritesTheUsageToTheErrorLogOnly) 
     const std::string text = ReadWholeFile(log);
     EXPECT_NE(text.find("Invalid command '-nosuchoption'"), std::string::npos) << text;
     EXPECT_NE(text.find("Usage: ORVEX <parameters>"), std::string::npos) << text;
+}
+
+// An interactive start (a report alone, or nothing) needs a display: without one it says so, exits 1 and
+// writes the error log's last line; no window, no message loop.
+TEST_F(OrvexProgram, AnInteractiveStartWithoutADisplayPrintsItsErrorAndExitsOne) {
+    for (const std::string& args : {ShellQuote(Example("hello")), std::string()}) {
+        const std::string log = dir_.File("run.log");
+        TToolResult run =
+            RunTool("env -u DISPLAY -u WAYLAND_DISPLAY GDK_BACKEND=x11 " + ShellQuote(kProgram) + " " + args +
+                    " /errorlog " + ShellQuote(log) + " 2>&1 </dev/null");
+        EXPECT_EQ(run.status, 1) << args << ": " << run.output;
+        EXPECT_NE(run.output.find("ERROR: Error: no display to show the preview window on"),
+                  std::string::npos)
+            << run.output;
+        const std::string text = ReadWholeFile(log);
+        EXPECT_NE(text.find("no display"), std::string::npos) << text;
+        EXPECT_NE(text.find("EXECUTION TERMINATED"), std::string::npos) << text;
+        std::remove(log.c_str());
+    }
 }
 
 TEST_F(OrvexProgram, RejectedCommandLineShowsTheUsageAndExitsOne) {

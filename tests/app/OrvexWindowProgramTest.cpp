@@ -1,0 +1,448 @@
+// The orvex program with its window, end to end: the real program on an X display of the test's own
+// (Xvfb, no window manager) with a CUPS scheduler of its own, driven with xdotool as a person would:
+// started on a report, paged through, a PDF written from the PDF dialog, printed, closed; closed during
+// a long layout; started without a display.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/PdfChecks.h"
+#include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
+#include "tests/support/XCloseRequest.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace {
+
+const std::string kProgram = ORVEX_PROGRAM;
+const std::string kExamples = ORVEX_EXAMPLES_DIR;
+const std::string kQdfmake = ORVEX_QDFMAKE;
+constexpr const char* kMainWindow = "^Orvex 2\\.0\\.0\\.49-x32$";
+constexpr const char* kPrinter = "orvex-window";
+
+// Polls `done` every 50 ms until it answers true or `seconds` have passed.
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The program running in the background, what it writes in a file; killed at the end if it still runs.
+class TProgramRun {
+public:
+    TProgramRun(const std::string& folder, const std::string& args, const std::string& output) {
+        const std::string command = "cd " + ShellQuote(folder) + " && exec " + ShellQuote(kProgram) + " " +
+                                    args + " >" + ShellQuote(output) + " 2>&1 </dev/null";
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TProgramRun() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    TProgramRun(const TProgramRun&) = delete;
+    TProgramRun& operator=(const TProgramRun&) = delete;
+
+    // Waits at most `seconds` for the program to end: true with its exit code (-1 for a signal).
+    bool WaitForExit(int seconds, int* code) {
+        int status = 0;
+        const bool ended = WaitFor(
+            [&] {
+                if (pid_ <= 0)
+                    return true;
+                return waitpid(pid_, &status, WNOHANG) == pid_;
+            },
+            seconds);
+        if (ended && pid_ > 0) {
+            pid_ = -1;
+            *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return ended;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class OrvexWindowProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display_.Start(1280, 1024)) << display_.Error();
+        ASSERT_TRUE(scheduler_.Start()) << scheduler_.Error();
+        ASSERT_TRUE(scheduler_.AddPrinter(kPrinter, true)) << scheduler_.Error();
+        // What the program reads besides its arguments: the scheduler, and settings of its own.
+        env_.push_back(std::make_unique<ScopedEnv>("CUPS_SERVER", scheduler_.Server()));
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env_.push_back(std::make_unique<ScopedEnv>(variable, home_.Path()));
+    }
+    void TearDown() override {
+        program_.reset();
+        env_.clear();
+    }
+
+    void Start(const std::string& args) {
+        program_ = std::make_unique<TProgramRun>(dir_.Path(), args, dir_.File("output.txt"));
+    }
+    std::string Output() const { return ReadWholeFile(dir_.File("output.txt")); }
+    std::string Log() const { return ReadWholeFile(dir_.File("error.log")); }
+    bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
+
+    // The first visible window whose name matches, "" when there is none.
+    std::string Window(const std::string& name) const {
+        std::string found;
+        display_.Xdotool({"search", "--onlyvisible", "--name", name}, &found);
+        return found.substr(0, found.find('\n'));
+    }
+    std::string WaitForWindow(const std::string& name, int seconds = 30) const {
+        std::string id;
+        WaitFor([&] { return !(id = Window(name)).empty(); }, seconds);
+        return id;
+    }
+    bool Gone(const std::string& name, int seconds = 30) const {
+        return WaitFor([&] { return Window(name).empty(); }, seconds);
+    }
+    bool Keys(const std::string& window, const std::vector<std::string>& keys) const {
+        std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        return display_.Xdotool(args);
+    }
+    // A click at a point of the window's client area.
+    bool Click(const std::string& window, int x, int y) const {
+        return display_.Xdotool(
+            {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    std::string Shot(const std::string& window, const std::string& name) const {
+        const std::string file = dir_.File(name + ".png");
+        display_.Capture(std::stoul(window), file);
+        return file;
+    }
+    // How many pixels two screenshots differ in, the scroll bars left out (GTK's fade as the pointer
+    // comes and goes); -1 when they cannot be compared.
+    static int DifferentPixels(const std::string& a, const std::string& b) {
+        for (const std::string* file : {&a, &b})
+            if (RunTool("convert " + ShellQuote(*file) + " -gravity SouthEast -chop 24x24 " +
+                        ShellQuote(*file + ".page.png"))
+                    .status != 0)
+                return -1;
+        TToolResult r = RunTool("compare -metric AE " + ShellQuote(a + ".page.png") + " " +
+                                ShellQuote(b + ".page.png") + " null: 2>&1");
+        try {
+            return std::stoi(r.output);
+        } catch (...) {
+            return -1;
+        }
+    }
+
+    XvfbDisplay display_;
+    PrivateCupsScheduler scheduler_;
+    TempFolder home_;
+    TempFolder dir_;
+    std::vector<std::unique_ptr<ScopedEnv>> env_;
+    std::unique_ptr<TProgramRun> program_;
+};
+
+// The toolbar's buttons (48 pixels, from x = 12, y = 6; groups 20 pixels apart): the centre of the open
+// menu's and the print button.
+constexpr int kButtonY = 30;
+constexpr int kOpenMenuX = 36;
+constexpr int kPrintX = 164;
+
+TEST_F(OrvexWindowProgram, TheWindowShowsTheReportAndItsCommandsWork) {
+    dir_.Write("ledger.qdf", ReadWholeFile(kExamples + "/ledger.qdf")); // the PDF's default name is beside
+    Start("ledger.qdf /errorlog error.log");
+    const std::string main = WaitForWindow(kMainWindow);
+    ASSERT_FALSE(main.empty()) << Output();
+    ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30)) << Log();
+    EXPECT_TRUE(
+        Logged("Done calling 'PrinterInfo.GetPrinterName' (PrinterName=" + std::string(kPrinter) + ")"))
+        << Log();
+
+    // Paging: Page Down shows another page, Page Up the first one again.
+    std::string first = Shot(main, "first");
+    int changed = 0;
+    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(first, Shot(main, "first")) == 0; }, 10)) << "settled";
+    ASSERT_TRUE(Keys(main, {"Next"}));
+    EXPECT_TRUE(WaitFor([&] { return (changed = DifferentPixels(first, Shot(main, "second"))) > 1000; }, 10))
+        << changed;
+    ASSERT_TRUE(Keys(main, {"Prior"}));
+    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(first, Shot(main, "back")) == 0; }, 10));
+
+    // The PDF dialog from the open menu ("Stampa PDF", its second item): "Print PDF" writes the PDF under
+    // its default name, then the messages dialog shows until it is closed.
+    std::string pdfDialog;
+    for (int attempt = 0; attempt < 3 && pdfDialog.empty(); ++attempt) {
+        ASSERT_TRUE(Click(main, kOpenMenuX, kButtonY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the menu holds the keyboard once up
+        display_.Xdotool({"key", "--delay", "50", "Down", "Down", "Return"});
+        pdfDialog = WaitForWindow("^PDF Print$", 5);
+    }
+    ASSERT_FALSE(pdfDialog.empty()) << Log();
+    ASSERT_TRUE(Keys(pdfDialog, {"alt+p"})); // "&Print PDF"
+    const std::string messages = WaitForWindow("^PDF generation messages$");
+    ASSERT_FALSE(messages.empty()) << Log();
+    ASSERT_TRUE(Keys(messages, {"Escape"}));
+    EXPECT_TRUE(Gone("^PDF generation messages$"));
+    const std::string pdf = dir_.File("ledger.pdf");
+    EXPECT_TRUE(QpdfAccepts(pdf));
+    EXPECT_EQ(PdfPages(pdf), 3);
+    EXPECT_NE(RunTool("pdftotext " + ShellQuote(pdf) + " -").output.find("Quarterly ledger"),
+              std::string::npos);
+
+    // Printing from the print dialog (GTK's, on the scheduler's default queue): Print sends every page.
+    const size_t jobs = scheduler_.JobFiles().size();
+    ASSERT_TRUE(Click(main, kPrintX, kButtonY));
+    const std::string print = WaitForWindow("^Print$");
+    ASSERT_FALSE(print.empty()) << Log();
+    ASSERT_TRUE(Keys(print, {"alt+p"}));
+    ASSERT_TRUE(scheduler_.WaitForJobFiles(jobs + 1)) << Log();
+    const std::string job = scheduler_.JobFiles().back();
+    EXPECT_TRUE(QpdfAccepts(job));
+    EXPECT_EQ(PdfPages(job), 3);
+    EXPECT_NE(RunTool("pdftotext " + ShellQuote(job) + " -").output.find("Page 3 of 3"), std::string::npos);
+
+    // Closing the window (its close box) ends the program.
+    ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+    int code = -2;
+    ASSERT_TRUE(program_->WaitForExit(30, &code)) << "still running after the window was closed";
+    EXPECT_EQ(code, 0) << Output();
+    const std::string log = Log();
+    for (const char* line :
+         {"EXECUTION STARTED 2.0.0.49", "VERSION 2.0.0.49 [Start:", "Exec 'AfxOleInit'",
+          "Exec 'TKIVBitmapped::Initialize ()'", "Entered 'TKIVPrinterInfo::PrepareMainWindow'",
+          "Creating 'DebugData'", "EXECUTION TERMINATED"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.rfind("EXECUTION TERMINATED"), log.size() - std::string("EXECUTION TERMINATED\n").size());
+}
+
+// Reports opened from the open menu replace the one shown, in the same window: two through the open
+// dialog ("&Apri...", GTK's file chooser, the name typed), then the older of them again from the menu's
+// recent files.
+TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
+    for (const char* name : {"ledger", "hello", "pages"})
+        dir_.Write(std::string(name) + ".qdf", ReadWholeFile(kExamples + "/" + name + ".qdf"));
+    Start("ledger.qdf /errorlog error.log");
+    const std::string main = WaitForWindow(kMainWindow);
+    ASSERT_FALSE(main.empty()) << Output();
+    ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30)) << Log();
+    std::string ledger = Shot(main, "ledger");
+    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(ledger, Shot(main, "ledger")) == 0; }, 10));
+
+    // The open menu's item `downs` steps down (1: "&Apri...", 2: "Stampa &PDF", 3 and on: the recent
+    // files, the separator skipped), chosen; false when the menu did not come.
+    auto choose = [&](int downs) {
+        std::vector<std::string> keys = {"key", "--delay", "50"};
+        keys.insert(keys.end(), size_t(downs), "Down");
+        keys.push_back("Return");
+        ASSERT_TRUE(Click(main, kOpenMenuX, kButtonY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the menu holds the keyboard once up
+        display_.Xdotool(keys);
+    };
+    auto open = [&](const std::string& file) {
+        std::string chooser;
+        for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
+            choose(1);
+            chooser = WaitForWindow("^Open an QDF file$", 5);
+        }
+        ASSERT_FALSE(chooser.empty()) << Log();
+        ASSERT_TRUE(Keys(chooser, {"ctrl+l"})); // the location: the name typed in full
+        display_.Xdotool({"type", "--delay", "20", file});
+        ASSERT_TRUE(Keys(chooser, {"Return"}));
+        ASSERT_TRUE(Gone("^Open an QDF file$"));
+    };
+    std::string hello, pages;
+    open(dir_.File("hello.qdf"));
+    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(ledger, hello = Shot(main, "hello")) > 1000; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(hello, Shot(main, "hello-settled")) == 0; }, 10));
+    open(dir_.File("pages.qdf"));
+    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(hello, pages = Shot(main, "pages")) > 1000; }, 10));
+    // The recent files, most recent first: pages.qdf, then hello.qdf.
+    choose(4);
+    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(hello, Shot(main, "again")) == 0; }, 10))
+        << "hello.qdf from the recent files";
+
+    ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+    int code = -2;
+    ASSERT_TRUE(program_->WaitForExit(30, &code));
+    EXPECT_EQ(code, 0) << Output();
+}
+
+// A report of 20000 lines, one a page, each counting to 300000 before it writes itself: a layout of
+// minutes that polls between the pages.
+TEST_F(OrvexWindowProgram, ClosingTheWindowDuringALongLayoutEndsTheProgram) {
+    std::string source = "globals\n  var printed : Numeric\nend\n";
+    source += R"(class Report
+  var lineHeight : Numeric = 20000
+  var y : Numeric
+  var pageHeight : Numeric = 27000
+  var first : IndexId
+  var next : IndexId
+  port Body default Line
+    allow Line
+    method StoreInitialState
+      code
+        PushObject next
+        PushImmediate undefined
+        PortSystemCall Body ThisPortFirst
+        GenericAssign
+        Return
+    end
+    method StorePageState
+      code
+        PushObject first
+        PushObject next
+        GenericAssign
+        Return
+    end
+    method FindFirst
+      result : IndexId
+      param WhyIsBad : Flag byref
+      nparm
+      code
+        PushObject y
+        PushImmediate 0
+        NumAssign
+        PushLocal RETURN.VALUE
+        PushObject first
+        GenericAssign
+        Return
+    end
+    method FindNext
+      result : IndexId
+      param Prev : IndexId
+      param WhyIsBad : Flag byref
+      nparm
+      code
+        PushObject next
+        PushImmediate undefined
+        PushLocal Prev
+        PortSystemCall Body ThisPortNext
+        GenericAssign
+        PushObject next
+        PushImmediate Id(-1)
+        GenericEQ
+        JNotZero L1
+        PushObject y
+        PushObject lineHeight
+        NumAdd
+        PushObject pageHeight
+        NumGT
+        JZero L2
+        PushLocal WhyIsBad
+        PushImmediate 2
+        PortSystemCall Body FlagSet
+      L1:
+        PushLocal RETURN.VALUE
+        PushImmediate Id(-1)
+        GenericAssign
+        Return
+      L2:
+        PushLocal RETURN.VALUE
+        PushObject next
+        GenericAssign
+        Return
+    end
+    method CalcRect
+      result : Rect
+      param Element : IndexId
+      param Size : Point
+      nparm
+      var r : Rect = Rect(0, 0, 19000, 0)
+      code
+        PushLocal r
+        PushObject y
+        PortSystemCall Body RectSetY1
+        PushObject y
+        PushObject y
+        PushObject lineHeight
+        NumAdd
+        NumAssign
+        PushLocal r
+        PushObject y
+        PortSystemCall Body RectSetY2
+        PushLocal RETURN.VALUE
+        PushLocal r
+        GenericAssign
+        Return
+    end
+  end
+end
+class Line
+  parents Report
+  var text : String
+  import height : Numeric bind Report:lineHeight
+  method PrePrintNode
+    result : Rect
+    param Size : Point
+    param flags : Flag byref
+    nparm
+    var i : Numeric = 0
+    code
+    L0:
+      PushLocal i
+      PushLocal i
+      PushImmediate 1
+      NumAdd
+      NumAssign
+      PushLocal i
+      PushImmediate 300000
+      NumLT
+      JNotZero L0
+      PushLocal RETURN.VALUE
+      PushImmediate undefined
+      PushObject text
+      SystemCall CanvasWriteText
+      GenericAssign
+      PushLocal flags
+      PushImmediate 1
+      SystemCall FlagSet
+      Return
+  end
+end
+node Report
+)";
+    for (int i = 1; i <= 20000; ++i)
+        source += "  node Line in Body\n    text = \"Line " + std::to_string(i) + "\"\n  end\n";
+    source += "end\n";
+    dir_.Write("slow.qdt", source);
+    ASSERT_EQ(RunTool(ShellQuote(kQdfmake) + " " + ShellQuote(dir_.File("slow.qdt")) + " -o " +
+                      ShellQuote(dir_.File("slow.qdf")))
+                  .status,
+              0);
+
+    Start("slow.qdf /errorlog error.log");
+    const std::string main = WaitForWindow(kMainWindow);
+    ASSERT_FALSE(main.empty()) << Output();
+    // The layout runs: its progress dialog is up, the preparation of the window not done.
+    ASSERT_FALSE(WaitForWindow("^Progress$").empty()) << Log();
+    ASSERT_FALSE(Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"));
+
+    ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+    int code = -2;
+    // Within a second on any machine; the bound only keeps a broken program from holding the test.
+    ASSERT_TRUE(program_->WaitForExit(30, &code)) << "the layout went on after the window was closed";
+    EXPECT_EQ(code, 0) << Output();
+    const std::string log = Log();
+    EXPECT_NE(log.find("ABORTED"), std::string::npos) << log; // in the log only: no box holds the program
+    EXPECT_NE(log.find("EXECUTION TERMINATED"), std::string::npos) << log;
+}
+
+} // namespace
