@@ -37,11 +37,10 @@ TOleObject::TOleObject() : item_(std::make_unique<TSuperOleClientItem>()) {}
 
 TOleObject::~TOleObject() = default;
 
-bool TOleObject::Load(const char* fileName, TStr& reason, TStr* logText) {
+bool TOleObject::Load(const char* fileName, TStr& reason) {
     name_ = fileName ? fileName : "";
     reason = "";
     width_ = height_ = -1;
-    TStr failure;
     try {
         OleStatus status = kOleOk;
         if (!item_->CreateFromFileHr(status, name_.c_str())) {
@@ -51,12 +50,9 @@ bool TOleObject::Load(const char* fileName, TStr& reason, TStr* logText) {
         item_->GetExtent(width_, height_);
         return true;
     } catch (...) {
-        failure = "GENERIC ERROR";
+        if (ExecutionLog)
+            ExecutionLog->Error(nullptr, "GENERIC ERROR");
     }
-    if (logText)
-        *logText = failure;
-    else if (ExecutionLog)
-        ExecutionLog->Error(nullptr, failure);
     return false;
 }
 

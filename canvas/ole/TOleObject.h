@@ -4,9 +4,8 @@
 // Contract:
 // - Load stores the name as given, creates the document (TSuperOleClientItem) and reads its extent. A
 //   creation that fails gives the reason text of its status code (OleStatusText). An exception while
-//   creating gives "GENERIC ERROR" for the execution log, an empty reason and a failed load: with logText
-//   null it is reported at once (TExecutionLog::Error, no box in a silent run); otherwise it is handed to
-//   the caller in *logText, who decides whether to report it. Load never throws.
+//   creating is reported as "GENERIC ERROR" (TExecutionLog::Error, no box in a silent run), with an empty
+//   reason and a failed load. Load never throws.
 // - GetExtent: hundredths of a millimetre, (-1, -1) until a load succeeds.
 // - Draw takes the rectangle and origin in the context's logical units, the device's scales (logical
 //   units per hundredth of a millimetre, signed) and the report's scale factors. The object fills
@@ -36,7 +35,7 @@ public:
     TOleObject(const TOleObject&) = delete;
     TOleObject& operator=(const TOleObject&) = delete;
 
-    bool Load(const char* fileName, TStr& reason, TStr* logText = nullptr);
+    bool Load(const char* fileName, TStr& reason);
     const TStr& Name() const { return name_; }
     void GetExtent(int& width, int& height) const {
         width = width_;

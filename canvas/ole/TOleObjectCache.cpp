@@ -1,7 +1,6 @@
 #include "canvas/ole/TOleObjectCache.h"
 
 #include "core/ReportPath.h"
-#include "core/TExecutionLog.h"
 
 TOleObjectCache::~TOleObjectCache() {
     Clear();
@@ -15,12 +14,8 @@ TOleObject* TOleObjectCache::Get(const char* fileName, TStr& reason) {
             return it->object.get();
         }
     auto object = std::make_unique<TOleObject>();
-    TStr logText;
-    if (!object->Load(fileName, reason, &logText)) {
-        if (logText.Length() > 0 && reported_.insert(path.c_str()).second && ExecutionLog)
-            ExecutionLog->Error(nullptr, logText);
+    if (!object->Load(fileName, reason))
         return nullptr;
-    }
     objects_.push_back(TEntry{path, std::move(object)});
     return objects_.back().object.get();
 }
@@ -46,7 +41,6 @@ TVector TOleObjectCache::GetSize(const char* fileName) {
 
 void TOleObjectCache::Clear() {
     objects_.clear();
-    reported_.clear();
 }
 
 std::unique_ptr<TWinOleCache> MakeOleObjectCache() {

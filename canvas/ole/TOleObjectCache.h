@@ -6,8 +6,8 @@
 //   (and so the object already loaded for it). A new object goes to the front; none is removed before
 //   Clear (also the destructor).
 // - Get returns the object, loading it on a miss; a failed load is not kept, so the next request tries
-//   again, but the execution-log message of a failing file is reported once per cache, however often
-//   layout asks. reason gets the failure text.
+//   again (and a failure that TOleObject::Load reports is reported at every attempt). reason gets the
+//   failure text.
 // - Draw (TWinOleCache) draws the object, or "Can't load <name> (<reason>)" at the rectangle's top-left
 //   corner in the context's current font and colours. GetSize gives the extent in hundredths of a
 //   millimetre, (-1, -1) when the object cannot be loaded.
@@ -16,8 +16,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "canvas/gdi/TWinOleCache.h"
@@ -43,8 +41,7 @@ private:
         TStr path; // the resolved file, the key
         std::unique_ptr<TOleObject> object;
     };
-    std::vector<TEntry> objects_;    // the front of the list is the last element
-    std::set<std::string> reported_; // resolved files whose log message was written
+    std::vector<TEntry> objects_; // the front of the list is the last element
 };
 
 std::unique_ptr<TWinOleCache> MakeOleObjectCache();
