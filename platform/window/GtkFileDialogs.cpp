@@ -28,16 +28,21 @@ gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) {
 
 } // namespace
 
+// The answer is kept in this frame: the handler that writes it goes before the frame does, however the
+// loop ends.
 int RunGtkDialog(GtkWidget* dialog, HWND owner) {
     Answer answer;
-    gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
+    struct Connected {
+        GtkWidget* dialog;
+        gulong handler;
+        ~Connected() { g_signal_handler_disconnect(dialog, handler); }
+    } connected{dialog, g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer)};
     g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
     if (GtkWindow* ownerWindow = OwnerGtkWindow(owner))
         gtk_window_set_transient_for(GTK_WINDOW(dialog), ownerWindow);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show_all(dialog);
     RunModalLoop([&answer] { return answer.done; });
-    g_signal_handler_disconnect(dialog, handler);
     return answer.response;
 }
 
@@ -65,6 +70,7 @@ BOOL RunFileDialog(OPENFILENAMEA* ofn, bool save, DWORD* error) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
         GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    const DestroyedAtExit destroyed(dialog);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, save && (ofn->Flags & OFN_OVERWRITEPROMPT));
@@ -136,7 +142,6 @@ BOOL RunFileDialog(OPENFILENAMEA* ofn, bool save, DWORD* error) {
             chosen = TRUE;
         }
     }
-    gtk_widget_destroy(dialog);
     return chosen;
 }
 
@@ -160,6 +165,7 @@ int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, icon, GTK_BUTTONS_NONE, "%s",
                                             Utf8FromCp1252(text).c_str());
+    const DestroyedAtExit destroyed(box);
     gtk_window_set_title(GTK_WINDOW(box), Utf8FromCp1252(caption).c_str());
     // The buttons by the box's type, each answering its Windows result; the one that closing the box
     // stands for (Escape, the close box) comes last.
@@ -189,7 +195,6 @@ int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         gtk_dialog_add_button(GTK_DIALOG(box), b.label, b.result);
     gtk_dialog_set_default_response(GTK_DIALOG(box), buttons.front().result);
     int response = RunGtkDialog(box, owner);
-    gtk_widget_destroy(box);
     for (const Button& b : buttons)
         if (b.result == response)
             return response;

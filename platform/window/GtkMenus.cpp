@@ -70,6 +70,21 @@ BOOL TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
     GtkWidget* shell = BuildMenu(menu, &tracking);
     g_object_ref_sink(shell);
     g_signal_connect(shell, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
+    // However the loop ends (a choice, a quit, a window procedure it dispatched that throws), the menu
+    // leaves the screen and nothing of it refers to `tracking` any more: destroying it takes the items'
+    // handlers, its own goes, and the idle that a deactivation (destroying deactivates too) left waiting
+    // is removed.
+    struct Cleanup {
+        GtkWidget* shell;
+        Tracking* tracking;
+        ~Cleanup() {
+            gtk_widget_destroy(shell);
+            g_signal_handlers_disconnect_by_data(shell, tracking);
+            g_object_unref(shell);
+            while (g_idle_remove_by_data(tracking)) {
+            }
+        }
+    } cleanup{shell, &tracking};
 
     // Anchored to the owner's window when there is one, else to the screen.
     GdkWindow* anchor = gdk_get_default_root_window();
@@ -95,14 +110,6 @@ BOOL TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
 
     if (gtk_widget_get_visible(shell))
         RunModalLoop([&tracking] { return tracking.closed; });
-    gtk_widget_destroy(shell);
-    g_object_unref(shell);
-    // The idle that would mark it closed may still be waiting: let it run before `tracking` goes.
-    while (!tracking.closed && g_main_context_pending(nullptr))
-        g_main_context_iteration(nullptr, FALSE);
-    if (!tracking.closed) {
-        g_idle_remove_by_data(&tracking);
-    }
     if (flags & TPM_RETURNCMD)
         return BOOL(tracking.chosen);
     if (tracking.chosen && owner)

@@ -37,7 +37,20 @@ BOOL TrackMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 BOOL RunFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error);
 int RunMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Runs a GTK dialog modal to its owner until it answers (its response); the dialog stays the caller's.
+// A window procedure that its loop dispatches may throw: the exception leaves it.
 int RunGtkDialog(GtkWidget* dialog, HWND owner);
+// The caller's GTK dialog, destroyed when the caller's frame ends, also by an exception from its loop, so
+// that no dialog stays on the screen with nobody to answer it.
+class DestroyedAtExit {
+public:
+    explicit DestroyedAtExit(GtkWidget* widget) : widget_(widget) {}
+    ~DestroyedAtExit() { gtk_widget_destroy(widget_); }
+    DestroyedAtExit(const DestroyedAtExit&) = delete;
+    DestroyedAtExit& operator=(const DestroyedAtExit&) = delete;
+
+private:
+    GtkWidget* widget_;
+};
 PrintDialogAnswer RunPageSetupDialog(HWND owner, PrintDialogSettings* settings);
 PrintDialogAnswer RunPrintDialog(HWND owner, PrintDialogSettings* settings);
 

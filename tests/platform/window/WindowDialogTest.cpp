@@ -4,8 +4,12 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "platform/CommDlg.h"
 #include "platform/WinResource.h"
+#include "platform/window/GtkWindowLookup.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace {
@@ -354,6 +358,54 @@ TEST_F(WindowDialogs, TheSaveDialogGivesTheTypedNameWithTheDefaultExtension) {
         EXPECT_EQ(std::string(name + ofn.nFileExtension), "pdf");
         EXPECT_EQ(ofn.nFilterIndex, 1u);
     }
+}
+
+// The GTK windows on the screen other than the test's own window: a menu, a box or a chooser left open.
+int StrayGtkWindows(HWND ours) {
+    int stray = 0;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* t = toplevels; t; t = t->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(t->data)) && GTK_WINDOW(t->data) != GtkWindowOfHandle(ours))
+            ++stray;
+    g_list_free(toplevels);
+    return stray;
+}
+
+// A window procedure that throws while a popup menu, a message box or a file dialog runs its loop: the
+// exception comes out of the call, and the menu or dialog leaves the screen with it (none stays behind
+// waiting for an answer that would be written into the finished call's frame).
+TEST_F(WindowDialogs, AnExceptionInTheirLoopTakesMenusBoxesAndChoosersAway) {
+    HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW, 30, 30, 300, 200);
+    ASSERT_NE(owner, nullptr);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 32776, "&Apri...");
+    char name[260] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrInitialDir = folder_.Path().c_str();
+    const POINT at = ScreenPoint(owner, 20, 20);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    } const cases[] = {
+        {"popup menu", [&] { TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr); }},
+        {"message box", [] { MessageBoxA(nullptr, "Overwrite 'x.pdf'?", "Box title", MB_YESNO); }},
+        {"open dialog", [&] { GetOpenFileNameA(&ofn); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(StrayGtkWindows(owner), 0) << c.what;
+        // The first message the call's loop dispatches is this timer's, whose procedure throws.
+        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            throw std::runtime_error("failed while the loop ran");
+        });
+        EXPECT_THROW(c.run(), std::runtime_error) << c.what;
+        PumpUntil([] { return false; }, 100); // what GTK still does with it meanwhile
+        EXPECT_EQ(StrayGtkWindows(owner), 0) << c.what << " left on the screen";
+    }
+    DestroyMenu(menu);
 }
 
 } // namespace
