@@ -235,10 +235,13 @@ void MarkInvalid(WindowEntry& e, const RECT* rect) {
 
 HDC WindowPaintDC(WindowEntry& e) {
     HWND window = e.handle;
+    // Only drawing changes what the window shows; a context that measures leaves it as it is.
     auto drawn = [window] {
-        if (WindowEntry* alive = FindWindowEntry(window))
+        if (WindowEntry* alive = FindWindowEntry(window)) {
+            alive->drawsShown = 0;
             if (alive->area)
                 gtk_widget_queue_draw(alive->area);
+        }
     };
     return RegisterDeviceContext(std::make_shared<WindowDeviceContext>(e.backing, drawn));
 }

@@ -647,7 +647,6 @@ public:
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-        e->drawsShown = 0;
         return WindowPaintDC(*e);
     }
 

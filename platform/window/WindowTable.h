@@ -62,7 +62,7 @@ struct WindowEntry {
     RECT invalidRect{0, 0, 0, 0};
     bool sizePending = false; // a WM_SIZE waits for the idle callback
     HCURSOR classCursor = nullptr;
-    unsigned drawsShown = 0;  // draws since mapping while no update waited (tests wait for one)
+    unsigned drawsShown = 0;  // screen draws since mapping or the backing last changed (tests wait)
     bool viewable = false;    // the X server mapped it
     unsigned long zOrder = 0; // larger: shown or raised later
 

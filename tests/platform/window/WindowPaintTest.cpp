@@ -72,6 +72,15 @@ TEST_F(WindowPaint, PaintedPixelsReachTheScreen) {
 TEST_F(WindowPaint, GetDCDrawsOnTheWindowOutsideWMPaint) {
     HWND w = MakeWindow(WS_OVERLAPPEDWINDOW, 20, 20, 160, 100);
     ASSERT_NE(w, nullptr);
+    // A context taken only to measure (the view reads the resolution so) changes nothing on the screen.
+    ASSERT_TRUE(WindowShowsItsPaint(w));
+    HDC measuring = GetDC(w);
+    ASSERT_NE(measuring, nullptr);
+    SIZE extent{};
+    EXPECT_TRUE(GetTextExtentPoint32A(measuring, "Pagina", 6, &extent));
+    EXPECT_EQ(ReleaseDC(w, measuring), 1);
+    EXPECT_TRUE(WindowShowsItsPaint(w)) << "what it shows is still what it painted";
+
     HDC dc = GetDC(w);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
