@@ -50,11 +50,11 @@ void TOVXView::PaintBackground(HDC dc, int x, int y, int width, int height) {
     // current page -1 (nothing shown yet) compares above every count.
     for (int s = 0; s < shownPages_ && unsigned(currentPage_ + s) < unsigned(pages.Count()); ++s) {
         const int page = currentPage_ + s;
-        auto cached = metafiles_.find(page);
         // A page whose metafile could not be made is not tried again before the pages change: its error
-        // was reported once.
-        HENHMETAFILE metafile =
-            cached != metafiles_.end() ? cached->second : (metafiles_[page] = RemakeMetafile(page));
+        // was reported once. Its place is taken before it is made, so that a paint the error box's own
+        // loop dispatches meanwhile does not try it either.
+        auto [cached, absent] = metafiles_.try_emplace(page, nullptr);
+        HENHMETAFILE metafile = absent ? (metafiles_[page] = RemakeMetafile(page)) : cached->second;
         if (!metafile)
             continue;
         const int oldMode = SetMapMode(dc, MM_HIMETRIC);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TOVXInfoBox.h"
@@ -30,8 +32,12 @@ const std::string kDelivery = std::string(ORVEX_EXAMPLES_DIR) + "/delivery.qdf";
 const std::string kHello = std::string(ORVEX_EXAMPLES_DIR) + "/hello.qdf";       // one page
 
 std::vector<std::string> boxes;
+// What the next box's own message loop does while the box is up (a repaint of the view), once.
+std::function<void()> whileBoxUp;
 int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT) {
     boxes.push_back(std::string(caption) + ": " + text);
+    if (std::function<void()> meanwhile = std::exchange(whileBoxUp, nullptr))
+        meanwhile();
     return IDOK;
 }
 
@@ -154,6 +160,20 @@ TEST_F(PreviewPages, AMetafileThatCannotBeMadeIsReportedOnceUntilTheNextLayout) 
     Paint(canvas);
     Paint(canvas);
     EXPECT_EQ(boxes.size(), 2u);
+}
+
+// The error box runs a loop of its own, which may repaint the view while it is up: that paint does not
+// try the page again (a second box, and a third from its paint...).
+TEST_F(PreviewPages, APaintWhileTheMetafilesErrorIsShownDoesNotTryThePageAgain) {
+    view_.PrinterInfo().SetPaperSize(0, 0, 1); // too small for a metafile, as above
+    view_.OpenReport(kHello.c_str());
+    ASSERT_EQ(view_.Document().Pages().Count(), 1);
+    MemoryCanvas canvas(Width, Height);
+    whileBoxUp = [&] { Paint(canvas); };
+    Paint(canvas);
+    whileBoxUp = nullptr;
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(view_.Metafiles().at(0), nullptr);
 }
 
 TEST_F(PreviewPages, TheCanvasTraceDescribesTheMetafileAndThePaint) {
