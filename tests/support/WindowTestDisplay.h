@@ -7,7 +7,8 @@
 //   call; null (with the reason in TestDisplayError()) when either fails. The display lives until the
 //   process ends.
 // - PumpUntil dispatches messages until `done` answers true or `milliseconds` passed (false then); it
-//   waits in small steps for the X server and never sleeps for a fixed time otherwise.
+//   waits in small steps for the X server and never sleeps for a fixed time otherwise. The default of
+//   20 s leaves room for a loaded machine: a wait that succeeds ends as soon as its condition holds.
 // - PointerTo moves the pointer to a screen point and waits until the server has it there (a move to
 //   where it already is returns at once).
 // - CaptureWindow flushes the display and decodes a screenshot of the window's X window
@@ -46,7 +47,7 @@ inline XvfbDisplay* TestDisplay() {
     return up ? &display : nullptr;
 }
 
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         MSG m;

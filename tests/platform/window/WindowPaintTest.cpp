@@ -155,11 +155,16 @@ TEST_F(WindowTimers, AWaitingExpiryIsNotDoubled) {
     HWND w = MakeWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(SetTimer(w, 3, 10, nullptr), 0u);
-    // Nothing reads the queue for a while: the expiries meanwhile become one message, as on Windows.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
+    // Nothing takes the queue's messages meanwhile: once one expiry waits (however long a busy machine
+    // takes to get there), the ones of the next eight periods become that one message, as on Windows.
+    MSG m;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!PeekMessageA(&m, w, WM_TIMER, WM_TIMER, PM_NOREMOVE) && std::chrono::steady_clock::now() < end)
+        g_main_context_iteration(nullptr, FALSE);
+    ASSERT_EQ(m.message, UINT(WM_TIMER)) << "the timer never expired";
+    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
     while (std::chrono::steady_clock::now() < end)
         g_main_context_iteration(nullptr, FALSE);
-    MSG m;
     int waiting = 0;
     while (PeekMessageA(&m, w, WM_TIMER, WM_TIMER, PM_REMOVE))
         ++waiting;

@@ -122,12 +122,13 @@ TEST_F(ToolkitWindow, ATooltipAppearsAfterTheMouseRests) {
     HWND tip = window.Tooltip()->Handle();
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(PointerAt(w, 250, 120));
+    // Timed from before the move: the window cannot hear of it earlier, however slowly the machine runs.
+    auto moved = std::chrono::steady_clock::now();
     ASSERT_TRUE(PointerAt(w, 44, 44));
-    auto arrived = std::chrono::steady_clock::now();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tip); }, 10000));
     auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - arrived);
-    EXPECT_GE(waited.count(), 500) << "no tip before the mouse rested (600 ms)";
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moved);
+    EXPECT_GE(waited.count(), 600) << "no tip before the mouse rested 600 ms";
     EXPECT_EQ(window.Tooltip()->State().Text(), "Stampa");
     ASSERT_TRUE(Repainted(tip));
 
