@@ -2,18 +2,18 @@
 // templates' procedure with the texts of their controls, a message queue with posting, peeking and
 // dispatching, and a hook that plays the user once a dialog exists.
 //
-// Contract: header-only; installed for its scope (constructor, destructor). A dialog gets WM_INITDIALOG
-// when made and WM_DESTROY, WM_NCDESTROY when destroyed; its controls are the ids of its template,
-// each a window with a text (GetDlgItem, SetWindowText, GetWindowText), a check state (BM_SETCHECK,
-// BM_GETCHECK) and combo-box items with their data and selection (CB_ADDSTRING, CB_SETITEMDATA,
-// CB_GETITEMDATA, CB_SETCURSEL, CB_GETCURSEL, CB_GETCOUNT); nothing is sent when the program changes
-// them (no EN_CHANGE, no BN_CLICKED). The queue is the thread's:
-// PostMessage appends, PeekMessage takes the first (PM_REMOVE) or looks at it, DispatchMessage calls
-// the dialog procedure of the message's window (messages for other windows are dropped). onDialog runs
-// when a dialog has been made and shown (the test posts the user's clicks there); a modal dialog is
-// ended by what onDialog sends it. whenIdle runs when PeekMessage finds the queue empty, before it
-// answers (what the user does while the program works). Live dialogs at the end are dropped without
-// messages. GetFileName answers fileName (empty: cancelled).
+// Contract: header-only; installed for its scope, its windows in the table of
+// tests/support/TFakeWindowTable.h. A dialog gets WM_INITDIALOG when made and WM_DESTROY, WM_NCDESTROY
+// when destroyed; its controls are the ids of its template, each a window with a text (GetDlgItem,
+// SetWindowText, GetWindowText), a check state (BM_SETCHECK, BM_GETCHECK) and combo-box items with their
+// data and selection (CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA, CB_SETCURSEL, CB_GETCURSEL,
+// CB_GETCOUNT); nothing is sent when the program changes them (no EN_CHANGE, no BN_CLICKED). The queue
+// is the thread's: PostMessage appends, PeekMessage takes the first (PM_REMOVE) or looks at it,
+// DispatchMessage calls the dialog procedure of the message's window (messages for other windows are
+// dropped). onDialog runs when a dialog has been made and shown (the test posts the user's clicks
+// there); a modal dialog is ended by what onDialog sends it. whenIdle runs when PeekMessage finds the
+// queue empty, before it answers (what the user does while the program works). Live dialogs at the end
+// are dropped without messages. GetFileName answers fileName (empty: cancelled).
 #pragma once
 
 #include <deque>
@@ -25,39 +25,35 @@
 #include <vector>
 
 #include "platform/WinResource.h"
-#include "platform/WindowBackend.h"
+#include "tests/support/TFakeWindowTable.h"
 
-class TQueueBackend : public WindowBackend {
+struct TQueueWindow {
+    DLGPROC procedure = nullptr; // dialogs; null for controls
+    HWND dialog = nullptr;       // a control's dialog
+    int id = 0;                  // a control's id, a dialog's template
+    LONG_PTR userData = 0;
+    std::string text;
+    bool visible = false, enabled = true, ended = false;
+    INT_PTR result = 0;
+    WPARAM check = BST_UNCHECKED;
+    std::vector<std::pair<std::string, LPARAM>> items;
+    LRESULT selected = CB_ERR;
+    bool IsDialog() const { return procedure != nullptr; }
+};
+
+class TQueueBackend : public TFakeWindowTable<TQueueWindow> {
 public:
-    struct Window {
-        DLGPROC procedure = nullptr; // dialogs; null for controls
-        HWND dialog = nullptr;       // a control's dialog
-        int id = 0;                  // a control's id, a dialog's template
-        LONG_PTR userData = 0;
-        std::string text;
-        bool visible = false, enabled = true, ended = false;
-        INT_PTR result = 0;
-        WPARAM check = BST_UNCHECKED;
-        std::vector<std::pair<std::string, LPARAM>> items;
-        LRESULT selected = CB_ERR;
-    };
+    using Window = TQueueWindow;
 
-    TQueueBackend() : previous_(SetWindowBackend(this)) {}
-    ~TQueueBackend() override { SetWindowBackend(previous_); }
+    TQueueBackend() : TFakeWindowTable(0x20000) {}
     const char* Name() const override { return "queue"; }
-    bool HasDisplay() const override { return true; }
 
     std::function<void(HWND dialog, WORD templateId)> onDialog;
     std::function<void()> whenIdle;
     std::string fileName;
-    std::map<HWND, Window> windows;
     std::deque<MSG> queue;
     int dialogsMade = 0;
 
-    Window* Find(HWND window) {
-        auto it = windows.find(window);
-        return it == windows.end() ? nullptr : &it->second;
-    }
     // The text of control id of a dialog ("" when there is none).
     std::string ControlText(HWND dialog, int id) {
         Window* w = Find(GetDlgItem(dialog, id));
@@ -108,15 +104,6 @@ public:
         DestroyWindow(dialog);
         return result;
     }
-    BOOL EndDialog(HWND dialog, INT_PTR result) override {
-        Window* w = Find(dialog);
-        if (!w || !w->procedure)
-            return FALSE;
-        w->ended = true;
-        w->result = result;
-        w->visible = false;
-        return TRUE;
-    }
     BOOL DestroyWindow(HWND window) override {
         Window* w = Find(window);
         if (!w)
@@ -130,7 +117,6 @@ public:
         windows.erase(window);
         return TRUE;
     }
-    BOOL IsWindow(HWND window) override { return Find(window) != nullptr; }
     HWND GetDlgItem(HWND dialog, int id) override {
         for (auto& [handle, w] : windows)
             if (w.dialog == dialog && w.id == id && !w.procedure)
@@ -145,27 +131,6 @@ public:
         w->text = text ? text : "";
         return TRUE;
     }
-    int GetWindowText(HWND window, LPSTR buffer, int size) override {
-        Window* w = Find(window);
-        if (!w || size <= 0)
-            return 0;
-        const size_t n = std::min(w->text.size(), size_t(size - 1));
-        w->text.copy(buffer, n);
-        buffer[n] = '\0';
-        return int(n);
-    }
-    int GetWindowTextLength(HWND window) override {
-        return Find(window) ? int(Find(window)->text.size()) : 0;
-    }
-    BOOL ShowWindow(HWND window, int command) override {
-        Window* w = Find(window);
-        if (!w)
-            return FALSE;
-        const bool was = w->visible;
-        w->visible = command != SW_HIDE;
-        return was;
-    }
-    BOOL IsWindowVisible(HWND window) override { return Find(window) && Find(window)->visible; }
     BOOL UpdateWindow(HWND window) override { return Find(window) != nullptr; }
     BOOL EnableWindow(HWND window, BOOL enable) override {
         Window* w = Find(window);
@@ -177,18 +142,6 @@ public:
     }
     BOOL IsWindowEnabled(HWND window) override { return Find(window) && Find(window)->enabled; }
     BOOL SetForegroundWindow(HWND window) override { return Find(window) != nullptr; }
-    LONG_PTR GetWindowLongPtr(HWND window, int index) override {
-        Window* w = Find(window);
-        return w && index == GWLP_USERDATA ? w->userData : 0;
-    }
-    LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) override {
-        Window* w = Find(window);
-        if (!w || index != GWLP_USERDATA)
-            return 0;
-        const LONG_PTR old = w->userData;
-        w->userData = value;
-        return old;
-    }
     LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
     BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         queue.push_back({window, message, wParam, lParam, 0, {0, 0}});
@@ -273,10 +226,4 @@ public:
         dialog->lpstrFile[fileName.size()] = '\0';
         return TRUE;
     }
-
-private:
-    HWND NewHandle() { return reinterpret_cast<HWND>(next_ += 16); }
-
-    WindowBackend* previous_;
-    uintptr_t next_ = 0x20000;
 };

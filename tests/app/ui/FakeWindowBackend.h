@@ -4,53 +4,53 @@
 // test's own, paints into a memory bitmap per window, and records what the toolkit asks of it (posted
 // messages, timers, invalidations, shown windows, the default procedure's calls).
 //
-// Contract: installed for one scope (the constructor installs it, the destructor puts the previous
-// backend back). Windows left at the end are dropped without messages: their objects may be gone, and a
-// test that leaves one fails on it (EXPECT_TRUE(backend.windows.empty())). One thread.
+// Contract: installed for one scope, its windows in the table of tests/support/TFakeWindowTable.h.
+// Windows left at the end are dropped without messages: their objects may be gone, and a test that
+// leaves one fails on it (EXPECT_TRUE(backend.windows.empty())). One thread.
 #pragma once
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "platform/WindowBackend.h"
+#include "tests/support/TFakeWindowTable.h"
 
-class FakeWindowBackend : public WindowBackend {
+struct FakeWindow {
+    WNDPROC proc = nullptr;   // a window of a class
+    DLGPROC dialog = nullptr; // a dialog
+    LONG_PTR userData = 0;
+    HWND parent = nullptr;
+    std::string text;
+    RECT rect{}; // screen position and size
+    bool visible = false;
+    bool ended = false; // EndDialog was called
+    INT_PTR result = 0;
+    int invalidated = 0;
+    HDC surface = nullptr; // what painting reaches: a memory bitmap of the client size
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    void* bits = nullptr;
+    bool IsDialog() const { return dialog != nullptr; }
+};
+
+class FakeWindowBackend : public TFakeWindowTable<FakeWindow> {
 public:
-    struct Window {
-        WNDPROC proc = nullptr;   // a window of a class
-        DLGPROC dialog = nullptr; // a dialog
-        LONG_PTR userData = 0;
-        HWND parent = nullptr;
-        std::string text;
-        RECT rect{}; // screen position and size
-        bool visible = false;
-        bool ended = false; // EndDialog was called
-        INT_PTR result = 0;
-        int invalidated = 0;
-        HDC surface = nullptr; // what painting reaches: a memory bitmap of the client size
-        HBITMAP bitmap = nullptr;
-        HGDIOBJ oldBitmap = nullptr;
-        void* bits = nullptr;
-    };
+    using Window = FakeWindow;
     struct Timer {
         HWND window;
         UINT_PTR id;
         UINT milliseconds;
     };
 
-    FakeWindowBackend() { previous_ = SetWindowBackend(this); }
+    FakeWindowBackend() : TFakeWindowTable(0x10000) {}
     ~FakeWindowBackend() override {
         for (auto& [handle, w] : windows)
             FreeSurface(w);
-        SetWindowBackend(previous_);
     }
 
     const char* Name() const override { return "fake"; }
-    bool HasDisplay() const override { return true; }
 
     // What to answer for WindowFromPoint (null: the window under the point by the table).
     HWND pointed = nullptr;
@@ -58,16 +58,11 @@ public:
     // What a modal dialog does once WM_INITDIALOG has been handled (the user's clicks).
     std::function<void(HWND dialog)> dialogScript;
 
-    std::map<HWND, Window> windows;
     std::vector<MSG> posted;
     std::vector<Timer> timers;      // the armed ones
     std::vector<Timer> armed;       // every SetTimer, in order
     std::vector<UINT> defaultCalls; // messages that reached DefWindowProc
 
-    Window* Find(HWND window) {
-        auto it = windows.find(window);
-        return it == windows.end() ? nullptr : &it->second;
-    }
     // Red, green, blue of a pixel of what the window's painting drew.
     COLORREF Pixel(HWND window, int x, int y) {
         Window* w = Find(window);
@@ -107,20 +102,10 @@ public:
         windows.erase(window);
         return TRUE;
     }
-    BOOL IsWindow(HWND window) override { return Find(window) != nullptr; }
     LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) override {
         defaultCalls.push_back(message);
         return 0;
     }
-    BOOL ShowWindow(HWND window, int command) override {
-        Window* w = Find(window);
-        if (!w)
-            return FALSE;
-        bool was = w->visible;
-        w->visible = command != SW_HIDE;
-        return was;
-    }
-    BOOL IsWindowVisible(HWND window) override { return Find(window) && Find(window)->visible; }
     BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) override {
         Window* w = Find(window);
         if (!w)
@@ -167,30 +152,6 @@ public:
             return FALSE;
         ++w->invalidated;
         return TRUE;
-    }
-    LONG_PTR GetWindowLongPtr(HWND window, int index) override {
-        Window* w = Find(window);
-        return w && index == GWLP_USERDATA ? w->userData : 0;
-    }
-    LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) override {
-        Window* w = Find(window);
-        if (!w || index != GWLP_USERDATA)
-            return 0;
-        LONG_PTR old = w->userData;
-        w->userData = value;
-        return old;
-    }
-    int GetWindowText(HWND window, LPSTR buffer, int size) override {
-        Window* w = Find(window);
-        if (!w || size <= 0)
-            return 0;
-        size_t n = std::min(w->text.size(), size_t(size - 1));
-        std::memcpy(buffer, w->text.data(), n);
-        buffer[n] = '\0';
-        return int(n);
-    }
-    int GetWindowTextLength(HWND window) override {
-        return Find(window) ? int(Find(window)->text.size()) : 0;
     }
     BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         posted.push_back({window, message, wParam, lParam, 0, {0, 0}});
@@ -258,15 +219,6 @@ public:
         w.visible = true;
         return dialog;
     }
-    BOOL EndDialog(HWND dialog, INT_PTR result) override {
-        Window* w = Find(dialog);
-        if (!w || !w->dialog)
-            return FALSE;
-        w->ended = true;
-        w->result = result;
-        w->visible = false;
-        return TRUE;
-    }
 
 private:
     static void FreeSurface(Window& w) {
@@ -279,7 +231,6 @@ private:
     }
     static int Width(const Window& w) { return w.rect.right - w.rect.left; }
     static int Height(const Window& w) { return w.rect.bottom - w.rect.top; }
-    HWND NewHandle() { return reinterpret_cast<HWND>(next_ += 16); }
     LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Window* w = Find(window);
         if (!w)
@@ -288,7 +239,4 @@ private:
             return w->dialog(window, message, wParam, lParam);
         return w->proc(window, message, wParam, lParam);
     }
-
-    WindowBackend* previous_;
-    uintptr_t next_ = 0x10000;
 };
