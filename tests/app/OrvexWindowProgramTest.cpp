@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +47,14 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
 class TProgramRun {
 public:
     TProgramRun(const std::string& folder, const std::string& args, const std::string& output) {
-        const std::string command = "cd " + ShellQuote(folder) + " && exec " + ShellQuote(kProgram) + " " +
-                                    args + " >" + ShellQuote(output) + " 2>&1 </dev/null";
+        // Under the sanitizers the program's leak check must see through GLib's frames, which keep no
+        // frame pointers: only the slow unwinder does, and then the suppressions can name GTK's caches.
+        std::string sanitizer;
+        if (const char* options = std::getenv("ASAN_OPTIONS"))
+            sanitizer = "ASAN_OPTIONS=" + ShellQuote(std::string(options) + ":fast_unwind_on_malloc=0") + " ";
+        const std::string command = "cd " + ShellQuote(folder) + " && " + sanitizer + "exec " +
+                                    ShellQuote(kProgram) + " " + args + " >" + ShellQuote(output) +
+                                    " 2>&1 </dev/null";
         pid_ = fork();
         if (pid_ == 0) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -135,6 +143,35 @@ protected:
         display_.Capture(std::stoul(window), file);
         return file;
     }
+    // A screenshot of the window once it stays as it is (two in a row alike, 10 s at most), the pointer
+    // moved off the toolbar first; "" when it never settles.
+    std::string Settled(const std::string& window, const std::string& name) const {
+        display_.Xdotool({"mousemove", "--window", window, "5", "400"});
+        std::string last = Shot(window, name + "-0");
+        for (int i = 1; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string next = Shot(window, name + "-" + std::to_string(i % 2));
+            if (DifferentPixels(last, next) == 0)
+                return next;
+            last = next;
+        }
+        return "";
+    }
+    // Waits for the window to settle on a picture that differs from `before` (by more than a few
+    // pixels: a page, not a button's look) or equals it; that picture's file, "" when it never does.
+    std::string SettledOther(const std::string& window, const std::string& name, const std::string& before,
+                             bool same = false) const {
+        std::string shot;
+        WaitFor(
+            [&] {
+                shot = Settled(window, name);
+                const int different = shot.empty() ? -1 : DifferentPixels(before, shot);
+                return same ? different == 0 : different > 1000;
+            },
+            30);
+        return shot;
+    }
+
     // How many pixels two screenshots differ in, the scroll bars left out (GTK's fade as the pointer
     // comes and goes); -1 when they cannot be compared.
     static int DifferentPixels(const std::string& a, const std::string& b) {
@@ -177,14 +214,14 @@ TEST_F(OrvexWindowProgram, TheWindowShowsTheReportAndItsCommandsWork) {
         << Log();
 
     // Paging: Page Down shows another page, Page Up the first one again.
-    std::string first = Shot(main, "first");
-    int changed = 0;
-    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(first, Shot(main, "first")) == 0; }, 10)) << "settled";
+    const std::string first = Settled(main, "first");
+    ASSERT_FALSE(first.empty());
     ASSERT_TRUE(Keys(main, {"Next"}));
-    EXPECT_TRUE(WaitFor([&] { return (changed = DifferentPixels(first, Shot(main, "second"))) > 1000; }, 10))
-        << changed;
+    const std::string second = SettledOther(main, "second", first);
+    EXPECT_FALSE(second.empty());
     ASSERT_TRUE(Keys(main, {"Prior"}));
-    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(first, Shot(main, "back")) == 0; }, 10));
+    EXPECT_FALSE(SettledOther(main, "back", first, true).empty());
+    EXPECT_GT(DifferentPixels(first, second), 1000);
 
     // The PDF dialog from the open menu ("Stampa PDF", its second item): "Print PDF" writes the PDF under
     // its default name, then the messages dialog shows until it is closed.
@@ -212,8 +249,18 @@ TEST_F(OrvexWindowProgram, TheWindowShowsTheReportAndItsCommandsWork) {
     ASSERT_TRUE(Click(main, kPrintX, kButtonY));
     const std::string print = WaitForWindow("^Print$");
     ASSERT_FALSE(print.empty()) << Log();
-    ASSERT_TRUE(Keys(print, {"alt+p"}));
-    ASSERT_TRUE(scheduler_.WaitForJobFiles(jobs + 1)) << Log();
+    // Print ("&Print") once the dialog has listed the queues, again while the dialog stays.
+    int presses = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (scheduler_.JobFiles().size() > jobs)
+                return true;
+            if (presses++ % 40 == 0 && !Window("^Print$").empty())
+                Keys(print, {"alt+p"});
+            return false;
+        },
+        60))
+        << Log();
     const std::string job = scheduler_.JobFiles().back();
     EXPECT_TRUE(QpdfAccepts(job));
     EXPECT_EQ(PdfPages(job), 3);
@@ -233,9 +280,29 @@ TEST_F(OrvexWindowProgram, TheWindowShowsTheReportAndItsCommandsWork) {
     EXPECT_EQ(log.rfind("EXECUTION TERMINATED"), log.size() - std::string("EXECUTION TERMINATED\n").size());
 }
 
+// The shapes of an interactive start: nothing named (the window with no document), and a report with
+// /preview, which opens it in the window although /pdf is given (no PDF is written). Each ends when
+// its window is closed.
+TEST_F(OrvexWindowProgram, APreviewStartOpensTheWindowAndWritesNothing) {
+    dir_.Write("ledger.qdf", ReadWholeFile(kExamples + "/ledger.qdf"));
+    for (const char* args : {"/errorlog error.log", "/preview /pdf ledger.qdf out.pdf /errorlog error.log"}) {
+        Start(args);
+        const std::string main = WaitForWindow(kMainWindow);
+        ASSERT_FALSE(main.empty()) << args << ": " << Output();
+        ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30))
+            << Log();
+        ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+        int code = -2;
+        ASSERT_TRUE(program_->WaitForExit(30, &code)) << args;
+        EXPECT_EQ(code, 0) << args << ": " << Output();
+        EXPECT_FALSE(FileExists(dir_.File("out.pdf"))) << args;
+        EXPECT_EQ(Log().find("ERROR"), std::string::npos) << args << ": " << Log();
+        std::remove(dir_.File("error.log").c_str());
+    }
+}
+
 // Reports opened from the open menu replace the one shown, in the same window: two through the open
-// dialog ("&Apri...", GTK's file chooser, the name typed), then the older of them again from the menu's
-// recent files.
+// dialog ("&Apri...", GTK's file chooser), then the older of them again from the menu's recent files.
 TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
     for (const char* name : {"ledger", "hello", "pages"})
         dir_.Write(std::string(name) + ".qdf", ReadWholeFile(kExamples + "/" + name + ".qdf"));
@@ -243,8 +310,8 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
     const std::string main = WaitForWindow(kMainWindow);
     ASSERT_FALSE(main.empty()) << Output();
     ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30)) << Log();
-    std::string ledger = Shot(main, "ledger");
-    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(ledger, Shot(main, "ledger")) == 0; }, 10));
+    const std::string ledger = Settled(main, "ledger");
+    ASSERT_FALSE(ledger.empty());
 
     // The open menu's item `downs` steps down (1: "&Apri...", 2: "Stampa &PDF", 3 and on: the recent
     // files, the separator skipped), chosen; false when the menu did not come.
@@ -256,28 +323,27 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the menu holds the keyboard once up
         display_.Xdotool(keys);
     };
-    auto open = [&](const std::string& file) {
+    // The open dialog, in the report's folder, lists the reports by name: hello.qdf first, pages.qdf
+    // last; one is chosen with the keys (the list's, so no name completion runs) and opened.
+    auto open = [&](const char* key) {
         std::string chooser;
         for (int attempt = 0; attempt < 3 && chooser.empty(); ++attempt) {
             choose(1);
             chooser = WaitForWindow("^Open an QDF file$", 5);
         }
         ASSERT_FALSE(chooser.empty()) << Log();
-        ASSERT_TRUE(Keys(chooser, {"ctrl+l"})); // the location: the name typed in full
-        display_.Xdotool({"type", "--delay", "20", file});
-        ASSERT_TRUE(Keys(chooser, {"Return"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the folder is read
+        ASSERT_TRUE(Keys(chooser, {key, "Return"}));
         ASSERT_TRUE(Gone("^Open an QDF file$"));
     };
-    std::string hello, pages;
-    open(dir_.File("hello.qdf"));
-    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(ledger, hello = Shot(main, "hello")) > 1000; }, 10));
-    ASSERT_TRUE(WaitFor([&] { return DifferentPixels(hello, Shot(main, "hello-settled")) == 0; }, 10));
-    open(dir_.File("pages.qdf"));
-    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(hello, pages = Shot(main, "pages")) > 1000; }, 10));
+    open("Home");
+    const std::string hello = SettledOther(main, "hello", ledger);
+    ASSERT_FALSE(hello.empty()) << "hello.qdf in place of ledger.qdf";
+    open("End");
+    ASSERT_FALSE(SettledOther(main, "pages", hello).empty()) << "pages.qdf in place of hello.qdf";
     // The recent files, most recent first: pages.qdf, then hello.qdf.
     choose(4);
-    EXPECT_TRUE(WaitFor([&] { return DifferentPixels(hello, Shot(main, "again")) == 0; }, 10))
-        << "hello.qdf from the recent files";
+    EXPECT_FALSE(SettledOther(main, "again", hello, true).empty()) << "hello.qdf from the recent files";
 
     ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
     int code = -2;
@@ -285,143 +351,35 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
     EXPECT_EQ(code, 0) << Output();
 }
 
-// A report of 20000 lines, one a page, each counting to 300000 before it writes itself: a layout of
-// minutes that polls between the pages.
-TEST_F(OrvexWindowProgram, ClosingTheWindowDuringALongLayoutEndsTheProgram) {
-    std::string source = "globals\n  var printed : Numeric\nend\n";
-    source += R"(class Report
-  var lineHeight : Numeric = 20000
-  var y : Numeric
-  var pageHeight : Numeric = 27000
-  var first : IndexId
-  var next : IndexId
-  port Body default Line
-    allow Line
-    method StoreInitialState
-      code
-        PushObject next
-        PushImmediate undefined
-        PortSystemCall Body ThisPortFirst
-        GenericAssign
-        Return
-    end
-    method StorePageState
-      code
-        PushObject first
-        PushObject next
-        GenericAssign
-        Return
-    end
-    method FindFirst
-      result : IndexId
-      param WhyIsBad : Flag byref
-      nparm
-      code
-        PushObject y
-        PushImmediate 0
-        NumAssign
-        PushLocal RETURN.VALUE
-        PushObject first
-        GenericAssign
-        Return
-    end
-    method FindNext
-      result : IndexId
-      param Prev : IndexId
-      param WhyIsBad : Flag byref
-      nparm
-      code
-        PushObject next
-        PushImmediate undefined
-        PushLocal Prev
-        PortSystemCall Body ThisPortNext
-        GenericAssign
-        PushObject next
-        PushImmediate Id(-1)
-        GenericEQ
-        JNotZero L1
-        PushObject y
-        PushObject lineHeight
-        NumAdd
-        PushObject pageHeight
-        NumGT
-        JZero L2
-        PushLocal WhyIsBad
-        PushImmediate 2
-        PortSystemCall Body FlagSet
-      L1:
-        PushLocal RETURN.VALUE
-        PushImmediate Id(-1)
-        GenericAssign
-        Return
-      L2:
-        PushLocal RETURN.VALUE
-        PushObject next
-        GenericAssign
-        Return
-    end
-    method CalcRect
-      result : Rect
-      param Element : IndexId
-      param Size : Point
-      nparm
-      var r : Rect = Rect(0, 0, 19000, 0)
-      code
-        PushLocal r
-        PushObject y
-        PortSystemCall Body RectSetY1
-        PushObject y
-        PushObject y
-        PushObject lineHeight
-        NumAdd
-        NumAssign
-        PushLocal r
-        PushObject y
-        PortSystemCall Body RectSetY2
-        PushLocal RETURN.VALUE
-        PushLocal r
-        GenericAssign
-        Return
-    end
-  end
-end
-class Line
-  parents Report
-  var text : String
-  import height : Numeric bind Report:lineHeight
-  method PrePrintNode
-    result : Rect
-    param Size : Point
-    param flags : Flag byref
-    nparm
-    var i : Numeric = 0
-    code
-    L0:
-      PushLocal i
-      PushLocal i
-      PushImmediate 1
-      NumAdd
-      NumAssign
-      PushLocal i
-      PushImmediate 300000
-      NumLT
-      JNotZero L0
-      PushLocal RETURN.VALUE
-      PushImmediate undefined
-      PushObject text
-      SystemCall CanvasWriteText
-      GenericAssign
-      PushLocal flags
-      PushImmediate 1
-      SystemCall FlagSet
-      Return
-  end
-end
-node Report
-)";
+// The sample report of pages (examples/pages.qdt) made slow: 20000 lines, one a page, each counting to
+// 300000 before it writes its text. A layout of minutes that polls between the pages.
+std::string SlowReport() {
+    std::string source = ReadWholeFile(std::string(ORVEX_EXAMPLE_SOURCES) + "/pages.qdt");
+    const auto replace = [&source](const std::string& from, const std::string& to) {
+        const size_t at = source.find(from);
+        if (at != std::string::npos)
+            source.replace(at, from.size(), to);
+        return at != std::string::npos;
+    };
+    const bool made =
+        replace("var lineHeight : Numeric = 600", "var lineHeight : Numeric = 20000") &&
+        replace("    code\n      ; the text with a full stop\n",
+                "    var i : Numeric = 0\n    code\n    L0:\n      PushLocal i\n      PushLocal i\n"
+                "      PushImmediate 1\n      NumAdd\n      NumAssign\n      PushLocal i\n"
+                "      PushImmediate 300000\n      NumLT\n      JNotZero L0\n");
+    const size_t nodes = source.find("\nnode Report\n");
+    if (!made || nodes == std::string::npos)
+        return "";
+    source.resize(nodes + 1);
+    source += "node Report\n";
     for (int i = 1; i <= 20000; ++i)
         source += "  node Line in Body\n    text = \"Line " + std::to_string(i) + "\"\n  end\n";
-    source += "end\n";
+    return source + "end\n";
+}
+
+TEST_F(OrvexWindowProgram, ClosingTheWindowDuringALongLayoutEndsTheProgram) {
+    const std::string source = SlowReport();
+    ASSERT_FALSE(source.empty()) << "examples/pages.qdt is not what this test changes";
     dir_.Write("slow.qdt", source);
     ASSERT_EQ(RunTool(ShellQuote(kQdfmake) + " " + ShellQuote(dir_.File("slow.qdt")) + " -o " +
                       ShellQuote(dir_.File("slow.qdf")))

@@ -108,6 +108,22 @@ TEST_F(ProgressDialogs, AQuitRequestStopsTheLayoutAndStaysForTheMessageLoop) {
     EXPECT_EQ(backend_.queue.front().wParam, 3u);
 }
 
+// A quit request met by a print or PDF run's poll (the window was closed) cancels the run and is put back
+// for the message loop, which then ends the program.
+TEST_F(ProgressDialogs, AQuitRequestCancelsAPrintRunAndStaysForTheMessageLoop) {
+    TOVXPrintProgressDialog dialog;
+    dialog.CreateShown(nullptr);
+    ASSERT_NE(dialog.Handle(), nullptr);
+    dialog.Poll();
+    EXPECT_FALSE(dialog.Cancelled());
+    PostQuitMessage(4);
+    dialog.Poll();
+    EXPECT_TRUE(dialog.Cancelled());
+    ASSERT_EQ(backend_.queue.size(), 1u);
+    EXPECT_EQ(backend_.queue.front().message, WM_QUIT);
+    EXPECT_EQ(backend_.queue.front().wParam, 4u);
+}
+
 // Cancel pressed while the first page is written: no PDF is saved. The next run has a dialog of its own,
 // not cancelled, and writes every page.
 TEST_F(ProgressDialogs, ACancelledPdfRunWritesNothingAndTheNextRunStartsAfresh) {

@@ -105,8 +105,10 @@ TEST_F(ViewTest, ACancelledPdfRunWritesNoFile) {
 
     progress_->cancelAfter = 0;
     progress_->shown.clear();
+    progress_->polls = 0;
     EXPECT_TRUE(view_.PrintPDF(false, Pdf("all.pdf").c_str(), TPDFPrinterSetup(), &messages, nullptr));
     EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(progress_->polls, 3); // the window's messages handled before every page
     EXPECT_EQ(PdfPages(Pdf("all.pdf")), 3);
 }
 
