@@ -13,6 +13,7 @@
 #include "core/TExecutionLog.h"
 #include "core/TStrStream.h"
 #include "core/TraceState.h"
+#include "core/Win32ErrorText.h"
 #include "platform/WinBase.h"
 
 // The printer information's notification target: its layout requests are part of the road that caused
@@ -115,34 +116,32 @@ void TOVXView::PrepareMainWindow() {
         if (CommandLine.PrinterName.IsNull()) {
             LogLine("Calling 'PrinterInfo.SelectPrinterDialog'/2");
             printerInfo_.SelectPrinterDialog(Handle(), true);
+            // Why there is no default printer (no scheduler, none set), before anything else is called.
+            const TStr noDefault = printerInfo_.PrinterName().Length() == 0 ? TStr(LastErrorText()) : TStr();
             LogLine("Done calling 'PrinterInfo.SelectPrinterDialog'/2");
             LogLine("Calling 'PrinterInfo.GetPrinterName'");
             const TStr name = printerInfo_.PrinterName();
             TStr line;
             line.Stream() << "Done calling 'PrinterInfo.GetPrinterName' (PrinterName=" << name.c_str() << ")";
             LogLine(line.c_str());
-            LogLine("Instancing 'KIVPrinterSetup'");
-            LogLine("Calling 'CommandLine.GetPrinterSetup ()'");
-            const TKIVPrinterSetup setup = CommandLine.GetPrinterSetup();
-            LARGE_INTEGER stamps[6];
-            QueryPerformanceCounter(&stamps[0]);
-            LogLine("Calling 'PrinterInfo.SelectPrinter'/2");
-            QueryPerformanceCounter(&stamps[1]);
-            printerInfo_.SelectPrinter(Handle(), name.c_str(), setup, &stamps[2]);
-            QueryPerformanceCounter(&stamps[5]);
-            TStr done("Done calling 'PrinterInfo.SelectPrinter'/2");
-            TStrStream out(&done);
-            for (int k = 1; k <= 5; ++k) {
-                const double ticksPerMs = PerfCounterTicksPerMsExact > 0 ? PerfCounterTicksPerMsExact : 1.0;
-                out << " t" << k << "=" << double(stamps[k].QuadPart - stamps[k - 1].QuadPart) / ticksPerMs;
+            if (name.Length() == 0) {
+                // No name to open: one error that says why, not the failures of opening an empty name.
+                TStr text("");
+                text.Stream() << "Error: no default printer: " << noDefault.c_str();
+                ReportFailure(Handle(), text);
+            } else {
+                SelectDefaultPrinter(name);
             }
-            LogLine(done.c_str());
         } else {
             LogLine("Calling 'PrinterInfo.SelectPrinter'/1");
             printerInfo_.SelectPrinter(Handle(), CommandLine.PrinterName.c_str(),
                                        CommandLine.GetPrinterSetup(), nullptr);
             LogLine("Done calling 'PrinterInfo.SelectPrinter'/1");
         }
+        // Without a printer to measure on, the window still shows the report: laid out for the PDF page
+        // of the current PDF setup, as the PDF road writes it.
+        if (!CommandLine.IsBatch() && (printerInfo_.PageWidth() == 0 || printerInfo_.PageHeight() == 0))
+            MeasureOnThePdfPage();
     }
     LogLine("Calling 'PrinterInfo.SetNotificationTarget'");
     printerInfo_.SetNotificationTarget(new TOVXViewPrinterInfoCallback(*this));
@@ -164,6 +163,41 @@ void TOVXView::PrepareMainWindow() {
         FitPages(1);
     }
     LogLine("Exiting 'TKIVPrinterInfo::PrepareMainWindow'");
+}
+
+void TOVXView::SelectDefaultPrinter(const TStr& name) {
+    LogLine("Instancing 'KIVPrinterSetup'");
+    LogLine("Calling 'CommandLine.GetPrinterSetup ()'");
+    const TKIVPrinterSetup setup = CommandLine.GetPrinterSetup();
+    LARGE_INTEGER stamps[6];
+    QueryPerformanceCounter(&stamps[0]);
+    LogLine("Calling 'PrinterInfo.SelectPrinter'/2");
+    QueryPerformanceCounter(&stamps[1]);
+    printerInfo_.SelectPrinter(Handle(), name.c_str(), setup, &stamps[2]);
+    QueryPerformanceCounter(&stamps[5]);
+    TStr done("Done calling 'PrinterInfo.SelectPrinter'/2");
+    TStrStream out(&done);
+    for (int k = 1; k <= 5; ++k) {
+        const double ticksPerMs = PerfCounterTicksPerMsExact > 0 ? PerfCounterTicksPerMsExact : 1.0;
+        out << " t" << k << "=" << double(stamps[k].QuadPart - stamps[k - 1].QuadPart) / ticksPerMs;
+    }
+    LogLine(done.c_str());
+}
+
+void TOVXView::MeasureOnThePdfPage() {
+    LogLine("No printer is selected: the report is laid out for the PDF page");
+    TStr failure;
+    const bool ran = RunCatching(
+        " while preparing the PDF page",
+        [&] {
+            printerInfo_.UseNativePDF(CommandLine.PdfSetup);
+            int32_t width = 0, height = 0;
+            CommandLine.PdfSetup.GetPageSize(width, height);
+            printerInfo_.SetPaperSize(width, height, 0);
+        },
+        failure);
+    if (!ran)
+        ReportFailure(Handle(), failure);
 }
 
 void TOVXView::DefaultPdfName() {

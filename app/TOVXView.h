@@ -20,7 +20,10 @@
 // - PrepareMainWindow, once, after the window is made (or without one in a batch run): selects the printer
 //   (none for a batch PDF run), installs the printer information's notifications, renews the debug data
 //   of the window's dialogs, and in an interactive run opens the report the command line names, lays it
-//   out and shows its first page fitted into the window.
+//   out and shows its first page fitted into the window. No default printer (no scheduler, none set) is
+//   one error with the reason; an interactive run left without a printer lays out for the PDF page of
+//   the current PDF setup (native-PDF mode, until a printer is selected), so the window still shows
+//   the pages the PDF road writes.
 // - PrintPDF lays the report out in native-PDF mode and writes every page through a TPDFPrinter, which
 //   saves under a temporary name and renames on success. It answers false when no PDF was written: a
 //   failed layout, no pages (nothing is written then), a failure while writing (its text goes to the
@@ -31,7 +34,8 @@
 // - PrintDocument prints through the printer information's print job (the printer named, else the print
 //   dialog): every page of the ranges the job gives, each on a TWinCanvas of its own between StartPage
 //   and EndPage. A failing page, a cancelled job and a document without pages abort the job (the
-//   printer gets nothing) and answer false; true only when the job reached the printer.
+//   printer gets nothing) and answer false; true only when the job reached the printer. Without a
+//   printer name and with no print scheduler to reach, the error says so and no dialog is shown.
 // - The progress of its runs comes from the installed TOVXProgressSource (app/TOVXProgress.h); without
 //   one nothing shows progress and nothing cancels. Silent runs show no print progress.
 // - The preview window: a toolbar of bitmapped buttons (commands 801 to 813, app/ui/OrvexToolbar.def)
@@ -157,6 +161,11 @@ private:
         TBusyScope busy;
         return road();
     }
+
+    // The preparation's printer: the default one by name, with the start-up's timing line; or, when
+    // there is none, the PDF page of the current PDF setup to lay out for.
+    void SelectDefaultPrinter(const TStr& name);
+    void MeasureOnThePdfPage();
 
     // The roads themselves, run by the commands above and by the notifications of a road's own layouts.
     bool DisposeNow(bool force);

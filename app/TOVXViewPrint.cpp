@@ -13,6 +13,7 @@
 #include "core/TraceState.h"
 #include "core/Win32ErrorText.h"
 #include "engine/TPageList.h"
+#include "platform/WinError.h"
 #include "platform/WinSpool.h"
 
 namespace {
@@ -25,6 +26,20 @@ void ReportPageFailure(HWND owner, const char* call, int page) {
     TStr text("");
     text.Stream() << "Error printing page " << page + 1 << ": '" << call << "' failed: " << LastErrorText();
     ExecutionLog->Error(owner, text);
+}
+
+// Whether the print dialog has a scheduler to list printers from: false, with the reason, when none can
+// be reached (or it does not answer), so that no dialog with nothing to choose is shown.
+bool SchedulerReached(TStr* reason) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (GetDefaultPrinterA(name, &size) || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
+        return true;
+    const DWORD error = GetLastError();
+    if (error != RPC_S_SERVER_UNAVAILABLE && error != ERROR_TIMEOUT)
+        return true; // reached, with no default printer: the dialog lists what there is
+    *reason = LastErrorText();
+    return false;
 }
 
 // A started print job: ended by End, or aborted when the road leaves it early (a failure thrown).
@@ -95,6 +110,14 @@ bool TOVXView::PrintDocumentNow(const char* report, const char* printerName, con
 }
 
 bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& setup) {
+    TStr unreachable;
+    if (!printerName && !SchedulerReached(&unreachable)) {
+        TStr text("");
+        text.Stream() << "Error printing: no printer can be had: " << unreachable.c_str();
+        if (ExecutionLog)
+            ExecutionLog->Error(Handle(), text);
+        return false;
+    }
     TKIVPageRanges ranges;
     int pageCount = document_.Pages().Count();
     const TStr title = document_.Title();

@@ -301,6 +301,43 @@ TEST_F(OrvexWindowProgram, APreviewStartOpensTheWindowAndWritesNothing) {
     }
 }
 
+// A machine with no print scheduler: one box says why there is no printer, and the window shows the
+// report laid out for the PDF page (it has pages to turn); Print says there is no printer to be had.
+TEST_F(OrvexWindowProgram, WithoutPrintersTheReportIsShownForThePdfPage) {
+    const ScopedEnv noScheduler("CUPS_SERVER", "127.0.0.1:" + std::to_string(FreeLoopbackPort()));
+    dir_.Write("ledger.qdf", ReadWholeFile(kExamples + "/ledger.qdf"));
+    Start("ledger.qdf /errorlog error.log");
+    const std::string main = WaitForWindow(kMainWindow);
+    ASSERT_FALSE(main.empty()) << Output();
+    std::string box = WaitForWindow("^ERROR$");
+    ASSERT_FALSE(box.empty()) << Log();
+    ASSERT_TRUE(Keys(box, {"Return"}));
+    ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30)) << Log();
+    EXPECT_TRUE(Window("^ERROR$").empty()) << "one box";
+    const std::string log = Log();
+    EXPECT_NE(log.find("Error: no default printer: RPC_S_SERVER_UNAVAILABLE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("OpenPrinter"), std::string::npos) << log;
+    EXPECT_NE(log.find("No printer is selected: the report is laid out for the PDF page"), std::string::npos)
+        << log;
+
+    const std::string first = Settled(main, "first");
+    ASSERT_TRUE(Keys(main, {"Next"}));
+    EXPECT_FALSE(SettledOther(main, "second", first).empty()) << "a second page";
+
+    ASSERT_TRUE(Click(main, kPrintX, kButtonY));
+    box = WaitForWindow("^ERROR$");
+    ASSERT_FALSE(box.empty()) << Log();
+    EXPECT_TRUE(Window("^Print$").empty());
+    ASSERT_TRUE(Keys(box, {"Return"}));
+    EXPECT_NE(Log().find("Error printing: no printer can be had: RPC_S_SERVER_UNAVAILABLE"),
+              std::string::npos);
+
+    ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+    int code = -2;
+    ASSERT_TRUE(program_->WaitForExit(30, &code));
+    EXPECT_EQ(code, 0) << Output();
+}
+
 // Reports opened from the open menu replace the one shown, in the same window: two through the open
 // dialog ("&Apri...", GTK's file chooser), then the older of them again from the menu's recent files.
 TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TOVXCommandLine.h"
 #include "app/TraceFiles.h"
 #include "core/BusyScope.h"
 #include "core/TraceState.h"
@@ -149,6 +150,51 @@ TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
                                               "deferred after 3 pages"}));
     EXPECT_TRUE(traced);
     EXPECT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+}
+
+// A machine without printers: no scheduler to reach, or one with no queue. The interactive preparation
+// reports why there is no default printer, once, and lays the report out for the PDF page, so the window
+// has pages to show; the print command says there is no printer instead of showing an empty dialog.
+TEST(ViewWithoutPrinters, TheReportIsLaidOutForThePdfPageAndPrintingSaysWhy) {
+    PrivateCupsScheduler empty; // a scheduler with no queue
+    ASSERT_TRUE(empty.Start()) << empty.Error();
+    struct Case {
+        std::string server;
+        const char* reason;
+        const char* printing; // the print command's error, or null when the dialog is shown
+    } cases[] = {
+        {"127.0.0.1:" + std::to_string(FreeLoopbackPort()), "RPC_S_SERVER_UNAVAILABLE: No print scheduler",
+         "ERROR: Error printing: no printer can be had: RPC_S_SERVER_UNAVAILABLE"},
+        {empty.Server(), "ERROR_INVALID_PRINTER_NAME", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        ScopedCurrentDir cwd(dir.Path());
+        ScopedProcessState state; // the command line
+        ScopedExecutionLog log;
+        ScopedBoxRecording boxes;
+        CupsServerScope server(c.server);
+        CommandLine.ReportFile = kLedger.c_str(); // an interactive start on a report
+        TOVXView view;
+        view.PrepareMainWindow();
+        ASSERT_EQ(RecordedBoxes().size(), 1u) << c.server << ": " << RecordedBoxes().back();
+        EXPECT_EQ(RecordedBoxes()[0].rfind(std::string("ERROR: Error: no default printer: ") + c.reason, 0),
+                  0u)
+            << RecordedBoxes()[0];
+        EXPECT_TRUE(view.PrinterInfo().IsNativePDF());
+        EXPECT_EQ(view.PrinterInfo().PageWidth(), 21000); // A4, the default PDF setup
+        EXPECT_EQ(view.PrinterInfo().PageHeight(), 29700);
+        EXPECT_EQ(view.Document().Pages().Count(), 3);
+
+        RecordedBoxes().clear();
+        EXPECT_FALSE(view.PrintDocument(nullptr, nullptr, TKIVPrinterSetup()));
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        if (c.printing)
+            EXPECT_EQ(RecordedBoxes()[0].rfind(c.printing, 0), 0u) << RecordedBoxes()[0];
+        else // reached: the dialog would list what there is (none can be shown here)
+            EXPECT_NE(RecordedBoxes()[0].find("no print dialog can be shown"), std::string::npos)
+                << RecordedBoxes()[0];
+    }
 }
 
 } // namespace
