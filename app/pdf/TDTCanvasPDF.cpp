@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/pdf/PDFTrace.h"
+#include "app/pdf/TPDFContentWriter.h"
 #include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFOrvexCanvas.h"
 #include "app/pdf/TPDFPrinterSetup.h"
@@ -27,13 +28,13 @@ void TDTCanvasPDF::OpenText(TDTLine* line) {
         return;
     underlineX_ = INT_MAX;
     underlineY_ = INT_MAX;
-    HPDF_Page page = owner_->Page();
-    TraceHPDF_Page_BeginText(page);
+    TPDFContentWriter& content = owner_->Content();
+    content.BeginText();
     textOpen_ = true;
     const HPDF_REAL c = static_cast<HPDF_REAL>(line->cos);
     const HPDF_REAL s = static_cast<HPDF_REAL>(line->sin);
-    TraceHPDF_Page_SetTextMatrix(page, c, -s, s, c, 0, 0);
-    TraceHPDF_Page_SetRGBFill(page, color_[0], color_[1], color_[2]);
+    content.SetTextMatrix(c, -s, s, c, 0, 0);
+    content.SetRGBFill(color_[0], color_[1], color_[2]);
 }
 
 void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
@@ -63,7 +64,7 @@ void TDTCanvasPDF::SelectFont(TDTFormat* format, TDTLine* line) {
     sizeAllowed_ = PDFFontSizeAllowed(pdfSize);
     if (sizeAllowed_ &&
         (HPDF_Page_GetCurrentFont(page) != entry.Font || HPDF_Page_GetCurrentFontSize(page) != pdfSize))
-        TraceHPDF_Page_SetFontAndSize(page, entry.Font, pdfSize);
+        owner_->Content().SetFontAndSize(entry.Font, pdfSize);
     // Glyphs are placed by the top of their cell and drawn at their baseline.
     const int d = static_cast<int>(scale_ * height - height * entry.WinDescentOnAscentRatio);
     int ox = 0, oy = 0;
@@ -86,16 +87,16 @@ void TDTCanvasPDF::WriteChar(int x, int y, uint16_t c, TDTLine* line) {
     const double k = PDFPointsPerHimetric;
     const HPDF_REAL px = static_cast<HPDF_REAL>((x + offsetX_) * k);
     const HPDF_REAL py = static_cast<HPDF_REAL>(owner_->PageHeightPoints() - (y + offsetY_) * k);
-    HPDF_Page page = owner_->Page();
+    TPDFContentWriter& content = owner_->Content();
     // libharu turns the position into a move relative to the text matrix, dividing by its first entry
     // in single precision: on a turned line (the cosine of 90 degrees here is 3.27e-7, not 0) the glyph
     // would land points away. The matrix itself carries a turned glyph's origin, so the move is 0.
     if (line->sin != 0) {
         const HPDF_REAL c = static_cast<HPDF_REAL>(line->cos);
         const HPDF_REAL s = static_cast<HPDF_REAL>(line->sin);
-        TraceHPDF_Page_SetTextMatrix(page, c, -s, s, c, px, py);
+        content.SetTextMatrix(c, -s, s, c, px, py);
     }
-    TraceHPDF_Page_TextOut(page, px, py, text);
+    content.TextOut(px, py, text);
     if (underlineOn_ && underlineX_ == INT_MAX) {
         underlineX_ = x;
         underlineY_ = static_cast<int32_t>(y + offsetY_);
@@ -119,9 +120,9 @@ void TDTCanvasPDF::EndRun(TDTLine* line) {
         layouts_->End();
     if (!draw_)
         return;
-    HPDF_Page page = owner_->Page();
+    TPDFContentWriter& content = owner_->Content();
     if (textOpen_) {
-        TraceHPDF_Page_EndText(page);
+        content.EndText();
         textOpen_ = false;
     }
     if (underlineX_ != INT_MAX)
@@ -130,12 +131,12 @@ void TDTCanvasPDF::EndRun(TDTLine* line) {
         return;
     const double k = PDFPointsPerHimetric;
     const double h = owner_->PageHeightPoints();
-    TraceHPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(std::max(0.25, line->height * 0.05 * k)));
-    TraceHPDF_Page_SetRGBStroke(page, color_[0], color_[1], color_[2]);
+    content.SetLineWidth(static_cast<HPDF_REAL>(std::max(0.25, line->height * 0.05 * k)));
+    content.SetRGBStroke(color_[0], color_[1], color_[2]);
     for (const TSegment& s : segments_) {
-        TraceHPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(s.x1 * k), static_cast<HPDF_REAL>(h - s.y1 * k));
-        TraceHPDF_Page_LineTo(page, static_cast<HPDF_REAL>(s.x2 * k), static_cast<HPDF_REAL>(h - s.y2 * k));
-        TraceHPDF_Page_Stroke(page);
+        content.MoveTo(static_cast<HPDF_REAL>(s.x1 * k), static_cast<HPDF_REAL>(h - s.y1 * k));
+        content.LineTo(static_cast<HPDF_REAL>(s.x2 * k), static_cast<HPDF_REAL>(h - s.y2 * k));
+        content.Stroke();
     }
     segments_.clear();
 }

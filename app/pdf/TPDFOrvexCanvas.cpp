@@ -56,6 +56,7 @@ TPDFOrvexCanvas::~TPDFOrvexCanvas() = default;
 void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     TCanvasTrace("SetPage").Arg("PDFPrinter", printer).End();
     page_ = printer.Page();
+    content_.Bind(page_);
     document_ = printer.Document();
     fonts_ = &printer.Fonts();
     images_ = &printer.Images();
@@ -99,8 +100,8 @@ HPDF_REAL TPDFOrvexCanvas::Y(int32_t y) const {
 }
 
 void TPDFOrvexCanvas::RectanglePath(const TRect& rect) {
-    TraceHPDF_Page_Rectangle(page_, X(rect.p1.x), Y(rect.p1.y), Length(rect.p1.x, rect.p2.x),
-                             -Length(rect.p1.y, rect.p2.y));
+    content_.Rectangle(X(rect.p1.x), Y(rect.p1.y), Length(rect.p1.x, rect.p2.x),
+                       -Length(rect.p1.y, rect.p2.y));
 }
 
 // ---- text -------------------------------------------------------------------------------------------
@@ -246,11 +247,11 @@ void TPDFOrvexCanvas::FillLineBackground(const TDTLine& line) {
         px[i] = static_cast<HPDF_REAL>(static_cast<int>(X(rx)));
         py[i] = static_cast<HPDF_REAL>(static_cast<int>(Y(ry)));
     }
-    TraceHPDF_Page_SetRGBFill(page_, bgColor_[0], bgColor_[1], bgColor_[2]);
-    TraceHPDF_Page_MoveTo(page_, px[3], py[3]);
+    content_.SetRGBFill(bgColor_[0], bgColor_[1], bgColor_[2]);
+    content_.MoveTo(px[3], py[3]);
     for (int i = 0; i < 4; ++i)
-        TraceHPDF_Page_LineTo(page_, px[i], py[i]);
-    TraceHPDF_Page_Fill(page_);
+        content_.LineTo(px[i], py[i]);
+    content_.Fill();
 }
 
 void TPDFOrvexCanvas::InternalWriteTextHints(const TTextHints* /*hints*/) {
@@ -304,18 +305,18 @@ TRect TPDFOrvexCanvas::InternalWriteBarCode(const TVector& position, int codeTyp
 
 void TPDFOrvexCanvas::InternalLine(const TRect& fromTo) {
     TCanvasTrace("InternalLine").Arg("Rect", fromTo).End();
-    TraceHPDF_Page_SetLineWidth(page_, LineWidth);
-    TraceHPDF_Page_SetRGBStroke(page_, textColor_[0], textColor_[1], textColor_[2]);
-    TraceHPDF_Page_MoveTo(page_, X(fromTo.p1.x), Y(fromTo.p1.y));
-    TraceHPDF_Page_LineTo(page_, X(fromTo.p2.x), Y(fromTo.p2.y));
-    TraceHPDF_Page_Stroke(page_);
+    content_.SetLineWidth(LineWidth);
+    content_.SetRGBStroke(textColor_[0], textColor_[1], textColor_[2]);
+    content_.MoveTo(X(fromTo.p1.x), Y(fromTo.p1.y));
+    content_.LineTo(X(fromTo.p2.x), Y(fromTo.p2.y));
+    content_.Stroke();
 }
 
 void TPDFOrvexCanvas::InternalRectangleFill(const TRect& rect, double fillType) {
     TCanvasTrace("InternalRectangleFill").Arg("Rect", rect).Arg("FillType", fillType).End();
-    TraceHPDF_Page_SetRGBFill(page_, textColor_[0], textColor_[1], textColor_[2]);
+    content_.SetRGBFill(textColor_[0], textColor_[1], textColor_[2]);
     RectanglePath(rect);
-    TraceHPDF_Page_Fill(page_);
+    content_.Fill();
 }
 
 void TPDFOrvexCanvas::InternalPushState() {
@@ -348,9 +349,9 @@ void TPDFOrvexCanvas::DrawImageOrBox(HPDF_Image image, const TRect& rect) {
                                  Length(rect.p1.x, rect.p2.x), height);
         return;
     }
-    TraceHPDF_Page_SetRGBFill(page_, MissingImageGrey, MissingImageGrey, MissingImageGrey);
+    content_.SetRGBFill(MissingImageGrey, MissingImageGrey, MissingImageGrey);
     RectanglePath(rect);
-    TraceHPDF_Page_Fill(page_);
+    content_.Fill();
 }
 
 void TPDFOrvexCanvas::InternalPaintBitmap(const char* file, const TRect& rect) {

@@ -11,7 +11,9 @@
 //   A4, whose page is 841.89 high; the barcode canvas flips against the exact height). An undefined
 //   coordinate reads as -12345 and never stops an operation.
 // - Every device operation first writes its "PDFCANVAS ..." line to PdfLog (when open); libharu is
-//   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page.
+//   called through the trace layer, so a libharu failure arrives as TPDFException and ends the page. The
+//   operators of glyphs, rules and fills go through the page's TPDFContentWriter, which writes libharu's
+//   bytes itself while PdfLog is closed.
 // - Fills are always solid in the text colour; recorded text hints are never replayed
 //   (AcceptsTextHints is false).
 // - Each canvas state pushed saves the page's graphics state (q), up to MaxSavedStates open at once;
@@ -27,6 +29,7 @@
 
 #include <iosfwd>
 
+#include "app/pdf/TPDFContentWriter.h"
 #include "canvas/TCanvasActive.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
@@ -62,6 +65,8 @@ public:
     void Reset() override;
 
     HPDF_Page Page() const { return page_; }
+    // The bound page's content stream (app/pdf/TPDFContentWriter.h).
+    TPDFContentWriter& Content() { return content_; }
     int PageWidthPoints() const { return pageWidth_; }
     int PageHeightPoints() const { return pageHeight_; }
     TPDFEmbeddedFont* Fonts() const { return fonts_; }
@@ -82,6 +87,7 @@ private:
     void DrawImageOrBox(HPDF_Image image, const TRect& rect);
 
     HPDF_Page page_ = nullptr;
+    TPDFContentWriter content_;
     std::ostream* messages_;
     HPDF_Doc document_ = nullptr;
     TPDFEmbeddedFont* fonts_ = nullptr;
