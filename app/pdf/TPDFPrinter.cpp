@@ -1,5 +1,8 @@
 #include "app/pdf/TPDFPrinter.h"
 
+#include <hpdf_doc.h>
+#include <hpdf_streams.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -13,11 +16,12 @@
 #include "core/ReportPath.h"
 #include "core/TAtomicFile.h"
 #include "core/TStrStream.h"
+#include "core/TraceState.h"
 #include "platform/WinUser.h"
 
 namespace {
 
-// The document is read out of libharu's memory stream in pieces of this size.
+// The document goes to the file in pieces of this size.
 constexpr HPDF_UINT32 SaveChunk = 1 << 20;
 
 [[noreturn]] void ThrowWriteError(const std::string& target, int error) {
@@ -25,6 +29,40 @@ constexpr HPDF_UINT32 SaveChunk = 1 << 20;
     message.Stream() << "PDF ERROR - Cannot write PDF file '" << target << "': " << std::strerror(error);
     throw TPDFException(message);
 }
+
+// The stream libharu saves into when nothing is traced: the bytes are gathered into pieces of SaveChunk
+// and written to the file as they come, so the document is never held twice in memory. The first write
+// that fails ends the save: libharu is told with an I/O error, the file's errno is kept.
+class TFileSink {
+public:
+    explicit TFileSink(TAtomicFile& file) : file_(file) { piece_.reserve(SaveChunk); }
+
+    static HPDF_STATUS HPDF_STDCALL Write(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
+        TFileSink& sink = *static_cast<TFileSink*>(stream->attr);
+        while (size > 0 && sink.error_ == 0) {
+            const HPDF_UINT room = static_cast<HPDF_UINT>(SaveChunk - sink.piece_.size());
+            const HPDF_UINT n = std::min(room, size);
+            sink.piece_.insert(sink.piece_.end(), bytes, bytes + n);
+            bytes += n;
+            size -= n;
+            if (sink.piece_.size() == SaveChunk)
+                sink.Flush();
+        }
+        return sink.error_ == 0 ? HPDF_OK : HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, sink.error_);
+    }
+    int Flush() {
+        if (error_ == 0 && !piece_.empty())
+            error_ = file_.Write(piece_.data(), piece_.size());
+        piece_.clear();
+        return error_;
+    }
+    int Error() const { return error_; }
+
+private:
+    TAtomicFile& file_;
+    std::vector<HPDF_BYTE> piece_;
+    int error_ = 0;
+};
 
 } // namespace
 
@@ -133,8 +171,18 @@ void TPDFPrinter::SaveThroughTemporary() {
     TAtomicFile file;
     if (const int err = file.Open(target))
         ThrowWriteError(target, err);
-    // libharu writes the document into its memory stream; the file is written here, every write, the
-    // sync and the close checked, so that a full disk cannot pass for a saved file.
+    // The file is written here, every write, the sync and the close checked, so that a full disk cannot
+    // pass for a saved file.
+    if (PdfLog)
+        SaveThroughMemory(file, target);
+    else
+        SaveStraight(file, target);
+    if (const int err = file.Commit())
+        ThrowWriteError(target, err);
+}
+
+// libharu writes the document into its memory stream, which is then read out: every step is traced.
+void TPDFPrinter::SaveThroughMemory(TAtomicFile& file, const std::string& target) {
     TraceHPDF_SaveToStream(document_);
     HPDF_UINT32 left = TraceHPDF_GetStreamSize(document_);
     TraceHPDF_ResetStream(document_);
@@ -148,8 +196,29 @@ void TPDFPrinter::SaveThroughTemporary() {
             ThrowWriteError(target, err);
         left -= size;
     }
-    if (const int err = file.Commit())
+}
+
+// libharu saves into a stream of ours that writes the file (TFileSink): the same bytes, without the
+// document's copy in memory. Untraced, as PdfLog is closed; the document's own stream is put back before
+// anything can throw.
+void TPDFPrinter::SaveStraight(TAtomicFile& file, const std::string& target) {
+    TFileSink sink(file);
+    HPDF_Stream stream = HPDF_CallbackWriter_New(document_->mmgr, &TFileSink::Write, &sink);
+    if (!stream)
+        ThrowPendingPDFError(&document_->error);
+    HPDF_Stream held = document_->stream;
+    document_->stream = stream;
+    HPDF_STATUS status = HPDF_SaveToStream(document_);
+    document_->stream = held;
+    HPDF_Stream_Free(stream);
+    if (status == HPDF_OK)
+        sink.Flush();
+    if (const int err = sink.Error()) {
+        ClearPendingPDFError();
+        HPDF_ResetError(document_);
         ThrowWriteError(target, err);
+    }
+    ThrowPDFErrorOnFailure(&document_->error, status);
 }
 
 void TPDFPrinter::Print(std::ostream& out) const {

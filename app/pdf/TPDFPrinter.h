@@ -12,7 +12,9 @@
 //   given (separators aside: no case-insensitive match), a link is written through to its file and a
 //   device is written in place; a failed save, a full disk included, leaves no file under the target
 //   name (and an existing file there untouched) and throws TPDFException, and only a saved file is
-//   reported as generated. The document is freed in every case.
+//   reported as generated. The document is freed in every case. While PdfLog is closed libharu saves
+//   straight into the file through a stream of ours, in pieces; with the trace on it saves into its
+//   memory stream, which is then read out, every call traced. The bytes are the same.
 // - The screen device context is taken at construction and released at destruction; the RTF texts are
 //   read once per printer, measured with GDI formats on it.
 #pragma once
@@ -20,6 +22,7 @@
 #include <hpdf.h>
 
 #include <iosfwd>
+#include <string>
 
 #include "app/pdf/TPDFEmbeddedFont.h"
 #include "app/pdf/TPDFImageCache.h"
@@ -28,6 +31,8 @@
 #include "canvas/text/TR2DTTextCache.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
+
+class TAtomicFile;
 
 class TPDFPrinter {
 public:
@@ -56,6 +61,8 @@ public:
 
 private:
     void SaveThroughTemporary();
+    void SaveThroughMemory(TAtomicFile& file, const std::string& target);
+    void SaveStraight(TAtomicFile& file, const std::string& target);
     // Ends an open text object and restores every graphics state the current page still has saved.
     void ClosePage();
 
