@@ -72,6 +72,17 @@ void TDTText::AppendText(const char* text, int formatIndex) {
     if (wanted > chars_.capacity())
         chars_.reserve(std::max(wanted, 2 * chars_.capacity()));
     const uint16_t format = uint16_t(formatIndex);
+    const size_t length = wanted - chars_.size();
+    if (length == 0)
+        return;
+    // Without carriage returns (nearly every text) the bytes are the cells as they stand, in one run.
+    if (!std::memchr(text, '\r', length)) {
+        if (runs_.empty() || runs_.back().format != format)
+            runs_.push_back({int32_t(chars_.size()), format});
+        chars_.insert(chars_.end(), reinterpret_cast<const uint8_t*>(text),
+                      reinterpret_cast<const uint8_t*>(text) + length);
+        return;
+    }
     for (const char* p = text; *p; ++p)
         if (*p != '\r')
             Append(static_cast<unsigned char>(*p), format);
@@ -82,6 +93,15 @@ bool TDTText::AppendCell(uint16_t c, int formatIndex) {
         return false;
     Append(uint8_t(c), uint16_t(formatIndex));
     return true;
+}
+
+void TDTText::Empty() {
+    for (FormatEntry& e : formats_)
+        if (e.owned)
+            delete e.format;
+    formats_.clear();
+    chars_.clear();
+    runs_.clear();
 }
 
 void TDTText::Clear() {

@@ -58,6 +58,9 @@ public:
     // index.
     bool AppendCell(uint16_t c, int formatIndex);
     void Clear();
+    // As Clear, but the storage stays for the next text built in this object (a canvas lays out one text
+    // after another in one scratch text).
+    void Empty();
 
     int CellCount() const { return int(chars_.size()); }
     // i in 0..CellCount()-1.

@@ -340,6 +340,58 @@ TEST(TDTText, FormatsAndCells) {
     EXPECT_EQ(text.CellCount(), 0);
 }
 
+// AppendText of a whole text is the cells one AppendCell at a time would make: runs split where the
+// format changes, carriage returns left out.
+TEST(TDTText, AppendTextMakesTheCellsOfItsBytes) {
+    TFakeDTFormat a, b;
+    const char* const texts[] = {"", "plain", "with\r\ncarriage\rreturns\r", "\r", "\xE9\xFF high"};
+    for (const char* t : texts) {
+        TDTText whole, cells;
+        for (TDTText* x : {&whole, &cells}) {
+            x->AddFormat(&a, false);
+            x->AddFormat(&b, false);
+        }
+        whole.AppendText("ab", 0);
+        whole.AppendText(t, 1);
+        whole.AppendText(t, 1);
+        whole.AppendText("c", 0);
+        const std::pair<const char*, int> parts[] = {{"ab", 0}, {t, 1}, {t, 1}};
+        for (const auto& [part, format] : parts)
+            for (const char* p = part; *p; ++p)
+                cells.AppendCell(static_cast<unsigned char>(*p), format);
+        ASSERT_EQ(whole.CellCount(), cells.CellCount() + 1) << t;
+        for (int i = 0; i < cells.CellCount(); ++i) {
+            EXPECT_EQ(whole.CellAt(i).character, cells.CellAt(i).character) << t << " " << i;
+            EXPECT_EQ(whole.CellAt(i).format, i < 2 ? 0 : 1) << t << " " << i;
+        }
+        EXPECT_EQ(whole.CellAt(whole.CellCount() - 1).format, 0) << t;
+    }
+}
+
+// A text emptied and built again lays out as a new one; its owned formats go with Empty, the others stay.
+TEST(TDTText, AnEmptiedTextIsANewOne) {
+    TFakeDTFormat shared;
+    shared.charWidth = 50;
+    TDTText reused;
+    reused.AddFormat(new TFakeDTFormat, true);
+    reused.AppendText("a first and longer text", 0);
+    reused.Empty();
+    EXPECT_EQ(reused.FormatCount(), 0);
+    EXPECT_EQ(reused.CellCount(), 0);
+    TDTText fresh;
+    for (TDTText* t : {&reused, &fresh}) {
+        t->AddFormat(&shared, false);
+        t->AppendText("second", 0);
+    }
+    TDTLine a, b;
+    reused.LineLayout(0, 0, 0, 1000, nullptr, &a, nullptr);
+    fresh.LineLayout(0, 0, 0, 1000, nullptr, &b, nullptr);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.width, 300);
+    EXPECT_EQ(a.next, b.next);
+    EXPECT_EQ(reused.CellCount(), 6);
+}
+
 TEST(TDTText, MoreThanTheLastFormatIndexIsRefused) {
     TDTText text;
     TFakeDTFormat shared;
