@@ -89,6 +89,7 @@ TPDFEmbeddedFont::~TPDFEmbeddedFont() = default;
 
 void TPDFEmbeddedFont::SetDocument(HPDF_Doc document) {
     document_ = document;
+    ++generation_;
     entries_.clear();
     formats_.clear();
     for (TRecentEntry& r : recentEntries_)

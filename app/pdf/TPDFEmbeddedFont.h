@@ -92,6 +92,8 @@ public:
     TPDFTextLayouts& Layouts() { return layouts_; }
 
     int EntryCount() const { return static_cast<int>(entries_.size()); }
+    // Changes with every SetDocument: what was had from the tables before is gone.
+    uint64_t Generation() const { return generation_; }
     int FormatCount() const { return static_cast<int>(formats_.size()); }
 
 private:
@@ -140,5 +142,6 @@ private:
     size_t lastVariant_ = 0; // the variant asked for last; variants_.size(): none
     TPDFTextLayouts layouts_;
     HPDF_Doc document_ = nullptr;
+    uint64_t generation_ = 0;
     TPDFFaceFinder finder_ = FindSystemFace;
 };

@@ -64,6 +64,8 @@ void TPDFOrvexCanvas::SetPage(TPDFPrinter& printer) {
     screenDC_ = printer.ScreenDC();
     rtfTexts_ = &printer.RtfTexts();
     gdiFonts_ = &printer.GdiFonts();
+    for (TTextFont& f : textFonts_)
+        f.valid = false;
     pageWidth_ = static_cast<int>(TraceHPDF_Page_GetWidth(page_));
     pageHeight_ = static_cast<int>(TraceHPDF_Page_GetHeight(page_));
     savedStates_ = 0;
@@ -115,10 +117,7 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
         .Arg("Constraints", constraints)
         .Arg("TextHints", hints)
         .End();
-    const TPDFEmbeddedFontEntry entry =
-        fonts_->Resolve(face_.c_str(), PDFStyleFromCanvasStyle(style_), messages_);
-    const double r = entry.WinPositiveRatio;
-    const int height = static_cast<int>(size_ * r);
+    const double r = TextFontEntry().WinPositiveRatio;
     if (hints) {
         hints->Clear();
         hints->Reserve(static_cast<int32_t>(std::strlen(text)));
@@ -131,14 +130,12 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
         TraceHPDF_Page_EndPath(page_);
     }
 
-    TPDFDTFormat* shared =
-        fonts_->GetDTFormat(gdiFonts_, screenDC_, face_.c_str(), height, style_, messages_, true);
     const int alignment = (constraints & cnsAlignLeftFit)  ? TDTFormat::AlignLeft
                           : (constraints & cnsAlignRight)  ? TDTFormat::AlignRight
                           : (constraints & cnsAlignCenter) ? TDTFormat::AlignCenter
                                                            : TDTFormat::AlignLeft;
     // The aligned or underlined copy is kept by the font cache for the document: a text only reads it.
-    TPDFDTFormat* format = fonts_->FormatVariant(shared, alignment, (style_ & fstUnderline) != 0);
+    TPDFDTFormat* format = TextFormat(alignment, (style_ & fstUnderline) != 0);
 
     const bool draw = IsPenDown() && IsOutputEnabled();
     TDTCanvasPDF glyphs(this, hints, draw, messages_);
@@ -181,23 +178,27 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
             line.y = y;
             if (bgActive_ && draw)
                 FillLineBackground(line);
+            // A text only measured, with no hints to fill, needs the lines alone: the glyph canvas would
+            // neither draw nor keep anything of its calls.
             const TPDFTextLayouts::TEvent* e = held.events + held.lines[i].firstEvent;
-            for (const TPDFTextLayouts::TEvent* end = e + held.lines[i].eventCount; e != end; ++e)
-                switch (e->kind) {
-                case TPDFTextLayouts::SelectFontEvent:
-                    glyphs.SelectFont(format, &line);
-                    break;
-                case TPDFTextLayouts::CharEvent:
-                    glyphs.WriteChar(x0 + e->dx, y0 + e->dy, e->c, &line);
-                    break;
-                case TPDFTextLayouts::EndRunEvent:
-                    glyphs.EndRun(&line);
-                    break;
-                }
+            if (draw || hints)
+                for (const TPDFTextLayouts::TEvent* end = e + held.lines[i].eventCount; e != end; ++e)
+                    switch (e->kind) {
+                    case TPDFTextLayouts::SelectFontEvent:
+                        glyphs.SelectFont(format, &line);
+                        break;
+                    case TPDFTextLayouts::CharEvent:
+                        glyphs.WriteChar(x0 + e->dx, y0 + e->dy, e->c, &line);
+                        break;
+                    case TPDFTextLayouts::EndRunEvent:
+                        glyphs.EndRun(&line);
+                        break;
+                    }
             advance(line);
         }
     } else {
-        TDTText layout;
+        TDTText& layout = scratch_;
+        layout.Empty();
         layout.AddFormat(format, false);
         layout.AppendText(text, 0);
         const bool record = reusable && !draw;
@@ -234,6 +235,46 @@ TRect TPDFOrvexCanvas::InternalWriteText(const TRect& rect, const char* text, in
             static_cast<int32_t>(std::clamp<int64_t>(int64_t(rect.p1.y) + total, INT32_MIN, INT32_MAX));
     }
     return used;
+}
+
+const TPDFEmbeddedFontEntry& TPDFOrvexCanvas::TextFontEntry() {
+    // The lookups write trace lines of their own while PdfLog is open: then they are made every time.
+    const uint64_t generation = fonts_->Generation();
+    if (!PdfLog) {
+        for (int i = 0; i < TextFontSlots; ++i) {
+            TTextFont& f = textFonts_[(textFont_ + i) % TextFontSlots];
+            if (f.valid && f.generation == generation && f.style == style_ && f.size == size_ &&
+                std::strcmp(f.face.c_str(), face_.c_str()) == 0) {
+                textFont_ = (textFont_ + i) % TextFontSlots;
+                return f.entry;
+            }
+        }
+        textFont_ = (textFont_ + 1) % TextFontSlots;
+    }
+    TTextFont& f = textFonts_[textFont_];
+    f = TTextFont();
+    f.entry = fonts_->Resolve(face_.c_str(), PDFStyleFromCanvasStyle(style_), messages_);
+    f.face = face_;
+    f.style = style_;
+    f.size = size_;
+    f.generation = generation;
+    f.valid = true;
+    return f.entry;
+}
+
+TPDFDTFormat* TPDFOrvexCanvas::TextFormat(int alignment, bool underline) {
+    TTextFont& f = textFonts_[textFont_];
+    const bool remembered = !PdfLog && alignment >= 0 && alignment < TTextFont::AlignmentCount;
+    if (remembered && f.variants[alignment][underline])
+        return f.variants[alignment][underline];
+    if (!f.shared || PdfLog) {
+        const int height = static_cast<int>(size_ * f.entry.WinPositiveRatio);
+        f.shared = fonts_->GetDTFormat(gdiFonts_, screenDC_, face_.c_str(), height, style_, messages_, true);
+    }
+    TPDFDTFormat* variant = fonts_->FormatVariant(f.shared, alignment, underline);
+    if (remembered)
+        f.variants[alignment][underline] = variant;
+    return variant;
 }
 
 void TPDFOrvexCanvas::FillLineBackground(const TDTLine& line) {
@@ -397,7 +438,9 @@ void TPDFOrvexCanvas::InternalSetFont(int style, const char* face, int size, int
             .Arg("Size", size)
             .Arg("Escapement", escapement)
             .End();
-    if (face)
+    // A report sets the font of nearly every text, mostly to the face it has: the face is copied only
+    // when it changes.
+    if (face && std::strcmp(face_.c_str(), face) != 0)
         face_ = face;
     style_ = style;
     size_ = size > 0 ? size : UnsizedFontSize;

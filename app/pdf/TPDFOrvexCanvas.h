@@ -21,8 +21,9 @@
 //   width and font it draws with, and a text's clip keeps a graphics state of its own.
 // - A text measured (not drawn) is kept by the document's font cache (TPDFTextLayouts); written again in
 //   the same format and width it is measured or drawn from that layout: the same libharu calls and
-//   hints as laying it out again, without the layout. Turned texts and texts written while PdfLog is
-//   open are always laid out.
+//   hints as laying it out again, without the layout (a text only measured, filling no hints, takes
+//   its lines alone). Turned texts and texts written while PdfLog is open are always laid out, in one
+//   scratch text the canvas keeps for its storage.
 #pragma once
 
 #include <hpdf.h>
@@ -30,11 +31,12 @@
 #include <iosfwd>
 
 #include "app/pdf/TPDFContentWriter.h"
+#include "app/pdf/TPDFEmbeddedFont.h"
 #include "canvas/TCanvasActive.h"
+#include "canvas/text/TDTText.h"
 #include "core/TStr.h"
 #include "platform/WinGdi.h"
 
-class TPDFEmbeddedFont;
 class TPDFImageCache;
 class TPDFPrinter;
 class TR2DTTextCache;
@@ -86,6 +88,26 @@ private:
     // The image stretched into rect, or the grey box of a missing one.
     void DrawImageOrBox(HPDF_Image image, const TRect& rect);
 
+    // The PDF font and the formats of the current face, style and size, as the document's font cache gives
+    // them: TextFontEntry first (it resolves the face), then TextFormat. The last few fonts are
+    // remembered (a table alternates between a few), until the canvas is bound to a page or the cache is
+    // given a new document (its generation changes), and not used while PdfLog is open (the cache's
+    // lookups write trace lines of their own, in this order). The cache never changes an answer within
+    // one document, so a remembered answer is the answer.
+    struct TTextFont {
+        static constexpr int AlignmentCount = 4;
+        bool valid = false;
+        uint64_t generation = 0;
+        TStr face;
+        int style = 0;
+        int size = 0;
+        TPDFEmbeddedFontEntry entry;
+        TPDFDTFormat* shared = nullptr;
+        TPDFDTFormat* variants[AlignmentCount][2] = {}; // FormatVariant's answers, by alignment and underline
+    };
+    const TPDFEmbeddedFontEntry& TextFontEntry();
+    TPDFDTFormat* TextFormat(int alignment, bool underline);
+
     HPDF_Page page_ = nullptr;
     TPDFContentWriter content_;
     std::ostream* messages_;
@@ -104,6 +126,11 @@ private:
     static constexpr int MaxSavedStates = HPDF_LIMIT_MAX_GSTATE - 2;
     int savedStates_ = 0;   // graphics states saved by InternalPushState and not yet restored
     int unsavedStates_ = 0; // canvas states pushed on top of those without a graphics state of their own
+
+    static constexpr int TextFontSlots = 4;
+    TTextFont textFonts_[TextFontSlots];
+    int textFont_ = 0; // the slot of the current font
+    TDTText scratch_;  // the text being laid out, kept for its storage
 
     TStr face_;
     int style_ = 0;              // fst... bits

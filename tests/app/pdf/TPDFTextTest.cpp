@@ -251,3 +251,67 @@ TEST_F(PdfText, TextTooTallForAPdfFontIsLeftOutAndThePageGoesOn) {
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].word, "after");
 }
+
+namespace {
+
+// One text as measured: the rectangle used and the hints filled.
+std::string Measured(TPDFOrvexCanvas& canvas, int style, const char* face, int size, int constraints,
+                     const char* text) {
+    canvas.SetFont(style, face, size, 0);
+    TTextHints hints;
+    const TRect used = canvas.WriteText(TRect(1000, 2000, 7000, 9000), text, constraints, &hints);
+    std::ostringstream out;
+    out << used.p1.x << "," << used.p1.y << "," << used.p2.x << "," << used.p2.y << ":";
+    for (int i = 0; i < hints.Count(); ++i)
+        out << " " << hints[i].x << "/" << hints[i].y << "/" << hints[i].ch;
+    return out.str();
+}
+
+struct TFontCase {
+    int style;
+    const char* face;
+    int size;
+    int constraints;
+};
+
+// More fonts (face, style, size) than the canvas remembers, and every alignment.
+const TFontCase FontCases[] = {
+    {0, "Arial", 423, 0},
+    {fstBold, "Arial", 423, cnsAlignRight},
+    {fstItalic | fstUnderline, "Arial", 300, cnsAlignCenter},
+    {0, "Courier New", 300, cnsAlignRight},
+    {fstBold, "Times New Roman", 500, 0},
+    {0, "Arial", 350, cnsOneLine},
+    {fstUnderline, "Courier New", 423, 0},
+};
+
+} // namespace
+
+// The canvas remembers the PDF fonts and formats of the last few fonts it was given: whatever the order of
+// font changes, a text measures and draws as on a canvas that has just been made, in this document and in
+// the next one the printer is given.
+TEST_F(PdfText, RememberedFontsMeasureAsFreshOnes) {
+    for (int document = 0; document < 2; ++document) {
+        if (document == 1) {
+            printer.Create(file.c_str(), TPDFPrinterSetup());
+            printer.AddPage();
+            canvas.SetPage(printer);
+        }
+        for (int round = 0; round < 3; ++round)
+            for (size_t i = 0; i < std::size(FontCases); ++i) {
+                const TFontCase& c = FontCases[(i * 5 + round) % std::size(FontCases)];
+                const char* text = round == 1 ? "A text of several words that wraps" : "Short";
+                TPDFOrvexCanvas fresh(&keys, nullptr, nullptr);
+                fresh.SetPage(printer);
+                fresh.EnableOutput();
+                const std::string expected = Measured(fresh, c.style, c.face, c.size, c.constraints, text);
+                EXPECT_EQ(Measured(canvas, c.style, c.face, c.size, c.constraints, text), expected)
+                    << document << " " << round << " " << c.face;
+            }
+    }
+    printer.Finish(nullptr, false);
+    EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(file) + " >/dev/null").status, 0);
+    const std::string fonts = RunTool("pdffonts " + ShellQuote(file)).output;
+    EXPECT_NE(fonts.find("Courier "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Times-Bold "), std::string::npos) << fonts;
+}
