@@ -12,7 +12,8 @@
 //   server with it (the parent-death signal).
 // - Xdotool runs xdotool with the arguments on this display (mind that `mousemove --sync` waits
 //   forever when the pointer is already there); Capture writes a screenshot of one X
-//   window (`import -window ID`) into a file. Both answer whether the tool succeeded.
+//   window (`import -window ID`) into a file, and fails at once for a window that is gone. Both answer
+//   whether the tool succeeded.
 // - One display per process at a time: GTK keeps the display it opened for the rest of the process.
 #pragma once
 
@@ -36,6 +37,9 @@ public:
     static constexpr const char* Xvfb = "/usr/bin/Xvfb";
     static constexpr const char* XdotoolPath = "/usr/bin/xdotool";
     static constexpr const char* Import = "/usr/bin/import";
+    static constexpr const char* Timeout = "/usr/bin/timeout";
+    // A screenshot takes well under a second; the bound only ends a wait for a window that went.
+    static constexpr int CaptureSeconds = 30;
 
     XvfbDisplay() = default;
     ~XvfbDisplay() { Stop(); }
@@ -43,7 +47,7 @@ public:
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     bool Start(int width = 1280, int height = 1024) {
-        for (const char* tool : {Xvfb, XdotoolPath, Import})
+        for (const char* tool : {Xvfb, XdotoolPath, Import, Timeout})
             if (access(tool, X_OK) != 0)
                 return Fail(std::string(tool) + " is missing (scripts/install-deps.sh installs it)");
         int fds[2];
@@ -115,12 +119,17 @@ public:
         return r.status == 0;
     }
 
-    // A screenshot of X window `id` as an image file (the format by the file's extension).
+    // A screenshot of X window `id` as an image file (the format by the file's extension). import, told of
+    // a window that does not exist, waits for someone to pick one with the mouse: a window that has gone
+    // fails here first, and one that goes meanwhile when the bound ends the wait.
     bool Capture(unsigned long id, const std::string& file) const {
         char window[32];
         std::snprintf(window, sizeof window, "0x%lx", id);
-        return RunTool(std::string(Import) + " -display " + display_ + " -window " + window + " " +
-                       ShellQuote(file) + " >/dev/null 2>&1")
+        if (!Xdotool({"getwindowgeometry", window}))
+            return false;
+        return RunTool(std::string(Timeout) + " -k 5 " + std::to_string(CaptureSeconds) + " " + Import +
+                       " -display " + display_ + " -window " + window + " " + ShellQuote(file) +
+                       " >/dev/null 2>&1")
                    .status == 0;
     }
 

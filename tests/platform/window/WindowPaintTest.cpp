@@ -69,6 +69,19 @@ TEST_F(WindowPaint, PaintedPixelsReachTheScreen) {
     EXPECT_EQ(painted.bottom, 40);
 }
 
+// A screenshot of a window that has gone (a program under test that ended, a dialog closed) fails at
+// once: import, told of no such window, would wait for someone to pick one with the mouse.
+TEST_F(WindowPaint, AScreenshotOfAWindowThatIsGoneFails) {
+    HWND w = MakeWindow(WS_OVERLAPPEDWINDOW, 20, 20, 160, 100);
+    ASSERT_NE(w, nullptr);
+    const unsigned long id = WindowX11Id(w);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(display_->Capture(id, folder_.File("there.png")));
+    ASSERT_TRUE(DestroyWindow(w));
+    FlushDisplay();
+    EXPECT_FALSE(display_->Capture(id, folder_.File("gone.png")));
+}
+
 TEST_F(WindowPaint, GetDCDrawsOnTheWindowOutsideWMPaint) {
     HWND w = MakeWindow(WS_OVERLAPPEDWINDOW, 20, 20, 160, 100);
     ASSERT_NE(w, nullptr);
