@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,17 +44,21 @@ protected:
         view_->SetProgressSource(std::unique_ptr<TOVXProgressSource>(progress_));
         view_->PrepareMainWindow(); // the default printer, and the notifications that lay out for it
         jobs_ = scheduler_->JobFiles().size();
+        // Reading a report makes its folder the current one (the trace files land there): the report is
+        // a copy in the test's own folder, so nothing is written beside the examples.
+        std::filesystem::copy_file(kLedger, ledger_);
     }
     void TearDown() override {
         view_.reset();
         server_.reset();
     }
-    bool Print() { return view_->PrintDocument(kLedger.c_str(), kPrinter, TKIVPrinterSetup()); }
+    bool Print() { return view_->PrintDocument(ledger_.c_str(), kPrinter, TKIVPrinterSetup()); }
 
     static PrivateCupsScheduler* scheduler_;
     static bool started_;
     TempFolder dir_;
     ScopedCurrentDir cwd_{dir_.Path()};
+    const std::string ledger_ = dir_.File("ledger.qdf");
     ScopedExecutionLog log_;
     ScopedBoxRecording boxes_;
     std::unique_ptr<CupsServerScope> server_;
@@ -149,6 +154,7 @@ TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
     EXPECT_EQ(seen, (std::vector<std::string>{"print refused", "close refused", "canvas trace off",
                                               "deferred after 3 pages"}));
     EXPECT_TRUE(traced);
+    EXPECT_TRUE(FileExists(dir_.File("canvas.log"))) << "the trace opened in the report's folder";
     EXPECT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
 }
 

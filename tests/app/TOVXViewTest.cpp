@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,11 @@ protected:
 };
 
 TEST_F(ViewTest, CommandsFromALayoutsPollsAreRefusedAndDeferredWorkRunsAfterIt) {
-    ASSERT_TRUE(view_.Document().AddFile(kLedger.c_str()));
+    // Reading the report makes its folder the current one, where the trace switched on below opens: a
+    // copy in the test's own folder.
+    const std::string ledger = dir_.File("ledger.qdf");
+    std::filesystem::copy_file(kLedger, ledger);
+    ASSERT_TRUE(view_.Document().AddFile(ledger.c_str()));
     std::vector<std::string> seen;
     progress_->onPoll = [&] {
         if (progress_->polls > 1)
@@ -82,6 +87,7 @@ TEST_F(ViewTest, CommandsFromALayoutsPollsAreRefusedAndDeferredWorkRunsAfterIt) 
                                         "setup refused", "close refused", "open refused", "add refused",
                                         "messages []", "trace off", "deferred, idle, relayout 3"}));
     EXPECT_TRUE(traced);
+    EXPECT_TRUE(FileExists(dir_.File("trace.log"))) << "the trace opened in the report's folder";
     EXPECT_EQ(view_.Document().Files().size(), 1u);
     EXPECT_EQ(view_.Document().Pages().Count(), 3);
     EXPECT_TRUE(RecordedBoxes().empty()) << RecordedBoxes()[0];
