@@ -57,6 +57,9 @@ template <> constexpr QdlOp kOpOf<TINumNE> = QdlOp::NumNE;
 template <> constexpr QdlOp kOpOf<TINumEQ> = QdlOp::NumEQ;
 template <> constexpr QdlOp kOpOf<TILogAdd> = QdlOp::LogAdd;
 template <> constexpr QdlOp kOpOf<TILogMul> = QdlOp::LogMul;
+template <> constexpr QdlOp kOpOf<TIGenericAssign> = QdlOp::GenericAssign;
+template <> constexpr QdlOp kOpOf<TIGenericNE> = QdlOp::GenericNE;
+template <> constexpr QdlOp kOpOf<TIGenericEQ> = QdlOp::GenericEQ;
 
 } // namespace
 

@@ -11,8 +11,10 @@
 //   trace is off.
 // - Run runs the method of env (env.code) from env.pc on. The entries that pushes, operators,
 //   assignments, jumps, pops and calls of QDL methods make and take again never become handles: Run
-//   keeps them aside (a reference to a value, a reference to another kept entry, or a number) and does
-//   what the instructions do to them. A call of a QDL method whose frame can be kept that way (its
+//   keeps them aside (a reference to a value, a reference to another kept entry, a number, or a
+//   constant that is no number, copied only if it becomes a handle) and does what the instructions do
+//   to them. The generic assignment and comparisons it takes on references, copies and the stack's own
+//   handles alike, and pops of either. A call of a QDL method whose frame can be kept that way (its
 //   locals are numbers, parameters, its result slot and its argument count) runs inside Run: its
 //   frame's entries are kept aside too, the call depth counts it, and its return cuts the frame back,
 //   pops the count and the arguments, all as TIFarControlTransfer and TCode do.

@@ -141,6 +141,15 @@ void TQdlFastPath::DecodeOne(const TCode& code, const TNodeClass* nodeClass, con
             d.a.found = &d.a.number;
             d.a.stamp = TOperand::kAlways;
             d.single = TStep::Push;
+        } else if (constant.mode_ == TValueHandle::Owned && constant.value_) {
+            // The general path pushes a deep copy: kept as the constant until a handle is made of it.
+            d.a.source = TSource::Copy;
+            d.a.fixed = constant.value_;
+            d.single = TStep::Push;
+        } else if (constant.mode_ == TValueHandle::Undefined) {
+            d.a.source = TSource::Fixed; // an undefined handle
+            d.a.fixed = nullptr;
+            d.single = TStep::Push;
         }
         break;
     }
@@ -182,6 +191,11 @@ void TQdlFastPath::DecodeOne(const TCode& code, const TNodeClass* nodeClass, con
         }
         break;
     }
+    case QdlOp::GenericAssign:
+    case QdlOp::GenericNE:
+    case QdlOp::GenericEQ:
+        d.single = TStep::Generic;
+        break;
     default:
         if (IsNumericOperator(d.op))
             d.single = TStep::Binary;

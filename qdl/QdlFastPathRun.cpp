@@ -98,6 +98,10 @@ struct TQdlFastPath::TRunner {
                 handle->value_ = v.kept[e.to - v.realCount].ref;
                 handle->mode_ = TValueHandle::Referenced;
                 break;
+            case TEntry::Copy:
+                handle->value_ = new TValue(*e.ref);
+                handle->mode_ = TValueHandle::Owned;
+                break;
             }
             stack.items_[stack.count_++] = handle.release();
         }
@@ -126,6 +130,8 @@ struct TQdlFastPath::TRunner {
             return const_cast<double*>(NumberIn(e.ref));
         case TEntry::To:
             return &w.kept[e.to - w.realCount].number;
+        case TEntry::Copy:
+            return nullptr; // never a Numeric
         }
         return nullptr;
     }
@@ -143,7 +149,9 @@ struct TQdlFastPath::TRunner {
     }
     static const double* ReadAfresh(TView& w, const TOperand& o, int64_t base) {
         const double* x;
-        if (o.source == TSource::Fixed) {
+        if (o.source == TSource::Copy) {
+            return nullptr; // never a Numeric
+        } else if (o.source == TSource::Fixed) {
             x = NumberIn(o.fixed);
         } else {
             const int64_t pos = PositionOf(o, base, w.Depth());
@@ -168,6 +176,9 @@ struct TQdlFastPath::TRunner {
         case TSource::Fixed:
             e = {0, o.fixed, 0, TEntry::Ref};
             return true;
+        case TSource::Copy:
+            e = {0, o.fixed, 0, TEntry::Copy};
+            return true;
         case TSource::Local:
         case TSource::Global:
             break;
@@ -180,6 +191,8 @@ struct TQdlFastPath::TRunner {
             return true;
         }
         const TEntry& slot = w.kept[pos - w.realCount];
+        if (slot.kind == TEntry::Copy)
+            return false; // a reference to the copy's own value: a handle first
         if (slot.kind == TEntry::Number)
             e = {0, nullptr, static_cast<int32_t>(pos), TEntry::To};
         else
@@ -219,6 +232,23 @@ struct TQdlFastPath::TRunner {
         }
         x = values[0];
         return true;
+    }
+
+    // The value a generic operator finds at stack position pos (0 <= pos < depth): a handle's (null for
+    // an undefined one), a reference's, a copy's constant (only where it is read, not assigned to);
+    // false for a number, which Generic leaves to the general path.
+    [[gnu::always_inline]] static bool ValueAt(const TView& w, int32_t pos, bool copyAllowed,
+                                               TValue*& value) {
+        if (pos < w.realCount) {
+            value = w.items[pos]->value_;
+            return true;
+        }
+        const TEntry& e = w.kept[pos - w.realCount];
+        if (e.kind == TEntry::Ref || (e.kind == TEntry::Copy && copyAllowed)) {
+            value = e.ref;
+            return true;
+        }
+        return false;
     }
 
     // ---- running ----
@@ -444,6 +474,8 @@ void TQdlFastPath::TRunner::Loop() {
                     e = {0, w.items[pos]->value_, 0, TEntry::Ref};
                 } else if (pos >= 0 && pos < w.Depth()) {
                     const TEntry& slot = w.kept[pos - w.realCount];
+                    if (slot.kind == TEntry::Copy)
+                        break; // a reference to the copy's own value: a handle first
                     if (slot.kind == TEntry::Number)
                         e = {0, nullptr, static_cast<int32_t>(pos), TEntry::To};
                     else
@@ -515,13 +547,47 @@ void TQdlFastPath::TRunner::Loop() {
                 continue;
             }
             case TStep::Pop: {
+                // QdlPopEntries: the kept entries and, below them, the stack's own handles (deleted).
                 const int32_t c = d.offset;
-                if (c < 0 || c > w.n || c > std::max(0, w.Depth() - floor))
+                if (c < 0 || c > std::max(0, w.Depth() - floor))
                     break;
                 if (c > 0) {
-                    w.n -= c;
+                    Remove(w, c);
                     Shrink(w);
                 }
+                pc = AddPc(pc, 1);
+                --w.countdown;
+                continue;
+            }
+            case TStep::Generic: {
+                // TIBinaryGenericOperator on two values that are handles, references or copies: the right
+                // one of the left one's kind (the general path throws otherwise), then an assignment or a
+                // comparison; both operands go as the general path's pops take them.
+                TValue *l, *r;
+                if (w.Depth() - floor < 2 || !ValueAt(w, w.Depth() - 2, d.op != QdlOp::GenericAssign, l) ||
+                    !ValueAt(w, w.Depth() - 1, true, r))
+                    break;
+                if ((l ? l->Kind() : BasicType::NoType) != (r ? r->Kind() : BasicType::NoType))
+                    break;
+                double truth = 0;
+                if (d.op == QdlOp::GenericAssign) {
+                    if (l) {
+                        if (r)
+                            l->Assign(*r);
+                        else
+                            l->Clear();
+                    }
+                } else {
+                    static const TValue empty;
+                    const bool same = (l ? *l : empty).Equals(r ? *r : empty);
+                    truth = same == (d.op == QdlOp::GenericEQ) ? 1.0 : 0.0;
+                }
+                Remove(w, 1);
+                Shrink(w);
+                Remove(w, 1);
+                Shrink(w);
+                if (d.op != QdlOp::GenericAssign)
+                    Keep(w, {truth, nullptr, 0, TEntry::Number});
                 pc = AddPc(pc, 1);
                 --w.countdown;
                 continue;

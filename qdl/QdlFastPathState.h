@@ -111,8 +111,9 @@ enum class TStep : uint8_t {
     Return,     // RETURN
     Assign,     // [:= (NUMERIC)]
     Binary,     // a Numeric operator op
-    Pop,        // POP N
+    Pop,        // POP N (of kept entries, or of the stack's own handles)
     Call,       // CALL [USER] or CALL [USER PORT] of callee
+    Generic,    // [:= (GENERIC)], [== (GENERIC)] or [<> (GENERIC)] (op) on two references or copies
     BranchOn,   // an expression, then a conditional jump
     AssignTo,   // a push of the target, an expression, [:= (NUMERIC)]
     PushExpr,   // an expression with an operator (its value stays as one entry)
@@ -123,7 +124,8 @@ enum class TSource : uint8_t {
     Number, // the constant number
     Local,  // the stack entry at the frame's base + index
     Global, // the stack entry at index (a class variable)
-    Fixed,  // the value fixed (a constant variable's own)
+    Fixed,  // the value fixed (a constant variable's own; null: an undefined handle)
+    Copy,   // a copy of the value fixed (a PUSH IMMEDIATE's own constant, never a Numeric)
 };
 
 // A push's operand. Where it reads a value's number (a slot holding a handle, a constant's value), the
@@ -185,6 +187,7 @@ struct TQdlFastPath::TEntry {
         Number, // an owned Numeric: number
         Ref,    // a reference to ref (null: an undefined handle)
         To,     // a reference to the value of the Number entry kept at stack position to
+        Copy,   // an owned copy of ref (a constant that is no Numeric), made only when pushed as a handle
     };
     double number;
     TValue* ref; // Ref; while Flush runs, also the value it made for a Number entry

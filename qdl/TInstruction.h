@@ -51,6 +51,9 @@ enum class QdlOp : uint8_t {
     NumEQ,
     LogAdd,
     LogMul,
+    GenericAssign,
+    GenericNE,
+    GenericEQ,
 };
 
 class TInstruction : public TNamedObj, public TRttisObject {

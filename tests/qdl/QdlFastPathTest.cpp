@@ -301,6 +301,45 @@ TCode* PayloadReplaced(QdlProgram& prog) {
     return m.Done();
 }
 
+// Constants of every kind pushed, compared and assigned with the generic operators, and passed to a
+// built-in: a Rect, a String, an IndexId and undefined constants, a variable compared with itself, a
+// constant assigned to (a temporary, lost), a built-in's result assigned and compared, and pops of
+// built-in results alone and under pushed constants.
+TCode* GenericsAndConstants(QdlProgram& prog) {
+    const int32_t builtin = prog.SystemEntry(0, 2); // SysC: reads its argument, returns 1
+    const int32_t g = prog.ClassVariable("g", TValue(TRect(0, 0, 0, 0)));
+    MethodBuilder m = prog.Method("Generics");
+    m.Returns(BasicType::Numeric)
+        .Local("r", BasicType::Rect)
+        .Local("s", BasicType::String)
+        .Local("id", TValue(TId(3)))
+        .Local("n", BasicType::Numeric)
+        .Local("k", BasicType::Numeric);
+    m.Label("loop").PushLocal("k").Imm(3).Op<TINumLT>().JZero("end");
+    m.PushLocal("r").Imm(TValue(TRect(1, 2, 3, 4))).Op<TIGenericAssign>(); // r := Rect(1, 2, 3, 4)
+    m.PushGlobal(g).PushLocal("r").Op<TIGenericAssign>();                  // g := r
+    m.PushLocal("s").Imm("text").Op<TIGenericAssign>();                    // s := "text"
+    m.Imm(TValue(TRect(5, 5, 5, 5))).Imm(TValue(TRect(6, 6, 6, 6))).Op<TIGenericAssign>(); // into a copy
+    // n := n + (r == Rect(1, 2, 3, 4)) + (s <> "other") + (id == Id(3)) + (g == r) + (undefined == undefined)
+    m.PushLocal("n").PushLocal("n");
+    m.PushLocal("r").Imm(TValue(TRect(1, 2, 3, 4))).Op<TIGenericEQ>().Op<TINumAdd>();
+    m.PushLocal("s").Imm("other").Op<TIGenericNE>().Op<TINumAdd>();
+    m.PushLocal("id").Imm(TValue(TId(3))).Op<TIGenericEQ>().Op<TINumAdd>();
+    m.PushGlobal(g).PushLocal("r").Op<TIGenericEQ>().Op<TINumAdd>();
+    m.ImmUndefined().ImmUndefined().Op<TIGenericEQ>().Op<TINumAdd>();
+    m.Op<TINumAssign>();
+    // SysC(Rect(7, 7, 7, 7)), SysC(undefined) and SysC("x") as statements; n := SysC(s); n == SysC(r)
+    m.ImmUndefined().Imm(TValue(TRect(7, 7, 7, 7))).SystemCall(builtin, 1).Pop(1);
+    m.ImmUndefined().ImmUndefined().SystemCall(builtin, 1).Pop(1);
+    m.ImmUndefined().Imm("x").SystemCall(builtin, 1).Imm("y").Imm(TValue(TRect(8, 8, 8, 8))).Pop(3);
+    m.PushLocal("n").ImmUndefined().PushLocal("s").SystemCall(builtin, 1).Op<TIGenericAssign>();
+    m.PushLocal("n").ImmUndefined().PushLocal("r").SystemCall(builtin, 1).Op<TIGenericEQ>().Pop(1);
+    m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("n").PushLocal("k").Op<TINumAdd>().Op<TINumAssign>();
+    m.Return();
+    return m.Done();
+}
+
 TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(AllOperators);
     ExpectSameOnBothPaths(DeepTemporaries);
@@ -311,6 +350,7 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(CallsInFrames);
     ExpectSameOnBothPaths(DeepFrames);
     ExpectSameOnBothPaths(PayloadReplaced);
+    ExpectSameOnBothPaths(GenericsAndConstants);
 }
 
 // x := x + 1, a thousand times over in straight code: 5,000 instructions, more than the fast path keeps
@@ -339,6 +379,7 @@ TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
               "18 ");
     EXPECT_EQ(RunOnce(CallsInFrames, 4096, false).outcome.substr(0, 4), "215 "); // x grows through a
     EXPECT_EQ(RunOnce(DeepFrames, 4096, false).outcome.substr(0, 3), "90 ");     // 12 ones + 0 + 1 + ... + 12
+    EXPECT_EQ(RunOnce(GenericsAndConstants, 4096, false).outcome.substr(0, 2), "4 "); // n := 1 each turn, + k
 }
 
 // What the fast path reads of a method holds for one call: instructions changed between two calls run
@@ -416,6 +457,16 @@ TEST(QdlFastPath, LeavesFailuresToTheGeneralPath) {
          [](MethodBuilder& m) { m.Imm("s").JZero("x"); }},
         {"malformed QDF: PUSH LOCAL names variable 9, which is not a valued variable of P",
          [](MethodBuilder& m) { m.Imm(1).PushLocalAt(9).Op<TINumAdd>(); }},
+        {"BAD TYPE: Numeric Expected Rect Found.",
+         [](MethodBuilder& m) { m.PushLocal("x").Imm(TValue(TRect(1, 2, 3, 4))).Op<TIGenericAssign>(); }},
+        {"BAD TYPE: String Expected NoType Found.",
+         [](MethodBuilder& m) { m.Imm("s").ImmUndefined().Op<TIGenericEQ>().JZero("x"); }},
+        {"BAD TYPE: Numeric Expected String Found.",
+         [](MethodBuilder& m) { m.PushLocal("x").Imm(2).Imm("two").Op<TIGenericNE>().JZero("x"); }},
+        {"malformed QDF: TIGenericAssign pops 1 entries from a method frame holding 0",
+         [](MethodBuilder& m) { m.Imm("s").Op<TIGenericAssign>(); }},
+        {"malformed QDF: TIPop pops 3 entries from a method frame holding 2",
+         [](MethodBuilder& m) { m.Imm("s").ImmUndefined().Pop(3); }},
     };
     for (const auto& [text, body] : cases) {
         SCOPED_TRACE(text);
