@@ -16,9 +16,9 @@
 #include "tests/app/TScriptedProgress.h"
 #include "tests/support/CupsServerScope.h"
 #include "tests/support/PdfChecks.h"
-#include "tests/support/PrivateCupsScheduler.h"
 #include "tests/support/RecordedBoxes.h"
 #include "tests/support/ScopedState.h"
+#include "tests/support/SuiteCupsScheduler.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -28,22 +28,17 @@ constexpr const char* kPrinter = "orvex-view";
 
 class ViewPrint : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        scheduler_ = new PrivateCupsScheduler();
-        started_ = scheduler_->Start() && scheduler_->AddPrinter(kPrinter, true);
-    }
-    static void TearDownTestSuite() {
-        delete scheduler_;
-        scheduler_ = nullptr;
-    }
+    static void SetUpTestSuite() { SuiteCupsScheduler::Start({kPrinter}); }
+    static void TearDownTestSuite() { SuiteCupsScheduler::Stop(); }
+    static PrivateCupsScheduler& Scheduler() { return SuiteCupsScheduler::Get(); }
     void SetUp() override {
-        ASSERT_TRUE(started_) << scheduler_->Error();
-        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+        ASSERT_TRUE(SuiteCupsScheduler::IsUp()) << SuiteCupsScheduler::Error();
+        server_ = std::make_unique<CupsServerScope>(Scheduler().Server());
         view_ = std::make_unique<TOVXView>();
         progress_ = new TScriptedProgress();
         view_->SetProgressSource(std::unique_ptr<TOVXProgressSource>(progress_));
         view_->PrepareMainWindow(); // the default printer, and the notifications that lay out for it
-        jobs_ = scheduler_->JobFiles().size();
+        jobs_ = Scheduler().JobFiles().size();
         // Reading a report makes its folder the current one (the trace files land there): the report is
         // a copy in the test's own folder, so nothing is written beside the examples.
         std::filesystem::copy_file(kLedger, ledger_);
@@ -54,8 +49,6 @@ protected:
     }
     bool Print() { return view_->PrintDocument(ledger_.c_str(), kPrinter, TKIVPrinterSetup()); }
 
-    static PrivateCupsScheduler* scheduler_;
-    static bool started_;
     TempFolder dir_;
     ScopedCurrentDir cwd_{dir_.Path()};
     const std::string ledger_ = dir_.File("ledger.qdf");
@@ -67,15 +60,12 @@ protected:
     size_t jobs_ = 0;
 };
 
-PrivateCupsScheduler* ViewPrint::scheduler_ = nullptr;
-bool ViewPrint::started_ = false;
-
 TEST_F(ViewPrint, EveryPageIsShownAndTheJobLands) {
     ASSERT_TRUE(Print()) << (RecordedBoxes().empty() ? "" : RecordedBoxes()[0]);
     EXPECT_EQ(progress_->shown, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
     EXPECT_GE(progress_->polls, 3); // the job's abort procedure handled the messages between pages
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
-    EXPECT_EQ(PdfPages(scheduler_->JobFiles().back()), 3);
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(PdfPages(Scheduler().JobFiles().back()), 3);
     EXPECT_TRUE(RecordedBoxes().empty()) << RecordedBoxes()[0];
 }
 
@@ -87,8 +77,8 @@ TEST_F(ViewPrint, ACancelWhilePrintingAbortsTheJob) {
     // A job that was aborted is never handed to the scheduler; a later one still lands.
     progress_->cancelAfter = 0;
     ASSERT_TRUE(Print());
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
-    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(Scheduler().JobFiles().size(), jobs_ + 1);
 }
 
 TEST_F(ViewPrint, AFailureWhilePrintingIsReportedAndAbortsTheJob) {
@@ -120,9 +110,9 @@ TEST_F(ViewPrint, APageThatFailsAbortsTheJobAndIsReported) {
     }
     progress_->refuseAtPoll = 0;
     ASSERT_TRUE(Print()); // the next job lands, and is the only one that did
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
-    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
-    EXPECT_EQ(PdfPages(scheduler_->JobFiles().back()), 3);
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(Scheduler().JobFiles().size(), jobs_ + 1);
+    EXPECT_EQ(PdfPages(Scheduler().JobFiles().back()), 3);
 }
 
 // Nothing to print: the job is aborted before any page, and no empty document is sent.
@@ -132,8 +122,8 @@ TEST_F(ViewPrint, ADocumentWithoutPagesSendsNoJob) {
               (std::vector<std::string>{"ERROR: Error printing: the document has no pages to print"}));
     EXPECT_TRUE(progress_->shown.empty());
     ASSERT_TRUE(Print());
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
-    EXPECT_EQ(scheduler_->JobFiles().size(), jobs_ + 1);
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+    EXPECT_EQ(Scheduler().JobFiles().size(), jobs_ + 1);
 }
 
 TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
@@ -155,7 +145,7 @@ TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
                                               "deferred after 3 pages"}));
     EXPECT_TRUE(traced);
     EXPECT_TRUE(FileExists(dir_.File("canvas.log"))) << "the trace opened in the report's folder";
-    EXPECT_TRUE(scheduler_->WaitForJobFiles(jobs_ + 1));
+    EXPECT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
 }
 
 // A machine without printers: no scheduler to reach, or one with no queue. The interactive preparation

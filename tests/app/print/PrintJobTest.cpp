@@ -8,7 +8,7 @@
 #include "app/print/TKIVPrinterInfo.h"
 #include "platform/WinSpool.h"
 #include "tests/support/CupsServerScope.h"
-#include "tests/support/PrivateCupsScheduler.h"
+#include "tests/support/SuiteCupsScheduler.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
@@ -19,46 +19,36 @@ constexpr const char* Printer = "orvex-test";
 
 class PrintJobs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        scheduler_ = new PrivateCupsScheduler();
-        started_ = scheduler_->Start() && scheduler_->AddPrinter(Printer, true);
-    }
-    static void TearDownTestSuite() {
-        delete scheduler_;
-        scheduler_ = nullptr;
-    }
+    static void SetUpTestSuite() { SuiteCupsScheduler::Start({Printer}); }
+    static void TearDownTestSuite() { SuiteCupsScheduler::Stop(); }
+    static PrivateCupsScheduler& Scheduler() { return SuiteCupsScheduler::Get(); }
     void SetUp() override {
-        ASSERT_TRUE(started_) << scheduler_->Error();
-        server_ = std::make_unique<CupsServerScope>(scheduler_->Server());
+        ASSERT_TRUE(SuiteCupsScheduler::IsUp()) << SuiteCupsScheduler::Error();
+        server_ = std::make_unique<CupsServerScope>(Scheduler().Server());
     }
     void TearDown() override { server_.reset(); }
 
     // Runs the program against the scheduler; its exit status and everything it printed.
     static TToolResult Orvex(const std::string& arguments) {
-        return RunTool(scheduler_->Env() + ShellQuote(ORVEX_PROGRAM) + " " + arguments + " 2>&1");
+        return RunTool(Scheduler().Env() + ShellQuote(ORVEX_PROGRAM) + " " + arguments + " 2>&1");
     }
     static int CompletedJobs() {
         return std::stoi(
-            RunTool(scheduler_->Env() + "lpstat -W completed -o " + Printer + " 2>/dev/null | wc -l").output);
+            RunTool(Scheduler().Env() + "lpstat -W completed -o " + Printer + " 2>/dev/null | wc -l").output);
     }
 
-    static PrivateCupsScheduler* scheduler_;
-    static bool started_;
     std::unique_ptr<CupsServerScope> server_;
 };
-
-PrivateCupsScheduler* PrintJobs::scheduler_ = nullptr;
-bool PrintJobs::started_ = false;
 
 TEST_F(PrintJobs, BatchPrintsLandAsJobsWithTheReportsTextAndPages) {
     // /pt names the printer, /p takes the default one.
     for (const std::string& arguments :
          {"/silent /pt " + ShellQuote(Ledger) + " " + Printer, "/silent /p " + ShellQuote(Ledger)}) {
-        const size_t before = scheduler_->JobFiles().size();
+        const size_t before = Scheduler().JobFiles().size();
         const TToolResult run = Orvex(arguments);
         ASSERT_EQ(run.status, 0) << arguments << "\n" << run.output;
-        ASSERT_TRUE(scheduler_->WaitForJobFiles(before + 1)) << arguments;
-        const std::string job = scheduler_->JobFiles().back();
+        ASSERT_TRUE(Scheduler().WaitForJobFiles(before + 1)) << arguments;
+        const std::string job = Scheduler().JobFiles().back();
         EXPECT_EQ(RunTool("qpdf --check " + ShellQuote(job) + " >/dev/null 2>&1").status, 0);
         EXPECT_EQ(RunTool("pdfinfo " + ShellQuote(job) + " | awk '/^Pages:/ {print $2}'").output, "3\n");
         const std::string text = RunTool("pdftotext " + ShellQuote(job) + " -").output;
@@ -115,11 +105,11 @@ TEST_F(PrintJobs, APaperSizeFromTheCommandLineIsThePaperPrinted) {
     EXPECT_EQ(custom.PageHeight(), 21000);
 
     // The printed job has A5 pages (419.53 x 595.28 points, to whole device pixels).
-    const size_t before = scheduler_->JobFiles().size();
+    const size_t before = Scheduler().JobFiles().size();
     const TToolResult run = Orvex("/silent /papersize A5 /pt " + ShellQuote(Ledger) + " " + Printer);
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(scheduler_->WaitForJobFiles(before + 1));
-    const std::string job = scheduler_->JobFiles().back();
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(before + 1));
+    const std::string job = Scheduler().JobFiles().back();
     EXPECT_EQ(
         RunTool("pdfinfo " + ShellQuote(job) + " | awk '/^Page size:/ {printf \"%.0f %.0f\\n\", $3, $5}'")
             .output,
@@ -150,7 +140,7 @@ TEST_F(PrintJobs, TheDefaultPrinterComesWithoutADialogAndTheErrorLogFollowsTheSe
 
 TEST_F(PrintJobs, CancelledOrAbortedJobsLeaveNoCompletedJob) {
     const int completed = CompletedJobs();
-    const size_t files = scheduler_->JobFiles().size();
+    const size_t files = Scheduler().JobFiles().size();
     TKIVPrinterInfo info;
     TKIVPrinterSetup setup;
     {
@@ -178,24 +168,24 @@ TEST_F(PrintJobs, CancelledOrAbortedJobsLeaveNoCompletedJob) {
         EXPECT_FALSE(info.EndPrintJob(dc, false));
     }
     EXPECT_EQ(CompletedJobs(), completed);
-    EXPECT_EQ(scheduler_->JobFiles().size(), files);
+    EXPECT_EQ(Scheduler().JobFiles().size(), files);
 }
 
 // A queue whose name is UTF-8 (as a command line gives it) is found by those bytes.
 TEST_F(PrintJobs, APrinterNamedInUtf8IsFound) {
     const std::string name = "B\xC3\xBCro-\xC3\xA9t\xC3\xA9"; // "Büro-été"
-    ASSERT_TRUE(scheduler_->AddPrinter(name, false)) << scheduler_->Error();
-    const size_t before = scheduler_->JobFiles().size();
+    ASSERT_TRUE(Scheduler().AddPrinter(name, false)) << Scheduler().Error();
+    const size_t before = Scheduler().JobFiles().size();
     const TToolResult run = Orvex("/silent /pt " + ShellQuote(Ledger) + " " + ShellQuote(name));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(scheduler_->WaitForJobFiles(before + 1));
+    EXPECT_TRUE(Scheduler().WaitForJobFiles(before + 1));
 }
 
 // A job the scheduler refuses is reported with the scheduler's own reason: a queue that rejects jobs,
 // and more copies than it allows.
 TEST_F(PrintJobs, ARefusedJobGivesTheSchedulersReason) {
-    ASSERT_TRUE(scheduler_->AddPrinter("orvex-rejecting", false)) << scheduler_->Error();
-    ASSERT_EQ(RunTool(scheduler_->Env() + "/usr/sbin/cupsreject orvex-rejecting 2>&1").status, 0);
+    ASSERT_TRUE(Scheduler().AddPrinter("orvex-rejecting", false)) << Scheduler().Error();
+    ASSERT_EQ(RunTool(Scheduler().Env() + "/usr/sbin/cupsreject orvex-rejecting 2>&1").status, 0);
     struct Case {
         std::string arguments;
         const char* reason; // part of the scheduler's text
@@ -204,7 +194,7 @@ TEST_F(PrintJobs, ARefusedJobGivesTheSchedulersReason) {
         {"/copies 10000 /pt " + ShellQuote(Ledger) + " " + Printer, "copies"},
     };
     for (const Case& c : cases) {
-        const size_t before = scheduler_->JobFiles().size();
+        const size_t before = Scheduler().JobFiles().size();
         const TToolResult run = Orvex(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find("The print scheduler (CUPS) refused the job: "), std::string::npos)
@@ -213,7 +203,7 @@ TEST_F(PrintJobs, ARefusedJobGivesTheSchedulersReason) {
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.arguments << "\n" << run.output;
         EXPECT_EQ(run.output.find("A device attached to the system is not functioning."), std::string::npos)
             << run.output;
-        EXPECT_EQ(scheduler_->JobFiles().size(), before);
+        EXPECT_EQ(Scheduler().JobFiles().size(), before);
     }
 }
 
