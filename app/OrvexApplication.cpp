@@ -13,6 +13,7 @@
 #include "app/TOVXView.h"
 #include "app/print/TKIVDevmode.h"
 #include "app/ui/OrvexResources.h"
+#include "app/ui/ReportCallbackFailure.h"
 #include "app/ui/TKIVBitmapped.h"
 #include "app/ui/TKIVStrings.h"
 #include "app/ui/TKIVWindowBase.h"
@@ -120,7 +121,10 @@ int RunInteractive(TOVXView& view, TOVXDisplayOpener openDisplay) {
     if (view.Handle()) // closing the window during the first layout leaves none
         UpdateWindow(view.Handle());
 
-    HACCEL accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(resMainAccelerators));
+    return RunMessageLoop(LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(resMainAccelerators)));
+}
+
+int RunMessageLoop(HACCEL accelerators) {
     MSG message;
     for (;;) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -132,7 +136,13 @@ int RunInteractive(TOVXView& view, TOVXDisplayOpener openDisplay) {
         }
         if (!accelerators || !TranslateAcceleratorA(message.hwnd, accelerators, &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            // A message that fails is reported as a failing window callback is, and the loop goes on:
+            // one bad paint or command must not end the user's session.
+            try {
+                DispatchMessageA(&message);
+            } catch (...) {
+                ReportCallbackFailure(std::current_exception());
+            }
         }
     }
     return 0;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "core/TStr.h"
+#include "platform/WinUser.h"
 
 class TOVXView;
 
@@ -37,6 +38,12 @@ int RunOrvex(int argc, const char* const* argv, TOVXInteractiveRun interactive);
 // Opens the display for the windows and installs the window backend; false when there is none.
 using TOVXDisplayOpener = bool (*)();
 int RunInteractive(TOVXView& view, TOVXDisplayOpener openDisplay);
+
+// The main message loop: reads the thread's messages until the quit message (exit code 0; a failed read
+// is reported, exit code 1), translating each through the accelerator table (null: none) or else
+// translating and dispatching it. A message whose window procedure throws is reported as a failing
+// window callback is (ReportCallbackFailure) and the loop goes on.
+int RunMessageLoop(HACCEL accelerators);
 
 // The end of the toolkit, once the view is deleted: the toolbar images' variants freed, the window class
 // unregistered, the string cache cleared. Nothing of it needs a display.

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "app/TOVXView.h"
 #include "app/ui/OrvexResources.h"
 #include "app/ui/TKIVBitmapped.h"
 #include "app/ui/TKIVWindowBase.h"
+#include "core/TExBase.h"
 #include "platform/WinError.h"
 #include "platform/WindowBackend.h"
 #include "tests/support/RecordedBoxes.h"
@@ -144,6 +148,61 @@ TEST_F(Interactive, WithoutADisplayNothingIsMadeAndTheRunFails) {
     EXPECT_EQ(RecordedBoxes()[0].rfind("ERROR: Error: no display to show the preview window on", 0), 0u)
         << RecordedBoxes()[0];
     EXPECT_NE(Log().find("no display"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A backend whose queue holds what the test put there, then the quit message; its window procedure
+// is the test's, reached through DispatchMessage.
+class TScriptedQueue : public WindowBackend {
+public:
+    TScriptedQueue() : previous_(SetWindowBackend(this)) {}
+    ~TScriptedQueue() override { SetWindowBackend(previous_); }
+    const char* Name() const override { return "scripted queue"; }
+    BOOL GetMessage(MSG* message, HWND, UINT, UINT) override {
+        if (next_ == queue.size()) {
+            *message = MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
+            return FALSE;
+        }
+        *message = queue[next_++];
+        return TRUE;
+    }
+    BOOL TranslateMessage(const MSG*) override { return FALSE; }
+    LRESULT DispatchMessage(const MSG* message) override { return procedure(*message); }
+
+    std::vector<MSG> queue;
+    std::function<LRESULT(const MSG&)> procedure;
+
+private:
+    size_t next_ = 0;
+    WindowBackend* previous_;
+};
+
+TEST(MessageLoop, AMessageWhoseProcedureThrowsIsReportedAndTheLoopGoesOn) {
+    TempFolder dir;
+    ScopedProcessState state;
+    ScopedExecutionLog log(dir.File("error.log"));
+    ScopedBoxRecording boxes;
+    TScriptedQueue backend;
+    backend.queue = {MSG{nullptr, WM_PAINT, 0, 0, 0, {0, 0}}, MSG{nullptr, WM_COMMAND, 808, 0, 0, {0, 0}},
+                     MSG{nullptr, WM_COMMAND, 809, 0, 0, {0, 0}}};
+    std::vector<UINT> handled;
+    backend.procedure = [&](const MSG& message) -> LRESULT {
+        handled.push_back(message.message);
+        if (message.message == WM_PAINT)
+            throw TExBase("a page that cannot be drawn");
+        if (message.wParam == 809)
+            throw std::bad_alloc();
+        return 0;
+    };
+    EXPECT_EQ(RunMessageLoop(nullptr), 0);
+    EXPECT_EQ(handled, (std::vector<UINT>{WM_PAINT, WM_COMMAND, WM_COMMAND})); // none was lost
+    const std::string text = ReadWholeFile(dir.File("error.log"));
+    EXPECT_NE(text.find("a page that cannot be drawn"), std::string::npos) << text;
+    EXPECT_NE(text.find("Out of memory while handling a window message"), std::string::npos) << text;
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
 } // namespace
