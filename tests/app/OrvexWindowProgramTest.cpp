@@ -202,6 +202,7 @@ protected:
 constexpr int kButtonY = 30;
 constexpr int kOpenMenuX = 36;
 constexpr int kPrintX = 164;
+constexpr int kCloseX = 770;
 
 TEST_F(OrvexWindowProgram, TheWindowShowsTheReportAndItsCommandsWork) {
     dir_.Write("ledger.qdf", ReadWholeFile(kExamples + "/ledger.qdf")); // the PDF's default name is beside
@@ -414,6 +415,8 @@ std::string SlowReport() {
     return source + "end\n";
 }
 
+// The close box and the toolbar's close button both end the program while a long layout runs: the
+// layout meets the quit message at its next poll and stops.
 TEST_F(OrvexWindowProgram, ClosingTheWindowDuringALongLayoutEndsTheProgram) {
     const std::string source = SlowReport();
     ASSERT_FALSE(source.empty()) << "examples/pages.qdt is not what this test changes";
@@ -423,21 +426,29 @@ TEST_F(OrvexWindowProgram, ClosingTheWindowDuringALongLayoutEndsTheProgram) {
                   .status,
               0);
 
-    Start("slow.qdf /errorlog error.log");
-    const std::string main = WaitForWindow(kMainWindow);
-    ASSERT_FALSE(main.empty()) << Output();
-    // The layout runs: its progress dialog is up, the preparation of the window not done.
-    ASSERT_FALSE(WaitForWindow("^Progress$").empty()) << Log();
-    ASSERT_FALSE(Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"));
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "the close button" : "the close box");
+        const std::string log = button ? "button.log" : "box.log";
+        Start("slow.qdf /errorlog " + log);
+        const std::string main = WaitForWindow(kMainWindow);
+        ASSERT_FALSE(main.empty()) << Output();
+        // The layout runs: its progress dialog is up, the preparation of the window not done.
+        ASSERT_FALSE(WaitForWindow("^Progress$").empty()) << ReadWholeFile(dir_.File(log));
+        ASSERT_EQ(ReadWholeFile(dir_.File(log)).find("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"),
+                  std::string::npos);
 
-    ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
-    int code = -2;
-    // Within a second on any machine; the bound only keeps a broken program from holding the test.
-    ASSERT_TRUE(program_->WaitForExit(30, &code)) << "the layout went on after the window was closed";
-    EXPECT_EQ(code, 0) << Output();
-    const std::string log = Log();
-    EXPECT_NE(log.find("ABORTED"), std::string::npos) << log; // in the log only: no box holds the program
-    EXPECT_NE(log.find("EXECUTION TERMINATED"), std::string::npos) << log;
+        if (button)
+            ASSERT_TRUE(Click(main, kCloseX, kButtonY));
+        else
+            ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
+        int code = -2;
+        // Within a second on any machine; the bound only keeps a broken program from holding the test.
+        ASSERT_TRUE(program_->WaitForExit(30, &code)) << "the layout went on after the window was closed";
+        EXPECT_EQ(code, 0) << Output();
+        const std::string text = ReadWholeFile(dir_.File(log));
+        EXPECT_NE(text.find("ABORTED"), std::string::npos) << text; // in the log only: no box holds it
+        EXPECT_NE(text.find("EXECUTION TERMINATED"), std::string::npos) << text;
+    }
 }
 
 } // namespace

@@ -295,7 +295,8 @@ TEST_F(PreviewCommands, CommandsThatFreeTheDocumentWaitForTheLayoutThatPollsThem
         if (progress_->polls > before + 1)
             return;
         // Dispatched from the layout's first poll: the open menu, printing, the printer setup and the
-        // PDF road are refused; closing waits for the layout's end; turning pages and zooming go on.
+        // PDF road are refused; turning pages and zooming go on, and so does closing (as the close box
+        // does: a view without a window has nothing to close, so nothing waits).
         Command(cmdOpenMenu);
         Command(cmdPrint);
         Command(cmdPrinterSetup);
@@ -306,7 +307,7 @@ TEST_F(PreviewCommands, CommandsThatFreeTheDocumentWaitForTheLayoutThatPollsThem
     };
     ASSERT_NE(view_.Relayout(), -1);
     EXPECT_GT(progress_->polls, 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"queued 1", "files 2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"queued 0", "files 2"}));
     EXPECT_TRUE(dialogs_->calls.empty());
     EXPECT_EQ(view_.Document().Pages().Count(), 4); // hello and delivery, both laid out
     EXPECT_DOUBLE_EQ(view_.Zoom(), 1.2);

@@ -174,7 +174,7 @@ TEST(CommandWhenBusy, WhatFreesTheDocumentWaitsOrIsRefused) {
     } cases[] = {
         {801, TOVXBusy::Refuse},  {32776, TOVXBusy::Refuse}, {620, TOVXBusy::Refuse},
         {669, TOVXBusy::Refuse},  {809, TOVXBusy::Refuse},   {32780, TOVXBusy::Refuse},
-        {806, TOVXBusy::Refuse},  {32773, TOVXBusy::Refuse}, {802, TOVXBusy::Defer},
+        {806, TOVXBusy::Refuse},  {32773, TOVXBusy::Refuse}, {802, TOVXBusy::Run},
         {32775, TOVXBusy::Defer}, {800, TOVXBusy::Run},      {807, TOVXBusy::Run},
         {813, TOVXBusy::Run},     {32771, TOVXBusy::Run},    {32781, TOVXBusy::Run},
         {670, TOVXBusy::Run},     {619, TOVXBusy::Run},      {1257, TOVXBusy::Run},
