@@ -147,7 +147,7 @@ struct TQdlFastPath::TRunner {
             return o.found;
         return ReadAfresh(w, o, base);
     }
-    static const double* ReadAfresh(TView& w, const TOperand& o, int64_t base) {
+    [[gnu::always_inline]] static const double* ReadAfresh(TView& w, const TOperand& o, int64_t base) {
         const double* x;
         if (o.source == TSource::Copy) {
             return nullptr; // never a Numeric
@@ -398,7 +398,9 @@ void TQdlFastPath::TRunner::Loop() {
     int32_t floor;
     int32_t pc;
     bool traced = false; // the QDL trace, as it was after code outside Run last ran (nothing else sets it)
-    auto load = [&] {
+    // load, still and ReadAfresh are inlined by order: optimising at link time, GCC kept them as calls
+    // (a fifth more time for QDL calls).
+    auto load = [&]() __attribute__((always_inline)) {
         frame = &frames.back();
         env = frame->env;
         table = frame->table;
@@ -410,7 +412,7 @@ void TQdlFastPath::TRunner::Loop() {
     // Whether a sequence holding rise entries at most can run from here with no capacity change (no push
     // reaches the capacity or MaxEntries, no removal leaves more than kStep slots free), and no abort
     // question falls inside it.
-    auto still = [&](const TDecoded& d) {
+    auto still = [&](const TDecoded& d) __attribute__((always_inline)) {
         const uint32_t free = w.capacity - static_cast<uint32_t>(w.Depth());
         return w.countdown > d.ticks && free - d.rise <= d.span &&
                w.capacity <= uint32_t(TValueStack::MaxEntries);
