@@ -77,6 +77,7 @@ void TakePageSetup(GtkPageSetup* setup, PrintDialogSettings* settings) {
 PrintDialogAnswer RunPageSetupDialog(HWND owner, PrintDialogSettings* settings) {
     OnlySchedulerPrinters();
     GtkWidget* dialog = gtk_page_setup_unix_dialog_new("Page Setup", OwnerGtkWindow(owner));
+    const DestroyedAtExit destroyed(dialog);
     auto* setupDialog = GTK_PAGE_SETUP_UNIX_DIALOG(dialog);
     SettingsPtr printSettings(gtk_print_settings_new());
     if (!settings->printer.empty())
@@ -95,13 +96,13 @@ PrintDialogAnswer RunPageSetupDialog(HWND owner, PrintDialogSettings* settings) 
             settings->printer = printer;
         answer = PrintDialogAnswer::Print;
     }
-    gtk_widget_destroy(dialog);
     return answer;
 }
 
 PrintDialogAnswer RunPrintDialog(HWND owner, PrintDialogSettings* settings) {
     OnlySchedulerPrinters();
     GtkWidget* dialog = gtk_print_unix_dialog_new("Print", OwnerGtkWindow(owner));
+    const DestroyedAtExit destroyed(dialog);
     auto* printDialog = GTK_PRINT_UNIX_DIALOG(dialog);
     SettingsPtr printSettings(gtk_print_settings_new());
     if (!settings->printer.empty())
@@ -165,6 +166,5 @@ PrintDialogAnswer RunPrintDialog(HWND owner, PrintDialogSettings* settings) {
         TakePageSetup(gtk_print_unix_dialog_get_page_setup(printDialog), settings);
         answer = response == GTK_RESPONSE_OK ? PrintDialogAnswer::Print : PrintDialogAnswer::Apply;
     }
-    gtk_widget_destroy(dialog);
     return answer;
 }

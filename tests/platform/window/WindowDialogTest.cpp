@@ -10,6 +10,7 @@
 #include "platform/CommDlg.h"
 #include "platform/WinResource.h"
 #include "platform/window/GtkWindowLookup.h"
+#include "platform/window/GtkWindowParts.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace {
@@ -374,7 +375,7 @@ int StrayGtkWindows(HWND ours) {
 // A window procedure that throws while a popup menu, a message box or a file dialog runs its loop: the
 // exception comes out of the call, and the menu or dialog leaves the screen with it (none stays behind
 // waiting for an answer that would be written into the finished call's frame).
-TEST_F(WindowDialogs, AnExceptionInTheirLoopTakesMenusBoxesAndChoosersAway) {
+TEST_F(WindowDialogs, AnExceptionInTheirLoopTakesMenusBoxesAndDialogsAway) {
     HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW, 30, 30, 300, 200);
     ASSERT_NE(owner, nullptr);
     HMENU menu = CreatePopupMenu();
@@ -393,6 +394,16 @@ TEST_F(WindowDialogs, AnExceptionInTheirLoopTakesMenusBoxesAndChoosersAway) {
         {"popup menu", [&] { TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr); }},
         {"message box", [] { MessageBoxA(nullptr, "Overwrite 'x.pdf'?", "Box title", MB_YESNO); }},
         {"open dialog", [&] { GetOpenFileNameA(&ofn); }},
+        {"page-setup dialog",
+         [&] {
+             PrintDialogSettings settings;
+             RunPageSetupDialog(owner, &settings);
+         }},
+        {"print dialog",
+         [&] {
+             PrintDialogSettings settings;
+             RunPrintDialog(owner, &settings);
+         }},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(StrayGtkWindows(owner), 0) << c.what;
