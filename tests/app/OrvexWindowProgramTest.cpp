@@ -113,6 +113,8 @@ protected:
     std::string Output() const { return ReadWholeFile(dir_.File("output.txt")); }
     std::string Log() const { return ReadWholeFile(dir_.File("error.log")); }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
+    // What the program printed and logged, for a failure's message.
+    std::string Said() const { return "output:\n" + Output() + "\nerror log:\n" + Log(); }
 
     // The first visible window whose name matches, "" when there is none.
     std::string Window(const std::string& name) const {
@@ -349,7 +351,7 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
     ASSERT_FALSE(main.empty()) << Output();
     ASSERT_TRUE(WaitFor([&] { return Logged("Exiting 'TKIVPrinterInfo::PrepareMainWindow'"); }, 30)) << Log();
     const std::string ledger = Settled(main, "ledger");
-    ASSERT_FALSE(ledger.empty());
+    ASSERT_FALSE(ledger.empty()) << Said();
 
     // The open menu's item `downs` steps down (1: "&Apri...", 2: "Stampa &PDF", 3 and on: the recent
     // files, the separator skipped), chosen; false when the menu did not come.
@@ -357,7 +359,7 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
         std::vector<std::string> keys = {"key", "--delay", "50"};
         keys.insert(keys.end(), size_t(downs), "Down");
         keys.push_back("Return");
-        ASSERT_TRUE(Click(main, kOpenMenuX, kButtonY));
+        ASSERT_TRUE(Click(main, kOpenMenuX, kButtonY)) << Said();
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the menu holds the keyboard once up
         display_.Xdotool(keys);
     };
@@ -369,23 +371,24 @@ TEST_F(OrvexWindowProgram, OpenedAndRecentReportsAreShownInTheSameWindow) {
             choose(1);
             chooser = WaitForWindow("^Open an QDF file$", 5);
         }
-        ASSERT_FALSE(chooser.empty()) << Log();
+        ASSERT_FALSE(chooser.empty()) << Said();
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the folder is read
-        ASSERT_TRUE(Keys(chooser, {key, "Return"}));
-        ASSERT_TRUE(Gone("^Open an QDF file$"));
+        ASSERT_TRUE(Keys(chooser, {key, "Return"})) << Said();
+        ASSERT_TRUE(Gone("^Open an QDF file$")) << Said();
     };
     open("Home");
     const std::string hello = SettledOther(main, "hello", ledger);
-    ASSERT_FALSE(hello.empty()) << "hello.qdf in place of ledger.qdf";
+    ASSERT_FALSE(hello.empty()) << "hello.qdf in place of ledger.qdf\n" << Said();
     open("End");
-    ASSERT_FALSE(SettledOther(main, "pages", hello).empty()) << "pages.qdf in place of hello.qdf";
+    ASSERT_FALSE(SettledOther(main, "pages", hello).empty()) << "pages.qdf in place of hello.qdf\n" << Said();
     // The recent files, most recent first: pages.qdf, then hello.qdf.
     choose(4);
-    EXPECT_FALSE(SettledOther(main, "again", hello, true).empty()) << "hello.qdf from the recent files";
+    EXPECT_FALSE(SettledOther(main, "again", hello, true).empty()) << "hello.qdf from the recent files\n"
+                                                                   << Said();
 
     ASSERT_TRUE(SendCloseRequest(display_.Display(), std::stoul(main)));
     int code = -2;
-    ASSERT_TRUE(program_->WaitForExit(30, &code));
+    ASSERT_TRUE(program_->WaitForExit(30, &code)) << Said();
     EXPECT_EQ(code, 0) << Output();
 }
 
