@@ -2,11 +2,14 @@
 // key tables, text hints, attachment lists).
 //
 // Contract: the array owns its element storage, not what pointer elements point to; an owner of pointer
-// elements deletes them before Clear(). Appending to a full array grows it by the fixed Step of the list
-// (never by doubling: the step is part of the observable capacities). Clear() frees the storage and leaves
-// count and capacity 0. Elements must be default-constructible and copy-assignable.
+// elements deletes them before Clear(). Appending to a full array grows its capacity by the fixed Step of
+// the list (never by doubling: the step is part of the observable capacities). The storage behind a
+// capacity is allocated as the elements come, doubling up to it, so that the many lists of one element
+// (a node's region) hold one, not Step. Clear() frees the storage and leaves count and capacity 0.
+// Elements must be default-constructible and copy-assignable.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -37,9 +40,9 @@ public:
     const T* end() const { return items_ + count_; }
 
     void Append(const T& value) {
-        if (count_ == capacity_) {
+        if (count_ == allocated_) {
             T keep = value; // value may be an element of the array that Grow frees
-            Grow(Step);
+            Grow();
             items_[count_++] = std::move(keep);
             return;
         }
@@ -52,6 +55,7 @@ public:
         if (n > 0) {
             items_ = new T[n];
             capacity_ = n;
+            allocated_ = n;
         }
     }
 
@@ -60,12 +64,14 @@ public:
         items_ = nullptr;
         count_ = 0;
         capacity_ = 0;
+        allocated_ = 0;
     }
 
     void Swap(TGrowArray& other) noexcept {
         std::swap(items_, other.items_);
         std::swap(count_, other.count_);
         std::swap(capacity_, other.capacity_);
+        std::swap(allocated_, other.allocated_);
     }
 
 private:
@@ -74,23 +80,33 @@ private:
             return;
         items_ = new T[other.count_]; // an exact copy: capacity equals the source's count
         capacity_ = other.count_;
+        allocated_ = other.count_;
         for (int32_t k = 0; k < other.count_; ++k)
             items_[k] = other.items_[k];
         count_ = other.count_;
     }
 
-    void Grow(int32_t step) {
-        if (capacity_ > INT32_MAX - step)
-            throw std::bad_alloc();
-        T* bigger = new T[capacity_ + step];
+    // The storage is full: a full capacity steps by Step, and the storage doubles up to the capacity.
+    void Grow() {
+        int32_t capacity = capacity_;
+        if (count_ == capacity) {
+            if (capacity > INT32_MAX - Step)
+                throw std::bad_alloc();
+            capacity += Step;
+        }
+        const int32_t doubled = allocated_ > capacity / 2 ? capacity : 2 * allocated_;
+        const int32_t allocated = std::min(capacity, std::max(count_ + 1, doubled));
+        T* bigger = new T[allocated];
         for (int32_t k = 0; k < count_; ++k)
             bigger[k] = std::move(items_[k]);
         delete[] items_;
         items_ = bigger;
-        capacity_ += step;
+        capacity_ = capacity;
+        allocated_ = allocated;
     }
 
     T* items_ = nullptr;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
+    int32_t allocated_ = 0; // the storage's length: count_ <= allocated_ <= capacity_
 };
