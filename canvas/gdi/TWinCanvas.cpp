@@ -393,9 +393,28 @@ void TWinCanvas::InternalSetFont(int style, const char* face, int size, int esca
         SelectObject(dc_, font);
 }
 
+namespace {
+
+bool IsStockFont(HGDIOBJ font) {
+    for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
+                      SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT})
+        if (font == GetStockObject(index))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TWinCanvas::InternalGetFont(int& style, TStr& face, int& size) {
+    const HGDIOBJ current = GetCurrentObject(dc_, OBJ_FONT);
     LOGFONTA font{};
-    GetObjectA(GetCurrentObject(dc_, OBJ_FONT), sizeof font, &font);
+    GetObjectA(current, sizeof font, &font);
+    // A stock font's LOGFONT counts pixels of a 96-dpi screen, while the context draws it at the same
+    // size in points on every device: its height in this context's units is the one the context
+    // measures, so that a face set on top of the default font keeps the size that was drawn.
+    TEXTMETRICA metrics{};
+    if (IsStockFont(current) && GetTextMetricsA(dc_, &metrics))
+        font.lfHeight = metrics.tmHeight;
     style = (font.lfItalic ? fstItalic : 0) | (font.lfWeight > FW_MEDIUM ? fstBold : 0) |
             (font.lfUnderline ? fstUnderline : 0);
     face = TStr(std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)).c_str());

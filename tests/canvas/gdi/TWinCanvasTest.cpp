@@ -85,6 +85,28 @@ TEST(TWinCanvas, TextModeScalesByTheResolutionOfEachAxis) {
     EXPECT_NEAR(c.LineHeight(), 1000, 20);
 }
 
+// The default font is 12 points on every device; a report that adds to it (style 0x100, size -1: the
+// current size), here a face, keeps those 12 points, on a 600-dpi printer as on the screen, in both
+// mapping modes.
+TEST(TWinCanvas, AFaceSetOnTheDefaultFontKeepsItsSizeOnEveryDevice) {
+    for (const int mode : {MM_TEXT, MM_HIMETRIC}) {
+        OwnedDC device = OwnedDC::Register(std::make_shared<TallPixelDevice>());
+        OwnedDC dc(CreateCompatibleDC(device));
+        SetMapMode(dc, mode);
+        TKeyTable keys;
+        TWinCanvas c(&keys, nullptr, dc, false);
+        int style = 0, size = 0;
+        TStr face;
+        c.GetFont(style, face, size);
+        // 16 pixels of a 96-dpi screen: 423 hundredths of a millimetre, a line of about that height.
+        EXPECT_NEAR(size, 423, 5) << mode;
+        c.SetFont(0x100, "Liberation Sans", -1, 0);
+        c.GetFont(style, face, size);
+        EXPECT_STREQ(face.c_str(), "Liberation Sans") << mode;
+        EXPECT_NEAR(size, 423, 5) << mode;
+    }
+}
+
 TEST(TWinCanvas, OtherMappingModesAreRefusedAndAnOwnedContextIsDeleted) {
     HDC dc = CreateCompatibleDC(nullptr);
     SetMapMode(dc, MM_LOMETRIC);
