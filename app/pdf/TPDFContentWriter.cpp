@@ -57,32 +57,43 @@ char* FormatPDFReal(char* out, float value) {
         value = -value;
     }
     const int32_t whole = static_cast<int32_t>(value + 0.000005);
-    int32_t fraction = static_cast<int32_t>(static_cast<float>(value - whole + 0.000005) * 100000) % 100000;
-    int wholeDigits = 1;
-    for (int32_t v = whole; v >= 10; v /= 10)
-        ++wholeDigits;
-    out += wholeDigits;
-    char* p = out;
-    int32_t v = whole;
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
+    const int32_t fraction =
+        static_cast<int32_t>(static_cast<float>(value - whole + 0.000005) * 100000) % 100000;
+    // Two digits at a time: whole is at most 32767, fraction five digits.
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto pair = [&](char* at, int32_t v) { std::memcpy(at, pairs + 2 * v, 2); };
+    if (whole < 10) {
+        *out++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        pair(out, whole);
+        out += 2;
+    } else if (whole < 1000) {
+        *out++ = static_cast<char>('0' + whole / 100);
+        pair(out, whole % 100);
+        out += 2;
+    } else if (whole < 10000) {
+        pair(out, whole / 100);
+        pair(out + 2, whole % 100);
+        out += 4;
+    } else {
+        *out++ = static_cast<char>('0' + whole / 10000);
+        pair(out, whole % 10000 / 100);
+        pair(out + 2, whole % 100);
+        out += 4;
+    }
     if (fraction == 0)
         return out;
-    int digits = 5;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --digits;
-    }
     *out++ = '.';
-    out += digits;
-    p = out;
-    for (int i = 0; i < digits; ++i) {
-        *--p = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    return out;
+    out[0] = static_cast<char>('0' + fraction / 10000);
+    pair(out + 1, fraction % 10000 / 100);
+    pair(out + 3, fraction % 100);
+    int digits = 5;
+    while (out[digits - 1] == '0')
+        --digits;
+    return out + digits;
 }
 
 void TPDFContentWriter::Bind(HPDF_Page page) {
@@ -108,9 +119,23 @@ void TPDFContentWriter::Flush() {
     if (pendingSize_ == 0)
         return;
     HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page_->attr);
-    const HPDF_STATUS status = HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(pending_),
-                                                 static_cast<HPDF_UINT>(pendingSize_));
+    HPDF_Stream stream = attr->stream;
+    const HPDF_UINT size = static_cast<HPDF_UINT>(pendingSize_);
     pendingSize_ = 0;
+    // A page's content stream is libharu's memory stream: a write that fits the buffer it fills is copied
+    // there (as its HPDF_MemStream_InWrite does, byte by byte) and counted in the stream's size (as
+    // HPDF_Stream_Write does). Anything else (a new buffer, an error pending) is libharu's own write.
+    if (stream->type == HPDF_STREAM_MEMORY && HPDF_Error_GetCode(stream->error) == HPDF_OK) {
+        const HPDF_MemStreamAttr memory = static_cast<HPDF_MemStreamAttr>(stream->attr);
+        if (memory->w_ptr && memory->buf_siz - memory->w_pos >= size) {
+            std::memcpy(memory->w_ptr, pending_, size);
+            memory->w_ptr += size;
+            memory->w_pos += size;
+            stream->size += size;
+            return;
+        }
+    }
+    const HPDF_STATUS status = HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE*>(pending_), size);
     // As libharu's operator: the error is reported to the handler and returned.
     if (status != HPDF_OK)
         ThrowPDFErrorOnFailure(page_->error, HPDF_CheckError(page_->error));

@@ -10,7 +10,8 @@
 // - A text object's bytes are held from BeginText to EndText (no one else writes into the page while one
 //   is open: the glyph canvas draws a line from its first glyph to its EndRun through the writer) and
 //   written before any of libharu's own calls; outside a text object every operator is written at once.
-//   A text object that a failure leaves open is dropped with its page (the page is given up).
+//   A text object that a failure leaves open is dropped with its page (the page is given up). What fits
+//   the buffer libharu's memory stream is filling is copied there as its own write would copy it.
 // - Each operator is the libharu function of its name, and leaves the content stream and the page state
 //   (graphics mode, text matrix and text position, current point, colours, line width) exactly as that
 //   function would. While PdfLog is open, and wherever the function would refuse the call (a graphics mode

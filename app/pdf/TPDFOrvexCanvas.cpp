@@ -84,7 +84,7 @@ int TPDFOrvexCanvas::LineHeight() {
 
 void TPDFOrvexCanvas::Reset() {
     TCanvasTrace("Reset").End();
-    face_ = DefaultFace;
+    SetFace(DefaultFace);
     style_ = 0;
     size_ = DefaultFontSize;
     escapement_ = 0;
@@ -244,7 +244,7 @@ const TPDFEmbeddedFontEntry& TPDFOrvexCanvas::TextFontEntry() {
         for (int i = 0; i < TextFontSlots; ++i) {
             TTextFont& f = textFonts_[(textFont_ + i) % TextFontSlots];
             if (f.valid && f.generation == generation && f.style == style_ && f.size == size_ &&
-                std::strcmp(f.face.c_str(), face_.c_str()) == 0) {
+                std::strcmp(f.face.c_str(), Face().c_str()) == 0) {
                 textFont_ = (textFont_ + i) % TextFontSlots;
                 return f.entry;
             }
@@ -253,8 +253,8 @@ const TPDFEmbeddedFontEntry& TPDFOrvexCanvas::TextFontEntry() {
     }
     TTextFont& f = textFonts_[textFont_];
     f = TTextFont();
-    f.entry = fonts_->Resolve(face_.c_str(), PDFStyleFromCanvasStyle(style_), messages_);
-    f.face = face_;
+    f.entry = fonts_->Resolve(Face().c_str(), PDFStyleFromCanvasStyle(style_), messages_);
+    f.face = Face();
     f.style = style_;
     f.size = size_;
     f.generation = generation;
@@ -269,12 +269,26 @@ TPDFDTFormat* TPDFOrvexCanvas::TextFormat(int alignment, bool underline) {
         return f.variants[alignment][underline];
     if (!f.shared || PdfLog) {
         const int height = static_cast<int>(size_ * f.entry.WinPositiveRatio);
-        f.shared = fonts_->GetDTFormat(gdiFonts_, screenDC_, face_.c_str(), height, style_, messages_, true);
+        f.shared = fonts_->GetDTFormat(gdiFonts_, screenDC_, Face().c_str(), height, style_, messages_, true);
     }
     TPDFDTFormat* variant = fonts_->FormatVariant(f.shared, alignment, underline);
     if (remembered)
         f.variants[alignment][underline] = variant;
     return variant;
+}
+
+void TPDFOrvexCanvas::SetFace(const char* face) {
+    // A report sets the font of nearly every text, switching between a few faces: the face is copied
+    // only when it is none of the last few.
+    if (std::strcmp(faces_[face_].c_str(), face) == 0 && !faces_[face_].IsNull())
+        return;
+    for (int i = 0; i < FaceSlots; ++i)
+        if (!faces_[i].IsNull() && std::strcmp(faces_[i].c_str(), face) == 0) {
+            face_ = i;
+            return;
+        }
+    face_ = (face_ + 1) % FaceSlots;
+    faces_[face_] = face;
 }
 
 void TPDFOrvexCanvas::FillLineBackground(const TDTLine& line) {
@@ -438,10 +452,8 @@ void TPDFOrvexCanvas::InternalSetFont(int style, const char* face, int size, int
             .Arg("Size", size)
             .Arg("Escapement", escapement)
             .End();
-    // A report sets the font of nearly every text, mostly to the face it has: the face is copied only
-    // when it changes.
-    if (face && std::strcmp(face_.c_str(), face) != 0)
-        face_ = face;
+    if (face)
+        SetFace(face);
     style_ = style;
     size_ = size > 0 ? size : UnsizedFontSize;
     escapement_ = escapement;
@@ -469,6 +481,6 @@ void TPDFOrvexCanvas::InternalSetBgColorActive(bool active) {
 void TPDFOrvexCanvas::InternalGetFont(int& style, TStr& face, int& size) {
     TCanvasTrace("InternalGetFont").Arg("Style", style).Arg("FaceName", face.c_str()).Arg("Size", size).End();
     style = style_;
-    face = face_;
+    face = Face();
     size = size_;
 }

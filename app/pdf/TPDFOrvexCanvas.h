@@ -132,7 +132,14 @@ private:
     int textFont_ = 0; // the slot of the current font
     TDTText scratch_;  // the text being laid out, kept for its storage
 
-    TStr face_;
+    // The current face is faces_[face_]; the others are the last few faces set (SetFace).
+    static constexpr int FaceSlots = 4;
+    TStr faces_[FaceSlots];
+    int face_ = 0;
+    const TStr& Face() const {
+        return faces_[face_];
+    }
+    void SetFace(const char* face);
     int style_ = 0;              // fst... bits
     int size_ = DefaultFontSize; // hundredths of a millimetre
     int escapement_ = 0;         // tenths of a degree

@@ -315,3 +315,19 @@ TEST_F(PdfText, RememberedFontsMeasureAsFreshOnes) {
     EXPECT_NE(fonts.find("Courier "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("Times-Bold "), std::string::npos) << fonts;
 }
+
+// The canvas keeps the last few faces it was given: whichever comes back, in any order, is the face it
+// reports and draws with.
+TEST_F(PdfText, FacesSetAgainAreTheFacesReported) {
+    const char* const faces[] = {"Arial",  "Courier New", "Arial", "Times New Roman", "Verdana", "Georgia",
+                                 "Tahoma", "Arial",       "",      "Courier New",     "Tahoma",  ""};
+    for (const char* face : faces) {
+        canvas.SetFont(0, face, 423, 0);
+        int style = -1, size = -1;
+        TStr got;
+        canvas.GetFont(style, got, size);
+        EXPECT_FALSE(got.IsNull()) << face;
+        EXPECT_STREQ(got.c_str(), face);
+        EXPECT_EQ(size, 423);
+    }
+}
