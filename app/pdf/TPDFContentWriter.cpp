@@ -317,32 +317,25 @@ void TPDFContentWriter::TextOut(HPDF_REAL x, HPDF_REAL y, const char* text) {
 }
 
 void TPDFContentWriter::SetRGBFill(HPDF_REAL r, HPDF_REAL g, HPDF_REAL b) {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_TEXT_OBJECT | HPDF_GMODE_PAGE_DESCRIPTION);
-    if (!attr || r < 0 || r > 1 || g < 0 || g > 1 || b < 0 || b > 1) {
-        Flush();
-        TraceHPDF_Page_SetRGBFill(page_, r, g, b);
-        return;
-    }
-    const HPDF_REAL values[3] = {r, g, b};
-    char line[LineBytes];
-    char* end = PutReals(line, values, 3, " rg\012");
-    attr->gstate->rgb_fill = HPDF_RGBColor{r, g, b};
-    attr->gstate->cs_fill = HPDF_CS_DEVICE_RGB;
-    Emit(attr, line, end);
+    SetRGB(r, g, b, true);
 }
 
 void TPDFContentWriter::SetRGBStroke(HPDF_REAL r, HPDF_REAL g, HPDF_REAL b) {
+    SetRGB(r, g, b, false);
+}
+
+void TPDFContentWriter::SetRGB(HPDF_REAL r, HPDF_REAL g, HPDF_REAL b, bool fill) {
     HPDF_PageAttr attr = Direct(HPDF_GMODE_TEXT_OBJECT | HPDF_GMODE_PAGE_DESCRIPTION);
     if (!attr || r < 0 || r > 1 || g < 0 || g > 1 || b < 0 || b > 1) {
         Flush();
-        TraceHPDF_Page_SetRGBStroke(page_, r, g, b);
+        (fill ? TraceHPDF_Page_SetRGBFill : TraceHPDF_Page_SetRGBStroke)(page_, r, g, b);
         return;
     }
     const HPDF_REAL values[3] = {r, g, b};
     char line[LineBytes];
-    char* end = PutReals(line, values, 3, " RG\012");
-    attr->gstate->rgb_stroke = HPDF_RGBColor{r, g, b};
-    attr->gstate->cs_stroke = HPDF_CS_DEVICE_RGB;
+    char* end = PutReals(line, values, 3, fill ? " rg\012" : " RG\012");
+    (fill ? attr->gstate->rgb_fill : attr->gstate->rgb_stroke) = HPDF_RGBColor{r, g, b};
+    (fill ? attr->gstate->cs_fill : attr->gstate->cs_stroke) = HPDF_CS_DEVICE_RGB;
     Emit(attr, line, end);
 }
 
@@ -360,68 +353,55 @@ void TPDFContentWriter::SetLineWidth(HPDF_REAL width) {
 }
 
 void TPDFContentWriter::MoveTo(HPDF_REAL x, HPDF_REAL y) {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT);
-    if (!attr) {
-        TraceHPDF_Page_MoveTo(page_, x, y);
-        return;
-    }
     const HPDF_REAL values[2] = {x, y};
-    char line[LineBytes];
-    char* end = PutReals(line, values, 2, " m\012");
-    attr->cur_pos = HPDF_Point{x, y};
-    attr->str_pos = attr->cur_pos;
-    attr->gmode = HPDF_GMODE_PATH_OBJECT;
-    Emit(attr, line, end);
+    if (!PathPoint(HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT, values, 2, " m\012", true))
+        TraceHPDF_Page_MoveTo(page_, x, y);
 }
 
 void TPDFContentWriter::LineTo(HPDF_REAL x, HPDF_REAL y) {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_PATH_OBJECT);
-    if (!attr) {
-        TraceHPDF_Page_LineTo(page_, x, y);
-        return;
-    }
     const HPDF_REAL values[2] = {x, y};
-    char line[LineBytes];
-    char* end = PutReals(line, values, 2, " l\012");
-    attr->cur_pos = HPDF_Point{x, y};
-    Emit(attr, line, end);
+    if (!PathPoint(HPDF_GMODE_PATH_OBJECT, values, 2, " l\012", false))
+        TraceHPDF_Page_LineTo(page_, x, y);
 }
 
 void TPDFContentWriter::Rectangle(HPDF_REAL x, HPDF_REAL y, HPDF_REAL width, HPDF_REAL height) {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT);
-    if (!attr) {
-        TraceHPDF_Page_Rectangle(page_, x, y, width, height);
-        return;
-    }
     const HPDF_REAL values[4] = {x, y, width, height};
+    if (!PathPoint(HPDF_GMODE_PAGE_DESCRIPTION | HPDF_GMODE_PATH_OBJECT, values, 4, " re\012", true))
+        TraceHPDF_Page_Rectangle(page_, x, y, width, height);
+}
+
+bool TPDFContentWriter::PathPoint(unsigned modes, const HPDF_REAL* values, int count, const char* op,
+                                  bool starts) {
+    HPDF_PageAttr attr = Direct(modes);
+    if (!attr)
+        return false;
     char line[LineBytes];
-    char* end = PutReals(line, values, 4, " re\012");
-    attr->cur_pos = HPDF_Point{x, y};
-    attr->str_pos = attr->cur_pos;
-    attr->gmode = HPDF_GMODE_PATH_OBJECT;
+    char* end = PutReals(line, values, count, op);
+    attr->cur_pos = HPDF_Point{values[0], values[1]};
+    if (starts) {
+        attr->str_pos = attr->cur_pos;
+        attr->gmode = HPDF_GMODE_PATH_OBJECT;
+    }
     Emit(attr, line, end);
+    return true;
 }
 
 void TPDFContentWriter::Stroke() {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_PATH_OBJECT | HPDF_GMODE_CLIPPING_PATH);
-    if (!attr) {
+    if (!PathEnd("S\012"))
         TraceHPDF_Page_Stroke(page_);
-        return;
-    }
-    attr->gmode = HPDF_GMODE_PAGE_DESCRIPTION;
-    attr->cur_pos = HPDF_Point{0, 0};
-    static const char op[] = "S\012";
-    Emit(attr, op, op + 2);
 }
 
 void TPDFContentWriter::Fill() {
-    HPDF_PageAttr attr = Direct(HPDF_GMODE_PATH_OBJECT | HPDF_GMODE_CLIPPING_PATH);
-    if (!attr) {
+    if (!PathEnd("f\012"))
         TraceHPDF_Page_Fill(page_);
-        return;
-    }
+}
+
+bool TPDFContentWriter::PathEnd(const char* op) {
+    HPDF_PageAttr attr = Direct(HPDF_GMODE_PATH_OBJECT | HPDF_GMODE_CLIPPING_PATH);
+    if (!attr)
+        return false;
     attr->gmode = HPDF_GMODE_PAGE_DESCRIPTION;
     attr->cur_pos = HPDF_Point{0, 0};
-    static const char op[] = "f\012";
-    Emit(attr, op, op + 2);
+    Emit(attr, op, op + std::strlen(op));
+    return true;
 }

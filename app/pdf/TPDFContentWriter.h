@@ -66,6 +66,12 @@ private:
     void Emit(struct _HPDF_PageAttr_Rec* attr, const char* from, const char* to);
     // Writes what is held into the page's content stream, in one write.
     void Flush();
+    void SetRGB(HPDF_REAL r, HPDF_REAL g, HPDF_REAL b, bool fill);
+    // A path operator of count numbers (the first two its point; starts: it begins the path) written here,
+    // or false (nothing done) where libharu's own is to run.
+    bool PathPoint(unsigned modes, const HPDF_REAL* values, int count, const char* op, bool starts);
+    // A painting operator that ends the path, or false as PathPoint.
+    bool PathEnd(const char* op);
     // What libharu's text width of the one byte c is in the current font state (see TextOut).
     HPDF_REAL GlyphWidth(struct _HPDF_PageAttr_Rec* attr, unsigned char c);
 
