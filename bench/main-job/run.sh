@@ -8,12 +8,7 @@
 #     bash bench/main-job/run.sh [PAGES...]        default: 1000 10000
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-top=$PWD
-bash scripts/install-deps.sh bench
-
-build=$top/build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target orvex qdfmake pdf_floor page_records qdl_vs_lua >/dev/null
+source bench/build.sh orvex qdfmake pdf_floor page_records qdl_vs_lua
 
 data=$build/bench-data
 mkdir -p "$data"

@@ -6,12 +6,7 @@
 #     bash bench/preview/run.sh [ROUNDS]        default: 7
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-top=$PWD
-bash scripts/install-deps.sh bench
-
-build=$top/build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target orvex qdfmake preview_bench >/dev/null
+source bench/build.sh orvex qdfmake preview_bench
 
 data=$build/bench-data
 mkdir -p "$data"

@@ -152,12 +152,7 @@ public:
     }
 
     void Stop() {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        StopChild(&pid_);
     }
 
     bool AddPrinter(const std::string& name, bool makeDefault) {

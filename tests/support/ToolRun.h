@@ -3,9 +3,11 @@
 // Contract: header-only and free of GoogleTest. RunTool runs the command through the shell and returns
 // its exit status (-1 when it could not run or did not exit normally) with what it wrote to standard
 // output; standard error stays the test's unless the command redirects it. ShellQuote wraps one argument
-// in single quotes so the shell passes it verbatim.
+// in single quotes so the shell passes it verbatim. StopChild ends a helper process the test forked (a
+// display, a scheduler) and reaps it, so no zombie outlives the test; it leaves *pid at -1.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -35,4 +37,13 @@ inline std::string ShellQuote(const std::string& s) {
     for (char c : s)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+inline void StopChild(pid_t* pid) {
+    if (*pid <= 0)
+        return;
+    kill(*pid, SIGTERM);
+    int status = 0;
+    waitpid(*pid, &status, 0);
+    *pid = -1;
 }

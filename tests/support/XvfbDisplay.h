@@ -100,12 +100,7 @@ public:
     void Stop() {
         while (!env_.empty())
             env_.pop_back(); // the last one set is put back first
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        StopChild(&pid_);
     }
 
     // xdotool ARGS... on this display; its output in *output when given.
