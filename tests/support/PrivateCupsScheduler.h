@@ -151,9 +151,7 @@ public:
         return Fail("cupsd did not answer on port " + std::to_string(port_));
     }
 
-    void Stop() {
-        StopChild(&pid_);
-    }
+    void Stop() { StopChild(&pid_); }
 
     bool AddPrinter(const std::string& name, bool makeDefault) {
         std::string command =
