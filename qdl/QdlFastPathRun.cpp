@@ -578,6 +578,7 @@ void TQdlFastPath::TRunner::Loop() {
                             l->Assign(*r);
                         else
                             l->Clear();
+                        w.generation = ++tGeneration; // l's payload is another: the numbers found go
                     }
                 } else {
                     static const TValue empty;

@@ -301,6 +301,22 @@ TCode* PayloadReplaced(QdlProgram& prog) {
     return m.Done();
 }
 
+// The same with the generic assignment of one variable to another, which the fast path takes itself: the
+// numbers it found before must not be read from the payload that assignment replaced.
+TCode* PayloadReplacedInPlace(QdlProgram& prog) {
+    const int32_t g = prog.ClassVariable("g", TValue(2.0));
+    MethodBuilder m = prog.Method("ReplacedInPlace");
+    m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric).Local("k", BasicType::Numeric);
+    m.Label("loop").PushLocal("k").Imm(5).Op<TINumLT>().JZero("end");
+    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
+    m.PushGlobal(g).PushLocal("k").Op<TIGenericAssign>();                           // g := k
+    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
+    m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
+    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>();
+    m.Return();
+    return m.Done();
+}
+
 // Constants of every kind pushed, compared and assigned with the generic operators, and passed to a
 // built-in: a Rect, a String, an IndexId and undefined constants, a variable compared with itself, a
 // constant assigned to (a temporary, lost), a built-in's result assigned and compared, and pops of
@@ -350,6 +366,7 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
     ExpectSameOnBothPaths(CallsInFrames);
     ExpectSameOnBothPaths(DeepFrames);
     ExpectSameOnBothPaths(PayloadReplaced);
+    ExpectSameOnBothPaths(PayloadReplacedInPlace);
     ExpectSameOnBothPaths(GenericsAndConstants);
 }
 
@@ -380,6 +397,8 @@ TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     EXPECT_EQ(RunOnce(CallsInFrames, 4096, false).outcome.substr(0, 4), "215 "); // x grows through a
     EXPECT_EQ(RunOnce(DeepFrames, 4096, false).outcome.substr(0, 3), "90 ");     // 12 ones + 0 + 1 + ... + 12
     EXPECT_EQ(RunOnce(GenericsAndConstants, 4096, false).outcome.substr(0, 2), "4 "); // n := 1 each turn, + k
+    // each turn x grows by the g before it (2, 0, 1, 2, 3) and by k (0 .. 4); then + g (4)
+    EXPECT_EQ(RunOnce(PayloadReplacedInPlace, 4096, false).outcome.substr(0, 3), "22 ");
 }
 
 // What the fast path reads of a method holds for one call: instructions changed between two calls run
