@@ -10,6 +10,7 @@
 #include "qdl/TCode.h"
 #include "qdl/TEnvironment.h"
 #include "qdl/TExQdl.h"
+#include "qdl/TIOperator.h"
 #include "qdl/TNode.h"
 #include "qdl/TValue.h"
 
@@ -573,17 +574,11 @@ void TQdlFastPath::TRunner::Loop() {
                     break;
                 double truth = 0;
                 if (d.op == QdlOp::GenericAssign) {
-                    if (l) {
-                        if (r)
-                            l->Assign(*r);
-                        else
-                            l->Clear();
+                    QdlGenericAssign(l, r);
+                    if (l)
                         w.generation = ++tGeneration; // l's payload is another: the numbers found go
-                    }
                 } else {
-                    static const TValue empty;
-                    const bool same = (l ? *l : empty).Equals(r ? *r : empty);
-                    truth = same == (d.op == QdlOp::GenericEQ) ? 1.0 : 0.0;
+                    truth = QdlSameValue(l, r) == (d.op == QdlOp::GenericEQ) ? 1.0 : 0.0;
                 }
                 Remove(w, 1);
                 Shrink(w);

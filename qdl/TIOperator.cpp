@@ -192,30 +192,32 @@ TValueHandle* TIPointAssign::Operate(TValueHandle& l, TValueHandle& r) {
 // ---- generic operators
 // --------------------------------------------------------------------------------------------
 
-TValueHandle* TIGenericAssign::Operate(TValueHandle& l, TValueHandle& r) {
+void QdlGenericAssign(TValue* target, const TValue* source) {
     // TValue::Assign copies the right payload before it frees the left one (and does nothing when both are
     // the same value), so x := x through two references keeps x.
-    if (TValue* target = l.Value()) {
-        if (r.Value())
-            target->Assign(*r.Value());
+    if (target) {
+        if (source)
+            target->Assign(*source);
         else
             target->Clear();
     }
+}
+
+bool QdlSameValue(const TValue* l, const TValue* r) {
+    static const TValue empty;
+    return (l ? *l : empty).Equals(r ? *r : empty);
+}
+
+TValueHandle* TIGenericAssign::Operate(TValueHandle& l, TValueHandle& r) {
+    QdlGenericAssign(l.Value(), r.Value());
     return nullptr;
 }
 
-namespace {
-bool SameValue(TValueHandle& l, TValueHandle& r) {
-    static const TValue empty;
-    return (l.Value() ? *l.Value() : empty).Equals(r.Value() ? *r.Value() : empty);
-}
-} // namespace
-
 TValueHandle* TIGenericNE::Operate(TValueHandle& l, TValueHandle& r) {
-    return Truth(!SameValue(l, r));
+    return Truth(!QdlSameValue(l.Value(), r.Value()));
 }
 TValueHandle* TIGenericEQ::Operate(TValueHandle& l, TValueHandle& r) {
-    return Truth(SameValue(l, r));
+    return Truth(QdlSameValue(l.Value(), r.Value()));
 }
 
 // ---- relations

@@ -29,6 +29,7 @@
 #include "qdl/TEnum.h"
 #include "qdl/TInstruction.h"
 
+class TValue;
 class TValueHandle;
 
 class TExBadType : public TExBase {
@@ -43,6 +44,12 @@ public:
 
 // Returns when the operand may be used where kind expected is; else throws TExBadType.
 void CheckOperandType(BasicType expected, const TValueHandle& operand);
+
+// What the generic assignment and comparisons do to their operands' values (null: an operand without
+// value), for their Operate and for the machine's fast path. QdlGenericAssign replaces target's payload by a
+// copy of source's (nothing to assign to without a target); QdlSameValue: two empty values are equal.
+void QdlGenericAssign(TValue* target, const TValue* source);
+bool QdlSameValue(const TValue* l, const TValue* r);
 
 class TIOperator : public TInstruction {
     QDL_ABSTRACT_BODY(TIOperator)
