@@ -23,3 +23,21 @@ uint8_t UnicodeToCp1252(uint16_t code) {
             return static_cast<uint8_t>(0x80 + i);
     return '?';
 }
+
+std::string Utf8FromCp1252(const char* text) {
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const uint16_t code = Cp1252ToUnicode(static_cast<uint8_t>(*p));
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}

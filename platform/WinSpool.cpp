@@ -49,23 +49,7 @@ bool IsUtf8(const std::string& text) {
 // gives them) go as the bytes given; others are the program's Windows-1252 and are converted.
 std::string SchedulerText(const char* text) {
     const std::string given = text ? text : "";
-    if (IsUtf8(given))
-        return given;
-    std::string out;
-    for (const unsigned char c : given) {
-        const uint16_t u = Cp1252ToUnicode(c);
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
+    return IsUtf8(given) ? given : Utf8FromCp1252(given.c_str());
 }
 
 // The scheduler libcups is configured for, as a person would name it: "host:port", or a socket's path.

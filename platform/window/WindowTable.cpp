@@ -13,19 +13,6 @@ std::map<uintptr_t, std::unique_ptr<WindowEntry>>& Table() {
 uintptr_t nextHandle = 0x40000000;
 unsigned long nextZ = 1;
 
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 } // namespace
 
 WindowEntry* FindWindowEntry(HWND window) {
@@ -68,13 +55,6 @@ size_t LiveWindowCount() {
 
 unsigned long NextZOrder() {
     return nextZ++;
-}
-
-std::string Utf8FromCp1252(const char* text) {
-    std::string out;
-    for (const char* p = text ? text : ""; *p; ++p)
-        AppendUtf8(out, Cp1252ToUnicode(uint8_t(*p)));
-    return out;
 }
 
 std::string Cp1252FromUtf8(const char* text) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cp1252.h"
 #include "platform/WinResource.h"
 #include "platform/WinUser.h"
 
@@ -109,8 +110,7 @@ inline HWND DataHandle(gpointer data) {
     return reinterpret_cast<HWND>(data);
 }
 
-// Text between the program (Windows-1252) and GTK (UTF-8).
-std::string Utf8FromCp1252(const char* text);
+// Text from GTK (UTF-8) to the program (Windows-1252); the other way is Utf8FromCp1252 (platform/Cp1252.h).
 std::string Cp1252FromUtf8(const char* text);
 // A resource text with '&' mnemonics in GTK's form ('_'), "&&" as '&', '_' doubled.
 std::string MnemonicLabel(const char* text);
