@@ -32,10 +32,11 @@
 //   Poll), so the progress dialog repaints and its Cancel is seen. In a batch run
 //   (CommandLine.IsBatch) each page's records are dropped once it is played: the pages stay, empty.
 // - PrintDocument prints through the printer information's print job (the printer named, else the print
-//   dialog): every page of the ranges the job gives, each on a TWinCanvas of its own between StartPage
-//   and EndPage. A failing page, a cancelled job and a document without pages abort the job (the
-//   printer gets nothing) and answer false; true only when the job reached the printer. Without a
-//   printer name and with no print scheduler to reach, the error says so and no dialog is shown.
+//   dialog, whose current page is the page shown): every page of the ranges the job gives, each on a
+//   TWinCanvas of its own between StartPage and EndPage. A failing page, a cancelled job and a document
+//   without pages abort the job (the printer gets nothing) and answer false; true only when the job reached
+//   the printer. Without a printer name and with no print scheduler to reach, the error says so and no dialog
+//   is shown.
 // - The progress of its runs comes from the installed TOVXProgressSource (app/TOVXProgress.h); without
 //   one nothing shows progress and nothing cancels. Silent runs show no print progress.
 // - The preview window: a toolbar of bitmapped buttons (commands 801 to 813, app/ui/OrvexToolbar.def)

@@ -1,6 +1,7 @@
 // The printing road: the recorded pages played onto a print job of the printer information.
 #include "app/TOVXView.h"
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -122,8 +123,9 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
     int pageCount = document_.Pages().Count();
     const TStr title = document_.Title();
     // Selecting the printer may lay the document out again (the notifications of the printer information).
-    HDC dc = printerInfo_.StartPrintJob(Handle(), pageCount, 0, ranges, PrintAbortProc, printerName,
-                                        title.c_str(), setup);
+    // The dialog's "current page" is the page shown (the first one while none is).
+    HDC dc = printerInfo_.StartPrintJob(Handle(), pageCount, std::max(currentPage_, 0), ranges,
+                                        PrintAbortProc, printerName, title.c_str(), setup);
     if (!dc)
         return false;
     TStartedJob job(printerInfo_, dc);

@@ -13,6 +13,7 @@
 #include "core/BusyScope.h"
 #include "core/TraceState.h"
 #include "platform/WinUser.h"
+#include "platform/WindowBackend.h"
 #include "tests/app/TScriptedProgress.h"
 #include "tests/support/CupsServerScope.h"
 #include "tests/support/PdfChecks.h"
@@ -146,6 +147,31 @@ TEST_F(ViewPrint, CommandsFromThePrintsPollsAreRefusedOrWait) {
     EXPECT_TRUE(traced);
     EXPECT_TRUE(FileExists(dir_.File("canvas.log"))) << "the trace opened in the report's folder";
     EXPECT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+}
+
+// The print dialog's "current page" is the page the preview shows, not the first one.
+TEST_F(ViewPrint, TheCurrentPageChosenInThePrintDialogIsThePageShown) {
+    // The user leaves the print dialog with Print and "current page".
+    struct CurrentPageBackend : WindowBackend {
+        CurrentPageBackend() : previous(SetWindowBackend(this)) {}
+        ~CurrentPageBackend() override { SetWindowBackend(previous); }
+        const char* Name() const override { return "current page"; }
+        PrintDialogAnswer PrintDialog(HWND, PrintDialogSettings* settings) override {
+            settings->pages = PrintDialogPages::Current;
+            return PrintDialogAnswer::Print;
+        }
+        WindowBackend* previous;
+    } backend;
+    ASSERT_TRUE(view_->Document().AddFile(ledger_.c_str()));
+    view_->GotoPage(1); // lays the report out and shows its second page
+    ASSERT_EQ(view_->CurrentPage(), 1);
+    ASSERT_TRUE(view_->PrintDocument(nullptr, nullptr, TKIVPrinterSetup()))
+        << (RecordedBoxes().empty() ? "" : RecordedBoxes()[0]);
+    ASSERT_TRUE(Scheduler().WaitForJobFiles(jobs_ + 1));
+    const std::string job = Scheduler().JobFiles().back();
+    EXPECT_EQ(PdfPages(job), 1);
+    const std::string text = RunTool("pdftotext " + ShellQuote(job) + " -").output;
+    EXPECT_NE(text.find("Page 2 of 3"), std::string::npos) << text;
 }
 
 // A machine without printers: no scheduler to reach, or one with no queue. The interactive preparation
