@@ -28,8 +28,6 @@ public:
 
     // "headless", "gtk": for the process-state list.
     virtual const char* Name() const { return "headless"; }
-    // Whether a display is up (false for the headless backend).
-    virtual bool HasDisplay() const { return false; }
     // The screen of the display: its size in pixels and millimetres and the resolution text is measured
     // at (LOGPIXELSX/Y); false without a display (the screen device is then the headless one).
     struct ScreenSize {

@@ -83,7 +83,6 @@ void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied) {
 class GtkBackend final : public WindowBackend {
 public:
     const char* Name() const override { return "gtk"; }
-    bool HasDisplay() const override { return true; }
     bool Screen(ScreenSize* size) const override {
         GdkDisplay* display = gdk_display_get_default();
         GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;

@@ -31,7 +31,6 @@ public:
     TRefusingBackend() : previous_(SetWindowBackend(this)) {}
     ~TRefusingBackend() override { SetWindowBackend(previous_); }
     const char* Name() const override { return "refusing"; }
-    bool HasDisplay() const override { return true; }
 
     HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                         int width, int height, HWND parent, HMENU menu, HINSTANCE, LPVOID) override {

@@ -25,8 +25,6 @@ public:
     TFakeWindowTable(const TFakeWindowTable&) = delete;
     TFakeWindowTable& operator=(const TFakeWindowTable&) = delete;
 
-    bool HasDisplay() const override { return true; }
-
     std::map<HWND, Window> windows;
 
     Window* Find(HWND window) {
