@@ -7,10 +7,10 @@
 // - Every window call goes to the installed window backend (platform/WindowBackend.h). The default
 //   backend is headless: without a display every call fails at once, the Windows way, and nothing
 //   waits: handles come back null, counts 0, BOOLs FALSE, with the last error
-//   ERROR_INVALID_WINDOW_HANDLE (ERROR_NOT_SUPPORTED for calls that take no window); GetMessageA
-//   answers as if WM_QUIT had arrived (FALSE, the message filled as WM_QUIT), PeekMessageA finds
-//   nothing, SetCursor and GetCapture give null. The GTK backend (platform/window) is installed by the
-//   program and by the window tests.
+//   ERROR_INVALID_WINDOW_HANDLE (also for the calls that take no window: SetTimer of a null window,
+//   GetCursorPos); GetMessageA answers as if WM_QUIT had arrived (FALSE, the message filled as WM_QUIT),
+//   PeekMessageA finds nothing, SetCursor and GetCapture give null. The GTK backend (platform/window) is
+//   installed by the program and by the window tests.
 // - What needs no display works without one: the class table (RegisterClassExA, UnregisterClassA),
 //   LoadStringA, LoadIconA, LoadCursorA, and the menus and accelerator tables (platform/WinMenu.h).
 // - HWND values are opaque keys into the backend's table of live windows, never dereferenced: a null,
