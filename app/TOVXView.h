@@ -141,8 +141,6 @@ public:
     int ShownPages() const { return shownPages_; }
     double Zoom() const { return zoom_; }
     bool FitMode() const { return fitMode_; }
-    POINT Origin() const { return {originX_, originY_}; }
-    const OVXView::TOVXScrollLimits& Limits() const { return limits_; }
     const RECT& Highlight() const { return highlight_; }
     TOVXInfoBox* InfoBox() const { return infoBox_; }
     const TKIVToolbarLogic& Toolbar() const { return toolbar_; }
