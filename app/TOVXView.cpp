@@ -151,16 +151,11 @@ void TOVXView::PrepareMainWindow() {
         dialogs_->RenewDebugData();
         LogLine("Done creating 'DebugData'");
     }
-    // The report of the command line is opened in the window, shown from its first page fitted in.
+    // The report of the command line is opened in the window as one opened from the menu is: laid out,
+    // shown from its first page fitted in, with its default PDF name.
     if (!CommandLine.ReportFile.IsNull() && !CommandLine.IsBatch()) {
         document_.AddFile(CommandLine.ReportFile.c_str());
-        DefaultPdfName(); // as for a report opened from the menu
-        ResetView(true);
-        if (Handle())
-            UpdateWindow(Handle());
-        Dispose(false);
-        GotoFirstPage();
-        FitPages(1);
+        RefreshAfterOpening();
     }
     LogLine("Exiting 'TKIVPrinterInfo::PrepareMainWindow'");
 }
