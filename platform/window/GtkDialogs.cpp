@@ -442,11 +442,9 @@ HWND CreateDialogWindow(WORD templateId, HWND owner, DLGPROC procedure, LPARAM p
     WindowEntry& d = AddWindowEntry(WindowKind::Dialog);
     HWND dialog = d.handle;
     d.dialogProcedure = procedure;
-    d.templateId = templateId;
     d.style = t->style;
     d.parent = owner;
     d.text = t->caption ? t->caption : "";
-    d.modal = modal;
 
     d.window = gtk_dialog_new();
     gtk_window_set_title(GTK_WINDOW(d.window), Utf8FromCp1252(d.text.c_str()).c_str());

@@ -6,7 +6,6 @@
 #include <gtk/gtkunixprint.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/DeviceContext.h"
 #include "platform/WinError.h"
 #include "platform/WindowIcons.h"
 #include "platform/window/GtkInput.h"
-#include "platform/window/KeyMapping.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowDeviceContext.h"
 
@@ -333,7 +331,6 @@ HWND CreateTopLevel(DWORD exStyle, const WNDCLASSEXA& windowClass, LPCSTR name, 
     e.exStyle = exStyle;
     e.parent = owner;
     e.procedure = windowClass.lpfnWndProc;
-    e.className = windowClass.lpszClassName;
     e.text = name ? name : "";
     e.classCursor = windowClass.hCursor;
     e.enabled = !(style & WS_DISABLED);

@@ -918,11 +918,6 @@ unsigned long WindowX11Id(HWND window) {
     return widget ? X11IdOf(gtk_widget_get_window(widget)) : 0;
 }
 
-bool WindowIsMapped(HWND window) {
-    WindowEntry* e = FindWindowEntry(window);
-    return e && e->viewable;
-}
-
 bool WindowShowsItsPaint(HWND window) {
     WindowEntry* e = FindWindowEntry(window);
     return e && e->viewable && !e->invalid && e->drawsShown > 0;

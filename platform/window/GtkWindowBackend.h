@@ -18,5 +18,4 @@ bool InstallGtkWindowBackend();
 
 unsigned long WindowX11Id(HWND window);
 bool WindowShowsItsPaint(HWND window);
-bool WindowIsMapped(HWND window);
 void FlushDisplay();

@@ -1,5 +1,8 @@
 #include "platform/window/WindowTable.h"
 
+#include <map>
+#include <memory>
+
 #include "platform/Cp1252.h"
 #include "platform/WinError.h"
 

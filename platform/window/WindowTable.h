@@ -18,8 +18,6 @@
 
 #include <gtk/gtk.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +46,6 @@ struct WindowEntry {
     HWND parent = nullptr; // the owner of top-level windows and dialogs, the dialog of a control
     WNDPROC procedure = nullptr;
     LONG_PTR userData = 0;
-    std::string className;
     std::string text; // Windows-1252; live widgets (edits) are read instead
     bool enabled = true;
     bool destroying = false;
@@ -69,10 +66,8 @@ struct WindowEntry {
 
     // Dialogs.
     DLGPROC dialogProcedure = nullptr;
-    WORD templateId = 0;
     GtkWidget* fixed = nullptr;
     std::vector<HWND> controls; // in template order
-    bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
     HWND defaultButton = nullptr;
