@@ -189,17 +189,6 @@ void MakeControl(WindowEntry& c, const DialogControl& t, GSList** radioGroup, Gt
     }
 }
 
-void CopyText(const std::string& text, LPSTR buffer, int size, LRESULT* copied) {
-    if (!buffer || size <= 0) {
-        *copied = 0;
-        return;
-    }
-    size_t n = std::min(text.size(), size_t(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    *copied = LRESULT(n);
-}
-
 LRESULT ComboMessage(WindowEntry& c, UINT message, WPARAM wParam, LPARAM lParam) {
     GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(c.content);
     int count = int(c.items.size());
@@ -628,11 +617,8 @@ LRESULT ControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         SetControlText(control, reinterpret_cast<const char*>(lParam));
         return TRUE;
-    case WM_GETTEXT: {
-        LRESULT copied = 0;
-        CopyText(ControlText(*c), reinterpret_cast<LPSTR>(lParam), int(wParam), &copied);
-        return copied;
-    }
+    case WM_GETTEXT:
+        return CopyText(ControlText(*c), reinterpret_cast<LPSTR>(lParam), int(wParam));
     case WM_GETTEXTLENGTH:
         return LRESULT(ControlText(*c).size());
     default:

@@ -2,7 +2,6 @@
 #include "platform/window/GtkWindowBackend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "platform/WinError.h"
@@ -68,16 +67,6 @@ bool ScreenRect(const WindowEntry& e, RECT* rect) {
     gdk_window_get_frame_extents(w, &frame);
     *rect = {frame.x, frame.y, frame.x + frame.width, frame.y + frame.height};
     return true;
-}
-
-void CopyOut(const std::string& text, LPSTR buffer, int size, int* copied) {
-    *copied = 0;
-    if (!buffer || size <= 0)
-        return;
-    size_t n = std::min(text.size(), size_t(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    *copied = int(n);
 }
 
 class GtkBackend final : public WindowBackend {
@@ -179,11 +168,8 @@ public:
         }
         case WM_SETTEXT:
             return SetWindowText(window, reinterpret_cast<LPCSTR>(lParam));
-        case WM_GETTEXT: {
-            int copied = 0;
-            CopyOut(e->text, reinterpret_cast<LPSTR>(lParam), int(wParam), &copied);
-            return copied;
-        }
+        case WM_GETTEXT:
+            return CopyText(e->text, reinterpret_cast<LPSTR>(lParam), int(wParam));
         case WM_GETTEXTLENGTH:
             return LRESULT(e->text.size());
         default:
@@ -441,9 +427,7 @@ public:
         WindowEntry* e = Entry(window);
         if (!e)
             return 0;
-        int copied = 0;
-        CopyOut(e->kind == WindowKind::Control ? ControlText(*e) : e->text, buffer, bufferSize, &copied);
-        return copied;
+        return CopyText(e->kind == WindowKind::Control ? ControlText(*e) : e->text, buffer, bufferSize);
     }
 
     int GetWindowTextLength(HWND window) override {

@@ -1,5 +1,7 @@
 #include "platform/window/WindowTable.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -102,4 +104,13 @@ std::string WithoutMnemonics(const char* text) {
             out += *p;
     }
     return out;
+}
+
+int CopyText(const std::string& text, LPSTR buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    size_t n = std::min(text.size(), size_t(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return int(n);
 }

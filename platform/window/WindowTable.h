@@ -111,6 +111,9 @@ std::string Cp1252FromUtf8(const char* text);
 std::string MnemonicLabel(const char* text);
 // The text without its mnemonic marks ("&Print PDF" -> "Print PDF").
 std::string WithoutMnemonics(const char* text);
+// WM_GETTEXT's copy: at most size - 1 bytes of `text` and a terminator; the bytes copied (0, and nothing
+// written, for no buffer or no room).
+int CopyText(const std::string& text, LPSTR buffer, int size);
 
 // Calls a window procedure from inside a GTK or GLib callback: an exception goes to the window
 // exception handler (platform/WinUser.h), never into GTK.
