@@ -7,7 +7,6 @@
 #include "platform/WinError.h"
 #include "platform/WindowBackend.h"
 #include "platform/window/GtkInput.h"
-#include "platform/window/GtkWindowLookup.h"
 #include "platform/window/GtkWindowParts.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/X11Window.h"
@@ -859,10 +858,6 @@ GtkWindow* OwnerGtkWindow(HWND window) {
     if (e && e->kind == WindowKind::Control)
         e = FindWindowEntry(e->parent);
     return e && e->window ? GTK_WINDOW(e->window) : nullptr;
-}
-
-GtkWindow* GtkWindowOfHandle(HWND window) {
-    return OwnerGtkWindow(window);
 }
 
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -55,7 +55,8 @@ PrintDialogAnswer RunPageSetupDialog(HWND owner, PrintDialogSettings* settings);
 PrintDialogAnswer RunPrintDialog(HWND owner, PrintDialogSettings* settings);
 
 // ---- shared
-// The GtkWindow of a window, a dialog or a control's dialog; null for none.
+// The GtkWindow of a window, a dialog or a control's dialog; null for none (a null or stale handle).
+// Owned by the backend: valid until the window is destroyed.
 GtkWindow* OwnerGtkWindow(HWND window);
 // Calls the window procedure of any kind of window (Windows' SendMessage on one thread).
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

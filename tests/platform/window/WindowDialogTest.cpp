@@ -9,7 +9,6 @@
 
 #include "platform/CommDlg.h"
 #include "platform/WinResource.h"
-#include "platform/window/GtkWindowLookup.h"
 #include "platform/window/GtkWindowParts.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
@@ -366,7 +365,7 @@ int StrayGtkWindows(HWND ours) {
     int stray = 0;
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* t = toplevels; t; t = t->next)
-        if (gtk_widget_get_visible(GTK_WIDGET(t->data)) && GTK_WINDOW(t->data) != GtkWindowOfHandle(ours))
+        if (gtk_widget_get_visible(GTK_WIDGET(t->data)) && GTK_WINDOW(t->data) != OwnerGtkWindow(ours))
             ++stray;
     g_list_free(toplevels);
     return stray;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WindowBackend.h"
-#include "platform/window/GtkWindowLookup.h"
+#include "platform/window/GtkWindowParts.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedState.h"
@@ -63,7 +63,7 @@ TEST_F(WindowLife, MessagesComeInTheWindowsOrder) {
     ASSERT_TRUE(WindowShowsItsPaint(w));
 
     // Closing it as the user does: the toolkit's close request.
-    gtk_window_close(GtkWindowOfHandle(w));
+    gtk_window_close(OwnerGtkWindow(w));
     ASSERT_TRUE(PumpUntil([w] { return !IsWindow(w); }));
 
     std::vector<UINT> life;
@@ -217,7 +217,7 @@ TEST_F(WindowLife, WindowProcedureExceptionsInToolkitCallbacksReachTheHandler) {
     };
     HWND w = MakeWindow();
     ASSERT_NE(w, nullptr);
-    gtk_window_close(GtkWindowOfHandle(w));
+    gtk_window_close(OwnerGtkWindow(w));
     EXPECT_TRUE(PumpUntil([] { return !caught.empty(); }));
     EXPECT_EQ(caught, "close failed");
     EXPECT_TRUE(IsWindow(w)) << "the window stays: its procedure did not get to close it";
