@@ -893,7 +893,7 @@ bool InstallGtkWindowBackend() {
 
 unsigned long WindowX11Id(HWND window) {
     WindowEntry* e = FindWindowEntry(window);
-    GtkWidget* widget = e ? (e->kind == WindowKind::Control ? e->widget : e->window) : nullptr;
+    GtkWidget* widget = e ? Shown(*e) : nullptr;
     return widget ? X11IdOf(gtk_widget_get_window(widget)) : 0;
 }
 
