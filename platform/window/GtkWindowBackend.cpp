@@ -28,6 +28,18 @@ WindowEntry* Entry(HWND window) {
     return CheckedWindowEntry(window);
 }
 
+// A call that may name no window (a thread timer, a thread message): on the GTK thread, and the window
+// live when one is named; false with the last error otherwise.
+bool NoneOrLive(HWND window) {
+    if (window)
+        return Entry(window) != nullptr;
+    if (!OnGtkThread()) {
+        SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+        return false;
+    }
+    return true;
+}
+
 gboolean OnMapped(GtkWidget*, GdkEvent* event, gpointer data) {
     if (WindowEntry* e = FindWindowEntry(DataHandle(data))) {
         e->viewable = event->type == GDK_MAP;
@@ -507,11 +519,8 @@ public:
     SHORT GetKeyState(int virtualKey) override { return OnGtkThread() ? KeyStateOf(virtualKey) : 0; }
 
     BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (!OnGtkThread() || (window && !Entry(window))) {
-            if (!OnGtkThread())
-                SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+        if (!NoneOrLive(window))
             return FALSE;
-        }
         MSG m{};
         m.hwnd = window;
         m.message = message;
@@ -581,11 +590,8 @@ public:
     }
 
     UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) override {
-        if (!OnGtkThread() || (window && !Entry(window))) {
-            if (!OnGtkThread())
-                SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+        if (!NoneOrLive(window))
             return 0;
-        }
         return StartTimer(window, id, milliseconds, procedure);
     }
 
