@@ -36,6 +36,16 @@ int BarThickness(GtkWidget* bar, bool vertical) {
     return natural;
 }
 
+// A bar moves when its range is larger than its page.
+bool Scrollable(const SCROLLINFO& si) {
+    return si.nMax > si.nMin && UINT(si.nMax - si.nMin + 1) > si.nPage;
+}
+
+// The last position of the thumb: the range's end less the page.
+int LastPosition(const SCROLLINFO& si) {
+    return std::max(si.nMin, si.nMax - std::max(int(si.nPage) - 1, 0));
+}
+
 // ---- painting
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -148,9 +158,7 @@ gboolean OnScrollBar(GtkRange* range, GtkScrollType scroll, gdouble value, gpoin
         code = SB_THUMBTRACK;
         break;
     }
-    const SCROLLINFO& si = bar.info;
-    int top = std::max(si.nMin, si.nMax - std::max(int(si.nPage) - 1, 0));
-    int position = std::clamp(int(std::lround(value)), si.nMin, top);
+    int position = std::clamp(int(std::lround(value)), bar.info.nMin, LastPosition(bar.info));
     if (code == SB_THUMBTRACK)
         bar.info.nTrackPos = position;
     MSG m{};
@@ -166,7 +174,7 @@ void ApplyScrollBar(WindowEntry& e, ScrollBar& bar) {
     GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(bar.widget));
     double page = double(si.nPage);
     gtk_adjustment_configure(adjustment, si.nPos, si.nMin, double(si.nMax) + 1, 1, std::max(page, 1.0), page);
-    bool scrollable = si.nMax > si.nMin && UINT(si.nMax - si.nMin + 1) > si.nPage;
+    bool scrollable = Scrollable(si);
     bool show = scrollable || (si.fMask & SIF_DISABLENOSCROLL);
     gtk_widget_set_sensitive(bar.widget, scrollable && e.enabled);
     if (show != bar.shown) {
@@ -262,8 +270,7 @@ int SetTopLevelScroll(WindowEntry& e, int which, const SCROLLINFO& info) {
     si.fMask = (si.fMask & ~SIF_DISABLENOSCROLL) | (info.fMask & SIF_DISABLENOSCROLL);
     UINT span = si.nMax >= si.nMin ? UINT(si.nMax - si.nMin + 1) : 0;
     si.nPage = std::min(si.nPage, span);
-    int top = std::max(si.nMin, si.nMax - std::max(int(si.nPage) - 1, 0));
-    si.nPos = std::clamp(si.nPos, si.nMin, top);
+    si.nPos = std::clamp(si.nPos, si.nMin, LastPosition(si));
     ApplyScrollBar(e, *bar);
     return si.nPos;
 }
@@ -286,6 +293,13 @@ bool GetTopLevelScroll(WindowEntry& e, int which, SCROLLINFO* info) {
     if (info->fMask & SIF_TRACKPOS)
         info->nTrackPos = si.nTrackPos;
     return true;
+}
+
+void EnableTopLevel(WindowEntry& e) {
+    gtk_widget_set_sensitive(e.area, e.enabled);
+    for (ScrollBar* bar : {&e.hbar, &e.vbar})
+        if (bar->widget)
+            gtk_widget_set_sensitive(bar->widget, e.enabled && Scrollable(bar->info));
 }
 
 bool ClientOrigin(const WindowEntry& e, POINT* origin) {

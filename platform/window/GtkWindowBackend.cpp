@@ -461,15 +461,8 @@ public:
             gtk_widget_set_sensitive(e->widget, now);
         else if (e->kind == WindowKind::Dialog)
             gtk_widget_set_sensitive(e->fixed, now);
-        else {
-            gtk_widget_set_sensitive(e->area, now);
-            for (ScrollBar* bar : {&e->hbar, &e->vbar})
-                if (bar->widget) {
-                    const SCROLLINFO& si = bar->info;
-                    bool scrollable = si.nMax > si.nMin && UINT(si.nMax - si.nMin + 1) > si.nPage;
-                    gtk_widget_set_sensitive(bar->widget, now && scrollable);
-                }
-        }
+        else
+            EnableTopLevel(*e);
         CallWindowProcedure(window, WM_ENABLE, now, 0);
         return wasDisabled;
     }

@@ -20,6 +20,8 @@ HDC WindowPaintDC(WindowEntry& entry);
 void ResizeClient(WindowEntry& entry, int width, int height);
 int SetTopLevelScroll(WindowEntry& entry, int bar, const SCROLLINFO& info);
 bool GetTopLevelScroll(WindowEntry& entry, int bar, SCROLLINFO* info);
+// The drawing area and the scroll bars that can move take input as `enabled` says.
+void EnableTopLevel(WindowEntry& entry);
 // The screen position of the client area's top-left corner; false before the window is realized.
 bool ClientOrigin(const WindowEntry& entry, POINT* origin);
 void ApplyCursor(HWND window, HCURSOR cursor);
