@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "platform/window/MessageQueue.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 namespace {
@@ -178,8 +179,10 @@ TEST_F(WindowTimers, AWaitingExpiryIsNotDoubled) {
     end = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
     while (std::chrono::steady_clock::now() < end)
         g_main_context_iteration(nullptr, FALSE);
+    // Counted straight off the queue: PeekMessage runs GLib first, and a busy machine that kept the
+    // test away for a period between two peeks would let the timer post its next expiry meanwhile.
     int waiting = 0;
-    while (PeekMessageA(&m, w, WM_TIMER, WM_TIMER, PM_REMOVE))
+    while (QueueTake(&m, w, WM_TIMER, WM_TIMER, true))
         ++waiting;
     EXPECT_EQ(waiting, 1);
     KillTimer(w, 3);
