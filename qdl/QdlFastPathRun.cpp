@@ -181,19 +181,24 @@ struct TQdlFastPath::TRunner {
             e = {0, o.fixed, 0, TEntry::Copy};
             return true;
         case TSource::Local:
+            return EntryAt(w, base + o.index, e);
         case TSource::Global:
-            break;
+            return EntryAt(w, o.index, e);
         }
-        const int64_t pos = PositionOf(o, base, w.Depth());
-        if (pos < 0)
-            return false;
-        if (pos < w.realCount) {
+        return false;
+    }
+    // The entry a push of stack position pos makes (a reference to what is there); false outside the
+    // entries the stack holds now, and for a copy kept aside (a reference to its own value: a handle first).
+    [[gnu::always_inline]] static bool EntryAt(TView& w, int64_t pos, TEntry& e) {
+        if (static_cast<uint64_t>(pos) < static_cast<uint64_t>(w.realCount)) {
             e = {0, w.items[pos]->value_, 0, TEntry::Ref};
             return true;
         }
+        if (pos < 0 || pos >= w.Depth())
+            return false;
         const TEntry& slot = w.kept[pos - w.realCount];
         if (slot.kind == TEntry::Copy)
-            return false; // a reference to the copy's own value: a handle first
+            return false;
         if (slot.kind == TEntry::Number)
             e = {0, nullptr, static_cast<int32_t>(pos), TEntry::To};
         else
@@ -469,23 +474,9 @@ void TQdlFastPath::TRunner::Loop() {
                 --w.countdown;
                 continue;
             case TStep::PushLocal: {
-                const int64_t pos = base + d.a.index;
                 TEntry e;
-                if (w.Depth() >= TValueStack::MaxEntries)
+                if (w.Depth() >= TValueStack::MaxEntries || !EntryAt(w, base + d.a.index, e))
                     break;
-                if (static_cast<uint64_t>(pos) < static_cast<uint64_t>(w.realCount)) {
-                    e = {0, w.items[pos]->value_, 0, TEntry::Ref};
-                } else if (pos >= 0 && pos < w.Depth()) {
-                    const TEntry& slot = w.kept[pos - w.realCount];
-                    if (slot.kind == TEntry::Copy)
-                        break; // a reference to the copy's own value: a handle first
-                    if (slot.kind == TEntry::Number)
-                        e = {0, nullptr, static_cast<int32_t>(pos), TEntry::To};
-                    else
-                        e = slot;
-                } else {
-                    break;
-                }
                 Keep(w, e);
                 pc = AddPc(pc, 1);
                 --w.countdown;
