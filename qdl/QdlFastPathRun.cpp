@@ -321,7 +321,6 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
     }
     // TIFarControlTransfer: the count; TCode::Execute: the frame, its locals made as Instantiate makes them.
     Keep(w, {static_cast<double>(k), nullptr, 0, TEntry::Number});
-    ++TCode::CallDepthCounter();
     if (info.slots > 0) {
         const uint32_t needed = static_cast<uint32_t>(w.Depth()) + static_cast<uint32_t>(info.slots);
         if (w.capacity < needed)
@@ -334,6 +333,7 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
     }
     TEnvironment* callerEnv = caller.env;
     TFrame& frame = frames.Open();
+    ++TCode::CallDepthCounter(); // with the frame, which Unwind closes (Reserve may have thrown before)
     frame.own.pc = 0;
     frame.own.done = 0;
     frame.own.base[static_cast<int>(Locality::Global)] = 0;
