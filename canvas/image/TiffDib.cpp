@@ -7,6 +7,7 @@
 
 #include "canvas/image/DIBSection.h"
 #include "canvas/image/ImageDecoding.h"
+#include "core/SaturatingInt.h"
 #include "core/VFile.h"
 #include "platform/Himetric.h"
 
@@ -119,8 +120,9 @@ int TiffReadPageToDib(HDC dc, const char* path, TAttachmentProvider* provider, D
     }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && xResolution != 0 && yResolution != 0) {
         const double factor = unit == RESUNIT_INCH ? HimetricPerInch : HimetricPerCentimetre;
-        section->SetPhysicalSize(int(double(width) / xResolution * factor),
-                                 int(factor * double(height) / yResolution));
+        // A wide picture at a low resolution can pass the int range: it is kept at the largest.
+        section->SetPhysicalSize(TruncateToInt(double(width) / xResolution * factor),
+                                 TruncateToInt(factor * double(height) / yResolution));
     } else {
         section->SetPhysicalSize(int(width), int(height));
     }

@@ -8,7 +8,7 @@
 //   leniently: what it cannot decode stays black.
 // - Physical size: ResolutionUnit 2 (inch) or 3 (centimetre) with both resolutions, truncated to whole
 //   numbers, non-zero gives width / x resolution x HimetricPerInch (or HimetricPerCentimetre) and likewise
-//   for the height; otherwise the pixel size.
+//   for the height (at most INT_MAX); otherwise the pixel size.
 // - Pixels: libtiff's RGBA raster is premultiplied, so a pixel's colour is its colour over black; opaque
 //   colours are kept exactly.
 // - libtiff prints nothing (per-handle error and warning handlers), and its single allocations are

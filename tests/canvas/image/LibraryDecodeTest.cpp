@@ -1,6 +1,7 @@
 // TIFF, JPEG and PNG decoding through their libraries, checked against ImageMagick on files it writes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -147,12 +148,14 @@ TEST_F(LibraryDecode, TiffPhysicalSizeFollowsItsResolutionUnit) {
     }
 }
 
-// A minimal uncompressed 8-bit greyscale TIFF whose image size fields say what the test wants.
-std::vector<uint8_t> HandMadeTiff(uint32_t width, uint32_t height, uint32_t pixelBytes) {
+// A minimal uncompressed 8-bit greyscale TIFF whose image size fields say what the test wants; with
+// dpi above 0 it also states that resolution, in inches, both ways.
+std::vector<uint8_t> HandMadeTiff(uint32_t width, uint32_t height, uint32_t pixelBytes, uint32_t dpi = 0) {
     LeRecord r;
     r.text("II").u16(42).u32(8); // little-endian header, first directory at 8
-    const uint16_t entries = 9;
-    const uint32_t dataOffset = 8 + 2 + entries * 12 + 4;
+    const uint16_t entries = dpi > 0 ? 12 : 9;
+    const uint32_t rationals = 8 + 2 + entries * 12 + 4; // the resolutions' values, 8 bytes each
+    const uint32_t dataOffset = rationals + (dpi > 0 ? 16 : 0);
     r.u16(entries);
     auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
         r.u16(tag).u16(type).u32(1);
@@ -170,9 +173,26 @@ std::vector<uint8_t> HandMadeTiff(uint32_t width, uint32_t height, uint32_t pixe
     entry(277, 3, 1);              // SamplesPerPixel
     entry(278, 4, height);         // RowsPerStrip
     entry(279, 4, width * height); // StripByteCounts (what the size claims)
-    r.u32(0);                      // no next directory
+    if (dpi > 0) {
+        entry(282, 5, rationals);     // XResolution, at the first rational
+        entry(283, 5, rationals + 8); // YResolution
+        entry(296, 3, 2);             // ResolutionUnit: inch
+    }
+    r.u32(0); // no next directory
+    if (dpi > 0)
+        r.u32(dpi).u32(1).u32(dpi).u32(1);
     r.fill(pixelBytes, 0x80);
     return r.bytes;
+}
+
+// 900000 pixels at 1 dpi are some 22.9 m: more hundredths of a millimetre than an int holds, so the
+// width is kept at the largest int rather than wrapping round to a negative size.
+TEST_F(LibraryDecode, TiffPhysicalSizeStopsAtTheIntRange) {
+    dir.Write("wide.tif", HandMadeTiff(900000, 1, 900000, 1));
+    DIBSection section;
+    ASSERT_EQ(TiffReadPageToDib(nullptr, dir.File("wide.tif").c_str(), nullptr, &section, 0), 1);
+    EXPECT_EQ(section.PhysicalWidth(), INT_MAX);
+    EXPECT_EQ(section.PhysicalHeight(), 2540);
 }
 
 TEST_F(LibraryDecode, TiffRefusesSizesItCannotHold) {
