@@ -36,14 +36,6 @@ bool FontMemoryBytes::Read(uint64_t offset, size_t n, uint8_t* out) {
 
 namespace {
 
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 // The Windows-1252 byte of a code point; '?' when the code page has none.
 char Cp1252Byte(uint32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c < 0x100))
@@ -69,7 +61,7 @@ bool ReadTrueTypeNames(FontBytes& bytes, std::string* family, unsigned* macStyle
     uint8_t header[12];
     if (!bytes.Read(0, sizeof header, header))
         return Fail(error, "truncated file header");
-    unsigned tables = U16(header + 4);
+    unsigned tables = FontU16(header + 4);
     uint64_t nameOffset = 0, headOffset = 0;
     bool hasName = false, hasHead = false;
     for (unsigned i = 0; i < tables; ++i) {
@@ -77,10 +69,10 @@ bool ReadTrueTypeNames(FontBytes& bytes, std::string* family, unsigned* macStyle
         if (!bytes.Read(12 + uint64_t(i) * 16, sizeof record, record))
             return Fail(error, "truncated table directory");
         if (std::memcmp(record, "name", 4) == 0) {
-            nameOffset = U32(record + 8);
+            nameOffset = FontU32(record + 8);
             hasName = true;
         } else if (std::memcmp(record, "head", 4) == 0) {
-            headOffset = U32(record + 8);
+            headOffset = FontU32(record + 8);
             hasHead = true;
         }
     }
@@ -88,24 +80,24 @@ bool ReadTrueTypeNames(FontBytes& bytes, std::string* family, unsigned* macStyle
         uint8_t style[2];
         if (!bytes.Read(headOffset + 44, sizeof style, style))
             return Fail(error, "head table past the end of the file");
-        *macStyle = U16(style);
+        *macStyle = FontU16(style);
     }
     if (!hasName)
         return true;
     uint8_t nameHeader[6];
     if (!bytes.Read(nameOffset, sizeof nameHeader, nameHeader))
         return Fail(error, "name table past the end of the file");
-    unsigned count = U16(nameHeader + 2);
-    uint64_t strings = nameOffset + U16(nameHeader + 4);
+    unsigned count = FontU16(nameHeader + 2);
+    uint64_t strings = nameOffset + FontU16(nameHeader + 4);
     std::string mac, windows;
     bool haveMac = false, haveWindows = false;
     for (unsigned i = 0; i < count; ++i) {
         uint8_t record[12];
         if (!bytes.Read(nameOffset + 6 + uint64_t(i) * 12, sizeof record, record))
             return Fail(error, "truncated name records");
-        unsigned platform = U16(record), encoding = U16(record + 2), nameId = U16(record + 6);
-        unsigned length = U16(record + 8);
-        uint64_t offset = strings + U16(record + 10);
+        unsigned platform = FontU16(record), encoding = FontU16(record + 2), nameId = FontU16(record + 6);
+        unsigned length = FontU16(record + 8);
+        uint64_t offset = strings + FontU16(record + 10);
         bool isMac = platform == 1 && encoding == 0 && nameId == 1;
         bool isWindows = platform == 3 && (encoding == 1 || encoding == 0) && nameId == 1;
         if (!isMac && !isWindows)
@@ -119,7 +111,7 @@ bool ReadTrueTypeNames(FontBytes& bytes, std::string* family, unsigned* macStyle
         } else {
             windows.clear();
             for (size_t k = 0; k + 1 < text.size() && windows.size() < MaxFamily; k += 2) {
-                uint32_t c = U16(text.data() + k);
+                uint32_t c = FontU16(text.data() + k);
                 if (c >= 0xD800 && c < 0xE000)
                     c = '?'; // a surrogate: no Windows-1252 character either way
                 windows += Cp1252Byte(c);

@@ -13,12 +13,21 @@
 //   lacks). Empty when the file has no name table or no family record.
 // - macStyle: the head table's macStyle (offset 44); 0 without a head table.
 // - FontBytes is what the reader reads from: a file (opened "rb", closed by its destructor) or memory.
+//   FontU16 and FontU32 read the file's big-endian numbers from bytes read through it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+inline uint16_t FontU16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+inline uint32_t FontU32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 class FontBytes {
 public:

@@ -13,14 +13,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 std::string Hex(unsigned code) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", code);
@@ -46,13 +38,13 @@ public:
         uint8_t header[12];
         if (!bytes_.Read(0, sizeof header, header))
             return Fail("truncated file header");
-        const unsigned count = U16(header + 4);
+        const unsigned count = FontU16(header + 4);
         for (unsigned i = 0; i < count; ++i) {
             uint8_t record[16];
             if (!bytes_.Read(12 + uint64_t(i) * 16, sizeof record, record))
                 return Fail("truncated table directory");
             const std::string tag(reinterpret_cast<const char*>(record), 4);
-            TTable table{U32(record + 8), U32(record + 12)};
+            TTable table{FontU32(record + 8), FontU32(record + 12)};
             if (table.offset + table.length > bytes_.Size())
                 return Fail(tag + " table past the end of the file");
             tables_.emplace(tag, table); // the loader takes the first of a tag
@@ -95,7 +87,7 @@ struct TFormat4 {
     std::vector<uint8_t> data; // the whole subtable
     unsigned arrayCount = 0;   // glyph ids after the four segment arrays
 
-    uint16_t At(size_t offset) const { return U16(data.data() + offset); }
+    uint16_t At(size_t offset) const { return FontU16(data.data() + offset); }
     uint16_t End(unsigned i) const { return At(14 + 2 * i); }
     uint16_t Start(unsigned i) const { return At(16 + 2 * segments + 2 * i); }
     uint16_t Delta(unsigned i) const { return At(16 + 4 * segments + 2 * i); }
@@ -132,9 +124,9 @@ bool CheckCmap(TTableCheck& check, unsigned glyphs) {
     if (!check.Table("cmap", 4, &cmap))
         return false;
     const std::vector<uint8_t> header = check.Read(cmap.offset, 4);
-    if (U16(header.data()) != 0)
-        return check.Fail("cmap version " + std::to_string(U16(header.data())) + " is not 0");
-    const unsigned records = U16(header.data() + 2);
+    if (FontU16(header.data()) != 0)
+        return check.Fail("cmap version " + std::to_string(FontU16(header.data())) + " is not 0");
+    const unsigned records = FontU16(header.data() + 2);
     if (4 + uint64_t(records) * 8 > cmap.length)
         return check.Fail("cmap encoding records past the end of the table");
     // The loader's choice: Windows Unicode format 4 at once, else the last Macintosh Roman format 0, else
@@ -142,11 +134,11 @@ bool CheckCmap(TTableCheck& check, unsigned glyphs) {
     uint32_t windows = 0, mac = 0, unicode = 0;
     for (unsigned i = 0; i < records; ++i) {
         const std::vector<uint8_t> record = check.Read(cmap.offset + 4 + uint64_t(i) * 8, 8);
-        const unsigned platform = U16(record.data()), encoding = U16(record.data() + 2);
-        const uint32_t offset = U32(record.data() + 4);
+        const unsigned platform = FontU16(record.data()), encoding = FontU16(record.data() + 2);
+        const uint32_t offset = FontU32(record.data() + 4);
         if (uint64_t(offset) + 2 > cmap.length)
             return check.Fail("cmap subtable past the end of the table");
-        const unsigned format = U16(check.Read(cmap.offset + offset, 2).data());
+        const unsigned format = FontU16(check.Read(cmap.offset + offset, 2).data());
         if (platform == 3 && encoding == 1 && format == 4) {
             windows = offset;
             break;
@@ -181,7 +173,7 @@ bool CheckCmap(TTableCheck& check, unsigned glyphs) {
         return check.Fail("cmap format 4 subtable past the end of the table");
     TFormat4 table;
     const std::vector<uint8_t> head = check.Read(at, 14);
-    const unsigned length = U16(head.data() + 2), segCountX2 = U16(head.data() + 6);
+    const unsigned length = FontU16(head.data() + 2), segCountX2 = FontU16(head.data() + 6);
     table.segments = segCountX2 / 2;
     if (table.segments == 0 || segCountX2 % 2 != 0)
         return check.Fail("cmap format 4 segment count " + std::to_string(segCountX2) +
@@ -215,16 +207,16 @@ bool CheckTrueTypeTables(FontBytes& bytes, std::string* error) {
     if (!check.Table("head", 54, &head) || !check.Table("maxp", 6, &maxp) || !check.Table("hhea", 36, &hhea))
         return false;
     const std::vector<uint8_t> headData = check.Read(head.offset, 54);
-    const unsigned unitsPerEm = U16(headData.data() + 18);
-    const int locFormat = int16_t(U16(headData.data() + 50));
+    const unsigned unitsPerEm = FontU16(headData.data() + 18);
+    const int locFormat = int16_t(FontU16(headData.data() + 50));
     if (unitsPerEm == 0)
         return check.Fail("head unitsPerEm is 0");
     if (locFormat != 0 && locFormat != 1)
         return check.Fail("head indexToLocFormat " + std::to_string(locFormat) + " is not 0 or 1");
-    const unsigned glyphs = U16(check.Read(maxp.offset + 4, 2).data());
+    const unsigned glyphs = FontU16(check.Read(maxp.offset + 4, 2).data());
     if (glyphs == 0)
         return check.Fail("maxp numGlyphs is 0");
-    const unsigned metrics = U16(check.Read(hhea.offset + 34, 2).data());
+    const unsigned metrics = FontU16(check.Read(hhea.offset + 34, 2).data());
     if (metrics == 0)
         return check.Fail("hhea numberOfHMetrics is 0");
     if (metrics > glyphs)
@@ -239,7 +231,7 @@ bool CheckTrueTypeTables(FontBytes& bytes, std::string* error) {
     uint64_t previous = 0;
     for (unsigned g = 0; g <= glyphs; ++g) {
         const uint64_t at =
-            locFormat == 0 ? 2 * uint64_t(U16(offsets.data() + 2 * g)) : U32(offsets.data() + 4 * g);
+            locFormat == 0 ? 2 * uint64_t(FontU16(offsets.data() + 2 * g)) : FontU32(offsets.data() + 4 * g);
         if (at < previous)
             return check.Fail("loca offset of glyph " + std::to_string(g) + " goes back");
         if (at > glyf.length)
@@ -248,7 +240,7 @@ bool CheckTrueTypeTables(FontBytes& bytes, std::string* error) {
     }
     if (!check.Table("OS/2", 2, &os2))
         return false;
-    const unsigned version = U16(check.Read(os2.offset, 2).data());
+    const unsigned version = FontU16(check.Read(os2.offset, 2).data());
     if (!check.Table("OS/2", version == 0 ? 78 : version == 1 ? 86 : 96, &os2))
         return false;
     if (check.Has("post") && !check.Table("post", 32, &post))
