@@ -58,9 +58,13 @@ uint16_t TDTText::FormatAt(int i) const {
     return RunCursor(*this, i).At(i);
 }
 
-void TDTText::Append(uint8_t c, uint16_t format) {
+void TDTText::StartRun(uint16_t format) {
     if (runs_.empty() || runs_.back().format != format)
         runs_.push_back({int32_t(chars_.size()), format});
+}
+
+void TDTText::Append(uint8_t c, uint16_t format) {
+    StartRun(format);
     chars_.push_back(c);
 }
 
@@ -77,8 +81,7 @@ void TDTText::AppendText(const char* text, int formatIndex) {
         return;
     // Without carriage returns (nearly every text) the bytes are the cells as they stand, in one run.
     if (!std::memchr(text, '\r', length)) {
-        if (runs_.empty() || runs_.back().format != format)
-            runs_.push_back({int32_t(chars_.size()), format});
+        StartRun(format);
         chars_.insert(chars_.end(), reinterpret_cast<const uint8_t*>(text),
                       reinterpret_cast<const uint8_t*>(text) + length);
         return;
@@ -105,9 +108,7 @@ void TDTText::Empty() {
 }
 
 void TDTText::Clear() {
-    for (FormatEntry& e : formats_)
-        if (e.owned)
-            delete e.format;
+    Empty();
     std::vector<FormatEntry>().swap(formats_);
     std::vector<uint8_t>().swap(chars_);
     std::vector<Run>().swap(runs_);

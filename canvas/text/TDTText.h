@@ -84,6 +84,8 @@ private:
     class RunCursor;
 
     uint16_t FormatAt(int i) const;
+    // Opens a run in format at the end unless the last run is in it already.
+    void StartRun(uint16_t format);
     void Append(uint8_t c, uint16_t format);
 
     std::vector<FormatEntry> formats_;
