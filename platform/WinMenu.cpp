@@ -124,15 +124,6 @@ const std::vector<ACCEL>* FindAccelerators(HACCEL table) {
     return nullptr;
 }
 
-bool SameEntries(const std::vector<ACCEL>& a, const std::vector<ACCEL>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].fVirt != b[i].fVirt || a[i].key != b[i].key || a[i].cmd != b[i].cmd)
-            return false;
-    return true;
-}
-
 bool KeyDown(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
@@ -278,7 +269,7 @@ HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR name) {
         return nullptr;
     }
     auto& table = Accelerators()[id];
-    if (!table || !SameEntries(*table, entries)) // a table registered anew replaces the cached one
+    if (!table || *table != entries) // a table registered anew replaces the cached one
         table = std::make_unique<std::vector<ACCEL>>(std::move(entries));
     return reinterpret_cast<HACCEL>(table.get());
 }

@@ -55,6 +55,7 @@ struct ACCEL {
     BYTE fVirt; // FVIRTKEY and the modifiers
     WORD key;   // a virtual key (FVIRTKEY) or a character code
     WORD cmd;
+    bool operator==(const ACCEL&) const = default;
 };
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FNOINVERT = 0x02;
