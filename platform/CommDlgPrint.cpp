@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/PaperSizes.h"
+#include "platform/WinBase.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
 #include "platform/WindowBackend.h"
@@ -195,7 +196,7 @@ BOOL PageSetupDlgA(PAGESETUPDLGA* dialog) {
     const LONG across = landscape ? chosen.dmPaperLength : chosen.dmPaperWidth;
     const LONG down = landscape ? chosen.dmPaperWidth : chosen.dmPaperLength;
     if (dialog->Flags & PSD_INTHOUSANDTHSOFINCHES)
-        dialog->ptPaperSize = {LONG((across * 1000 + 127) / 254), LONG((down * 1000 + 127) / 254)};
+        dialog->ptPaperSize = {MulDiv(across, 1000, 254), MulDiv(down, 1000, 254)};
     else
         dialog->ptPaperSize = {across * 10, down * 10};
     return TRUE;

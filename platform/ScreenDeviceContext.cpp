@@ -1,12 +1,13 @@
 #include "platform/ScreenDeviceContext.h"
 
+#include "platform/WinBase.h"
 #include "platform/WindowBackend.h"
 
 namespace {
 
 // Millimetres covered by a number of pixels at a resolution, rounded to the nearest.
-constexpr int PixelsToMillimetres(int pixels, int dpi) {
-    return (pixels * 254 + dpi * 5) / (dpi * 10);
+int PixelsToMillimetres(int pixels, int dpi) {
+    return MulDiv(pixels, 254, dpi * 10);
 }
 
 } // namespace
