@@ -38,7 +38,6 @@ public:
     virtual void Click();
 
     int32_t GetState() const { return state_; }
-    bool IsPressed() const { return pressed_; }
 
 protected:
     int32_t x_ = 0;

@@ -25,7 +25,6 @@ public:
     int GetWidth() const override { return image_ ? image_->Width() : 0; }
     int GetHeight() const override { return image_ ? image_->Height() : 0; }
 
-    const TKIVBitmapped* Image() const { return image_; }
     int32_t Alpha() const { return alpha_; }
 
 private:

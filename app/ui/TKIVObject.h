@@ -45,7 +45,6 @@ public:
 
     int32_t Id() const { return id_; }
     bool IsDirty() const { return dirty_; }
-    const TStr& TooltipText() const { return tooltip_; }
 
 protected:
     TStr tooltip_;

@@ -20,9 +20,6 @@ public:
     TKIVReactorWinCmd(HWND window, int command) : window_(window), command_(command) {}
     void React() override;
 
-    HWND Window() const { return window_; }
-    int Command() const { return command_; }
-
 private:
     HWND window_;
     int command_;

@@ -35,7 +35,6 @@ public:
     virtual void OnOwnerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     const TKIVTooltipState& State() const { return state_; }
-    HWND Owner() const { return owner_; }
 
 private:
     void Track(int x, int y, int flags);

@@ -1,6 +1,5 @@
 #include "app/ui/TKIVWindowBase.h"
 
-#include "app/ui/TKIVObject.h"
 #include "core/Win32ErrorText.h"
 
 namespace {
