@@ -21,6 +21,7 @@
 #include "app/ui/TKIVButtonBitmapped.h"
 #include "app/ui/TKIVReactor.h"
 #include "app/ui/TKIVWindow.h"
+#include "tests/app/ui/UiTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowTestDisplay.h"
 
@@ -55,16 +56,10 @@ protected:
         return PumpUntil([window] { return WindowShowsItsPaint(window); });
     }
 
-    static std::vector<uint8_t> RedPixels() {
-        std::vector<uint8_t> pixels;
-        for (int i = 0; i < 48 * 48; ++i)
-            pixels.insert(pixels.end(), {0, 0, 200, 255});
-        return pixels;
-    }
-
     XvfbDisplay* display_ = nullptr;
     TempFolder folder_;
-    TKIVBitmapped image_{2000, 48, 48, RedPixels()}; // before SetUp's Initialize, after every window
+    // Opaque red 200; made before SetUp's Initialize, destroyed after every window.
+    TKIVBitmapped image_{2000, 48, 48, SolidPixels(48, 48, 0, 0, 200, 255)};
 };
 
 class ButtonWindow : public TKIVWindow {
