@@ -26,6 +26,13 @@ template <class T = BOOL> T BadParameter(T result = T{}) {
     return result;
 }
 
+// Without a display the box cannot be shown; the text still has to reach someone.
+int MessageBoxToStderr(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    std::fflush(stderr);
+    return IDOK;
+}
+
 int DefaultMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     int answer = IDOK;
     if (Backend().MessageBox(owner, text ? text : "", caption ? caption : "", type, &answer))
@@ -67,12 +74,6 @@ std::string ClassKey(LPCSTR name) {
 }
 
 } // namespace
-
-int MessageBoxToStderr(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    std::fflush(stderr);
-    return IDOK;
-}
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return messageBoxHandler(owner, text, caption, type);

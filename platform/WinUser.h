@@ -468,8 +468,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Who shows message boxes. Returns the previous handler; nullptr restores the default handler.
 using MessageBoxHandler = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
-// The default handler's stderr form, for handlers that fall back on it.
-int MessageBoxToStderr(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Exceptions thrown by window procedures inside toolkit callbacks (see the contract). Returns the
 // previous handler; nullptr restores the default, which writes the exception's text to stderr.
