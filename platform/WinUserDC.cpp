@@ -2,7 +2,6 @@
 #include "platform/WinUser.h"
 
 #include "platform/ScreenDeviceContext.h"
-#include "platform/WinError.h"
 #include "platform/WindowBackend.h"
 
 HDC GetDC(HWND window) {
