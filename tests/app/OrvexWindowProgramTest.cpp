@@ -117,11 +117,7 @@ protected:
     std::string Said() const { return "output:\n" + Output() + "\nerror log:\n" + Log(); }
 
     // The first visible window whose name matches, "" when there is none.
-    std::string Window(const std::string& name) const {
-        std::string found;
-        display_.Xdotool({"search", "--onlyvisible", "--name", name}, &found);
-        return found.substr(0, found.find('\n'));
-    }
+    std::string Window(const std::string& name) const { return display_.VisibleWindow(name); }
     std::string WaitForWindow(const std::string& name, int seconds = 30) const {
         std::string id;
         WaitFor([&] { return !(id = Window(name)).empty(); }, seconds);

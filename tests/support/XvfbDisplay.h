@@ -114,6 +114,13 @@ public:
         return r.status == 0;
     }
 
+    // The X id of the first visible window whose name matches the pattern, "" when there is none.
+    std::string VisibleWindow(const std::string& namePattern) const {
+        std::string found;
+        Xdotool({"search", "--onlyvisible", "--name", namePattern}, &found);
+        return found.substr(0, found.find('\n'));
+    }
+
     // A screenshot of X window `id` as an image file (the format by the file's extension). import, told of
     // a window that does not exist, waits for someone to pick one with the mouse: a window that has gone
     // fails here first, and one that goes meanwhile when the bound ends the wait.

@@ -56,12 +56,10 @@ TEST_F(PrintDialogWindow, TheQueueSelectedGetsThePagesTyped) {
     // Once GTK's print dialog shows (on the queue selected last, found in its list): the pages typed into
     // "Pages:", then Print.
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        std::string found;
-        printDisplay->Xdotool({"search", "--onlyvisible", "--name", "^Print$"}, &found);
-        if (found.empty())
+        const std::string window = printDisplay->VisibleWindow("^Print$");
+        if (window.empty())
             return;
         KillTimer(nullptr, id);
-        const std::string window = found.substr(0, found.find('\n'));
         PlayInBackground(*printDisplay, {{"windowfocus", "--sync", window},
                                          {"key", "alt+e"},
                                          {"type", "--delay", "30", "2-3"},

@@ -235,12 +235,11 @@ TEST_F(WindowDialogs, MessageBoxesAnswerWithTheirButtons) {
         display = display_;
         // Once the box is on the screen (its loop runs the timer), the key goes to it.
         SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-            std::string found;
-            display->Xdotool({"search", "--onlyvisible", "--name", "^Box title$"}, &found);
-            if (found.empty())
+            const std::string box = display->VisibleWindow("^Box title$");
+            if (box.empty())
                 return;
             KillTimer(nullptr, id);
-            display->Xdotool({"windowfocus", "--sync", found.substr(0, found.find('\n')), "key", key});
+            display->Xdotool({"windowfocus", "--sync", box, "key", key});
         });
         EXPECT_EQ(MessageBoxA(nullptr, "Are you sure you want to overwrite 'x.pdf'?", "Box title", c.type),
                   c.answer)
@@ -301,11 +300,9 @@ TEST_F(WindowDialogs, TheSaveDialogGivesTheTypedNameWithTheDefaultExtension) {
         // Once the chooser is on the screen: the name typed, then its Save button clicked (again while the
         // chooser stays: a first click may only close the name's completion popup).
         UINT_PTR timer = SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) {
-            std::string found;
-            display->Xdotool({"search", "--onlyvisible", "--name", "^Save the PDF$"}, &found);
-            if (found.empty())
+            const std::string window = display->VisibleWindow("^Save the PDF$");
+            if (window.empty())
                 return;
-            std::string window = found.substr(0, found.find('\n'));
             if (escape) {
                 display->Xdotool({"windowfocus", "--sync", window, "key", "Escape"});
                 phase = 1;

@@ -164,13 +164,12 @@ TEST_F(ToolkitDialog, AWindowThatCannotBeMadeShowsItsErrorBox) {
     shot = &pixels;
     seen = false;
     SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-        std::string found;
-        display->Xdotool({"search", "--onlyvisible", "--name", "^CreateWindowEx$"}, &found);
-        if (found.empty())
+        const std::string box = display->VisibleWindow("^CreateWindowEx$");
+        if (box.empty())
             return;
         KillTimer(nullptr, id);
         seen = true;
-        unsigned long xid = std::stoul(found.substr(0, found.find('\n')));
+        unsigned long xid = std::stoul(box);
         FlushDisplay();
         if (display->Capture(xid, shotFile))
             MagickRgba(shotFile, shot);
