@@ -24,7 +24,7 @@ test_packages=(
 )
 # What the benchmarks compare with and measure by (never the test command's).
 bench_packages=(
-  hyperfine lua5.4 python3-reportlab time
+  lua5.4 python3-reportlab time
 )
 packages=("${build_packages[@]}" "${test_packages[@]}")
 if [ "${1:-}" = bench ]; then
