@@ -110,6 +110,13 @@ struct TQdlFastPath::TRunner {
         v.realCount = stack.count_;
         v.items = stack.items_;
     }
+    // Before code outside Run looks at the stack: w written back, its kept entries pushed, the countdown
+    // where the general path has it.
+    [[gnu::always_inline]] void HandOver(const TView& w) {
+        v = w;
+        Flush();
+        QdlAbortCountdown = v.countdown;
+    }
     // After code outside Run has run: the stack, the countdown and the kept buffer as it left them.
     void Reload() {
         v.generation = ++tGeneration;
@@ -367,9 +374,7 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
     w.generation = ++tGeneration; // back to the caller's base
     TEnvironment& caller = *frames.back().env;
     if (w.Depth() < base) {
-        v = w;
-        Flush();
-        QdlAbortCountdown = v.countdown;
+        HandOver(w);
         ThrowMessage<TExQdlRuntimeError>("method ", callee->name, " removed entries of its caller");
     }
     if (w.n > 0 && w.kept[w.n - 1].kind == TEntry::Number) {
@@ -377,9 +382,7 @@ void TQdlFastPath::Run(TEnvironment& env, uint64_t epoch) {
         Shrink(w);
     } else {
         // The count is a handle (something outside Run has looked at the stack): as the general path.
-        v = w;
-        Flush();
-        QdlAbortCountdown = v.countdown;
+        HandOver(w);
         std::unique_ptr<TValueHandle> countSlot(stack.PopTop());
         countSlot->CheckType(BasicType::Numeric);
         Reload();
@@ -612,9 +615,7 @@ void TQdlFastPath::TRunner::Loop() {
         // the stack, then RunInstruction in the frame's environment. A call runs its method from there;
         // afterwards the stack, the countdown and the trace switch are read again.
         env->pc = pc;
-        v = w;
-        Flush();
-        QdlAbortCountdown = v.countdown;
+        HandOver(w);
         TCode::RunInstruction(*env);
         Reload();
         w = v;
@@ -631,7 +632,5 @@ void TQdlFastPath::TRunner::Loop() {
         load();
     }
 end:
-    v = w;
-    Flush();
-    QdlAbortCountdown = v.countdown;
+    HandOver(w);
 }
