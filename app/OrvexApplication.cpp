@@ -31,8 +31,7 @@ namespace {
 void ReportMessages(const TStr& text, bool failed) {
     if (text.Length() == 0)
         return;
-    if (ExecutionLog)
-        ExecutionLog->Write(text.c_str());
+    LogLine(text);
     if (!CommandLine.Silent) {
         std::FILE* out = failed ? stderr : stdout;
         std::fputs(text.c_str(), out);

@@ -144,8 +144,7 @@ void WriteUsageText(const TStr& message) {
     TStr text(message);
     text += UsageText();
     text.ReplaceAll("\r\n", "\n");
-    if (ExecutionLog)
-        ExecutionLog->Write(text.c_str());
+    LogLine(text);
     // A silent run shows nothing, not even the usage: the error log has it.
     if (!(ExecutionLog && ExecutionLog->IsSilent()))
         std::fputs(text.c_str(), stderr);
@@ -314,8 +313,7 @@ void TOVXCommandLine::SetPaperSize(const char* name) {
     if (code < 0) {
         TStr message;
         message.Stream() << "Invalid paper size '" << (name ? name : "") << "'";
-        if (ExecutionLog)
-            ExecutionLog->Error(nullptr, message);
+        LogError(nullptr, message);
         return;
     }
     PrinterSetup.PaperSize = static_cast<int16_t>(code);

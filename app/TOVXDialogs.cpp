@@ -75,8 +75,7 @@ void TOVXDialogs::PrintPdfDialog(TOVXView& view) {
             if (owner && !IsWindow(owner)) {
                 // The window was closed while the pages were written: the program is ending, and the
                 // messages go to the error log instead of a dialog that would keep it open.
-                if (ExecutionLog)
-                    ExecutionLog->Write(text.c_str());
+                LogLine(text);
                 return;
             }
             text.ReplaceAll("\n", "\r\n");

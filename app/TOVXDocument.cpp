@@ -75,8 +75,7 @@ bool TOVXDocument::AddFile(const char* name) {
         if (!AbsolutePath(absolute, name)) {
             TStr message;
             message.Stream() << "Error: cannot make an absolute file name of '" << (name ? name : "") << "'";
-            if (ExecutionLog)
-                ExecutionLog->Error(nullptr, message);
+            LogError(nullptr, message);
             return true;
         }
         files_.push_back(absolute);
@@ -96,8 +95,7 @@ void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
         if (open == key) {
             TStr message;
             message.Stream() << "Error: list file '" << listName << "' names itself";
-            if (ExecutionLog)
-                ExecutionLog->Error(nullptr, message);
+            LogError(nullptr, message);
             return;
         }
     errno = 0;
@@ -106,8 +104,7 @@ void TOVXDocument::AddList(const char* listName, std::vector<TStr>& reading) {
         const int err = errno;
         TStr message;
         message.Stream() << "Error " << std::strerror(err) << " opening file " << listName;
-        if (ExecutionLog)
-            ExecutionLog->Error(nullptr, message);
+        LogError(nullptr, message);
         return;
     }
     reading.push_back(key);
@@ -222,8 +219,7 @@ void TOVXDocument::ExportMakeTree(const char* scriptFile) {
         root.reset();
         streamer.reset();
         if (!ok) {
-            if (ExecutionLog)
-                ExecutionLog->Error(nullptr, failure);
+            LogError(nullptr, failure);
             return;
         }
     }

@@ -30,11 +30,6 @@ private:
 
 namespace {
 
-void ReportFailure(HWND owner, const TStr& failure) {
-    if (ExecutionLog)
-        ExecutionLog->Error(owner, failure);
-}
-
 // The view whose printer DEVMODE the canvas trace header dumps.
 TOVXView* tracedView = nullptr;
 
@@ -128,7 +123,7 @@ void TOVXView::PrepareMainWindow() {
                 // No name to open: one error that says why, not the failures of opening an empty name.
                 TStr text("");
                 text.Stream() << "Error: no default printer: " << noDefault.c_str();
-                ReportFailure(Handle(), text);
+                LogError(Handle(), text);
             } else {
                 SelectDefaultPrinter(name);
             }
@@ -192,7 +187,7 @@ void TOVXView::MeasureOnThePdfPage() {
         },
         failure);
     if (!ran)
-        ReportFailure(Handle(), failure);
+        LogError(Handle(), failure);
 }
 
 void TOVXView::DefaultPdfName() {
@@ -316,7 +311,7 @@ bool TOVXView::ApplyPdfSetupNow(const TPDFPrinterSetup& setup) {
         },
         failure);
     if (!ran)
-        ReportFailure(nullptr, failure);
+        LogError(nullptr, failure);
     return ran && laidOut;
 }
 

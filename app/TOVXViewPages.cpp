@@ -140,8 +140,7 @@ HENHMETAFILE TOVXView::RemakeMetafile(int page) {
         TStr text("");
         text.Stream() << "Error executing 'CreateEnhMetaFile': " << LastErrorText();
         release();
-        if (ExecutionLog)
-            ExecutionLog->Error(Handle(), text);
+        LogError(Handle(), text);
         return nullptr;
     }
     SetMapMode(recording, mode);

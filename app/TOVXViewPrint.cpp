@@ -115,8 +115,7 @@ bool TOVXView::PrintPagesNow(const char* printerName, const TKIVPrinterSetup& se
     if (!printerName && !SchedulerReached(&unreachable)) {
         TStr text("");
         text.Stream() << "Error printing: no printer can be had: " << unreachable.c_str();
-        if (ExecutionLog)
-            ExecutionLog->Error(Handle(), text);
+        LogError(Handle(), text);
         return false;
     }
     TKIVPageRanges ranges;

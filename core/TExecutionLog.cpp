@@ -123,3 +123,8 @@ void LogLine(const char* text) {
     if (ExecutionLog)
         ExecutionLog->Write(text);
 }
+
+void LogError(HWND owner, const char* text) {
+    if (ExecutionLog)
+        ExecutionLog->Error(owner, text);
+}

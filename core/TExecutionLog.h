@@ -82,3 +82,10 @@ void LogLine(const char* text);
 inline void LogLine(const TStr& text) {
     LogLine(text.c_str());
 }
+
+// One error of the run (ExecutionLog->Error: the log's error line and, unless the run is silent, a box
+// over `owner`): nothing while there is no execution log.
+void LogError(HWND owner, const char* text);
+inline void LogError(HWND owner, const TStr& text) {
+    LogError(owner, text.c_str());
+}

@@ -13,6 +13,5 @@ inline void PrintLog(const TStr& line) {
 }
 
 inline void PrintError(HWND owner, const TStr& text) {
-    if (ExecutionLog)
-        ExecutionLog->Error(owner, text);
+    LogError(owner, text);
 }

@@ -10,8 +10,7 @@ void ReportCallbackFailure(std::exception_ptr e) noexcept {
         TStr text;
         if (!FailureText(e, " while handling a window message", text))
             text = "EXCEPTION: unexpected failure while handling a window message";
-        if (ExecutionLog)
-            ExecutionLog->Error(nullptr, text);
+        LogError(nullptr, text);
     } catch (...) {
         // Reporting failed too (memory exhausted): the message stays unreported rather than ending the
         // program inside the window layer.

@@ -50,8 +50,7 @@ bool TOleObject::Load(const char* fileName, TStr& reason) {
         item_->GetExtent(width_, height_);
         return true;
     } catch (...) {
-        if (ExecutionLog)
-            ExecutionLog->Error(nullptr, "GENERIC ERROR");
+        LogError(nullptr, "GENERIC ERROR");
     }
     return false;
 }
