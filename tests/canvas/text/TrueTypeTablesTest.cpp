@@ -21,7 +21,7 @@ bool Check(const std::vector<uint8_t>& font, std::string* error) {
 
 // The directory record of a table: its offset field is at +8, its length at +12.
 size_t RecordOf(const std::vector<uint8_t>& font, const char* tag) {
-    const unsigned count = unsigned(font[4] << 8 | font[5]);
+    const unsigned count = FontU16(font.data() + 4);
     for (unsigned i = 0; i < count; ++i)
         if (std::memcmp(font.data() + 12 + 16 * i, tag, 4) == 0)
             return 12 + 16 * i;
@@ -30,8 +30,7 @@ size_t RecordOf(const std::vector<uint8_t>& font, const char* tag) {
 }
 
 size_t TableOf(const std::vector<uint8_t>& font, const char* tag) {
-    const size_t r = RecordOf(font, tag) + 8;
-    return size_t(font[r]) << 24 | size_t(font[r + 1]) << 16 | size_t(font[r + 2]) << 8 | font[r + 3];
+    return FontU32(font.data() + RecordOf(font, tag) + 8);
 }
 
 void Put16(std::vector<uint8_t>& font, size_t at, uint16_t v) {
