@@ -284,33 +284,20 @@ TCode* DeepFrames(QdlProgram& prog) {
     return m.Done();
 }
 
-// The fast path remembers where it found a variable's number; a generic assignment (which the general
-// path runs) gives the variable a new payload in the middle of a loop, and the next reads must see it.
-TCode* PayloadReplaced(QdlProgram& prog) {
+// The fast path remembers where it found a variable's number; a generic assignment gives the variable a
+// new payload in the middle of a loop, and the next reads must see it. g := k is the fast path's own
+// (two variables); with temporary, x := k * 10 (a temporary's value, which the general path assigns)
+// comes before it.
+TCode* PayloadReplaced(QdlProgram& prog, bool temporary) {
     const int32_t g = prog.ClassVariable("g", TValue(2.0));
     MethodBuilder m = prog.Method("Replaced");
     m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric).Local("k", BasicType::Numeric);
     m.Label("loop").PushLocal("k").Imm(5).Op<TINumLT>().JZero("end");
     m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
-    m.PushLocal("x").PushLocal("k").Imm(10).Op<TINumMul>().Op<TIGenericAssign>();   // x := k * 10
-    m.PushGlobal(g).PushLocal("k").Op<TIGenericAssign>();                           // g := k
-    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
-    m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
-    m.Label("end").PushLocal("RETURN.VALUE").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>();
-    m.Return();
-    return m.Done();
-}
-
-// The same with the generic assignment of one variable to another, which the fast path takes itself: the
-// numbers it found before must not be read from the payload that assignment replaced.
-TCode* PayloadReplacedInPlace(QdlProgram& prog) {
-    const int32_t g = prog.ClassVariable("g", TValue(2.0));
-    MethodBuilder m = prog.Method("ReplacedInPlace");
-    m.Returns(BasicType::Numeric).Local("x", BasicType::Numeric).Local("k", BasicType::Numeric);
-    m.Label("loop").PushLocal("k").Imm(5).Op<TINumLT>().JZero("end");
-    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
-    m.PushGlobal(g).PushLocal("k").Op<TIGenericAssign>();                           // g := k
-    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>(); // x := x + g
+    if (temporary)
+        m.PushLocal("x").PushLocal("k").Imm(10).Op<TINumMul>().Op<TIGenericAssign>(); // x := k * 10
+    m.PushGlobal(g).PushLocal("k").Op<TIGenericAssign>();                             // g := k
+    m.PushLocal("x").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>();   // x := x + g
     m.PushLocal("k").PushLocal("k").Imm(1).Op<TINumAdd>().Op<TINumAssign>().Jump("loop");
     m.Label("end").PushLocal("RETURN.VALUE").PushLocal("x").PushGlobal(g).Op<TINumAdd>().Op<TINumAssign>();
     m.Return();
@@ -365,8 +352,8 @@ TEST(QdlFastPath, LeavesEveryStackAsTheGeneralPathDoes) {
         ExpectSameOnBothPaths([first](QdlProgram& prog) { return WideFrame(prog, first); });
     ExpectSameOnBothPaths(CallsInFrames);
     ExpectSameOnBothPaths(DeepFrames);
-    ExpectSameOnBothPaths(PayloadReplaced);
-    ExpectSameOnBothPaths(PayloadReplacedInPlace);
+    for (bool temporary : {true, false})
+        ExpectSameOnBothPaths([temporary](QdlProgram& prog) { return PayloadReplaced(prog, temporary); });
     ExpectSameOnBothPaths(GenericsAndConstants);
 }
 
@@ -398,7 +385,9 @@ TEST(QdlFastPath, GivesTheResultsOfTheGeneralPath) {
     EXPECT_EQ(RunOnce(DeepFrames, 4096, false).outcome.substr(0, 3), "90 ");     // 12 ones + 0 + 1 + ... + 12
     EXPECT_EQ(RunOnce(GenericsAndConstants, 4096, false).outcome.substr(0, 2), "4 "); // n := 1 each turn, + k
     // each turn x grows by the g before it (2, 0, 1, 2, 3) and by k (0 .. 4); then + g (4)
-    EXPECT_EQ(RunOnce(PayloadReplacedInPlace, 4096, false).outcome.substr(0, 3), "22 ");
+    EXPECT_EQ(RunOnce([](QdlProgram& prog) { return PayloadReplaced(prog, false); }, 4096, false)
+                  .outcome.substr(0, 3),
+              "22 ");
 }
 
 // What the fast path reads of a method holds for one call: instructions changed between two calls run
