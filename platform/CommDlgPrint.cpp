@@ -29,24 +29,6 @@ bool ReadDevmode(HGLOBAL block, DEVMODEA* devmode) {
     return true;
 }
 
-// The device named by a DEVNAMES block; "" for none or a damaged one.
-std::string DevNamesDevice(HGLOBAL block) {
-    const SIZE_T size = block ? GlobalSize(block) : 0;
-    if (size <= sizeof(DEVNAMES))
-        return "";
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    if (!bytes)
-        return "";
-    DEVNAMES names;
-    std::memcpy(&names, bytes, sizeof names);
-    std::string device;
-    if (names.wDeviceOffset >= sizeof(DEVNAMES) && names.wDeviceOffset < size)
-        device.assign(bytes + names.wDeviceOffset,
-                      strnlen(bytes + names.wDeviceOffset, size - names.wDeviceOffset));
-    GlobalUnlock(block);
-    return device;
-}
-
 // What the dialog shows first: the printer and page of the DEVMODE given (or DEVNAMES' printer).
 PrintDialogSettings StartSettings(HGLOBAL devmodeBlock, HGLOBAL devNamesBlock, DEVMODEA* given,
                                   bool* hasGiven) {
@@ -162,6 +144,23 @@ bool HandBack(HGLOBAL* devmodeBlock, HGLOBAL* devNamesBlock, const DEVMODEA& dev
 }
 
 } // namespace
+
+std::string DevNamesDevice(HGLOBAL block) {
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    if (size <= sizeof(DEVNAMES))
+        return "";
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (!bytes)
+        return "";
+    DEVNAMES names;
+    std::memcpy(&names, bytes, sizeof names);
+    std::string device;
+    if (names.wDeviceOffset >= sizeof(DEVNAMES) && names.wDeviceOffset < size)
+        device.assign(bytes + names.wDeviceOffset,
+                      strnlen(bytes + names.wDeviceOffset, size - names.wDeviceOffset));
+    GlobalUnlock(block);
+    return device;
+}
 
 BOOL PageSetupDlgA(PAGESETUPDLGA* dialog) {
     if (!dialog || dialog->lStructSize != sizeof(PAGESETUPDLGA)) {

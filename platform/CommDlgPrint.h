@@ -29,6 +29,8 @@
 // - One thread, the window thread; both run a nested message loop while the dialog is up.
 #pragma once
 
+#include <string>
+
 #include "platform/CommDlg.h"
 #include "platform/WinGlobal.h"
 #include "platform/WinUser.h"
@@ -121,3 +123,7 @@ constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
 BOOL PageSetupDlgA(PAGESETUPDLGA* dialog);
 HRESULT PrintDlgExA(PRINTDLGEXA* dialog);
+
+// The device (printer) a DEVNAMES block names, read within the block's size; "" for no block, a damaged
+// one or an empty name. Not a Windows call: the dialogs' callers read their answer with it.
+std::string DevNamesDevice(HGLOBAL block);

@@ -163,18 +163,9 @@ void TKIVPrinterInfo::SelectPrinter(HWND owner, const char* name, const TKIVPrin
 void TKIVPrinterInfo::TakeDialogDevmode(HGLOBAL devmode, HGLOBAL devNames) {
     TStr name = devmode_.PrinterName();
     if (devNames) {
-        const SIZE_T size = GlobalSize(devNames);
-        if (const char* bytes = static_cast<const char*>(GlobalLock(devNames))) {
-            DEVNAMES names{};
-            if (size > sizeof names) {
-                std::memcpy(&names, bytes, sizeof names);
-                if (names.wDeviceOffset >= sizeof names && names.wDeviceOffset < size)
-                    name.Assign(std::string(bytes + names.wDeviceOffset,
-                                            strnlen(bytes + names.wDeviceOffset, size - names.wDeviceOffset))
-                                    .c_str());
-            }
-            GlobalUnlock(devNames);
-        }
+        const std::string device = DevNamesDevice(devNames);
+        if (!device.empty())
+            name.Assign(device.c_str());
         GlobalFree(devNames);
     }
     if (devmode)
