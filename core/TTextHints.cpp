@@ -182,20 +182,10 @@ uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, 
             uint8_t{0});
     int32_t previousX = h->x0;
     if (count > 0 && form == source.CurrentForm()) {
-        // The same form (a list grown, trimmed or copied): its arrays are copied whole, the single-byte
-        // ones each to where the new room puts it, so that growing by kStep costs no decoding.
-        const uint8_t* from = source.block_ + sizeof(Header);
-        uint8_t* to = target.block_ + sizeof(Header);
-        const size_t n = static_cast<size_t>(count);
-        if (form == kRun || form == kLine) {
-            const bool run = form == kRun;
-            std::memcpy(to, from, run ? n : 2 * n);
-            std::memcpy(to + CharsOffset(run, static_cast<size_t>(capacity)),
-                        from + CharsOffset(run, static_cast<size_t>(source.Room())),
-                        n + 1); // and the terminator
-        } else {
-            std::memcpy(to, from, (form == kPlane ? 6 : 12) * n);
-        }
+        // The same form (a list grown, trimmed or copied): its arrays are copied whole, so that growing by
+        // kStep costs no decoding.
+        CopyBody(form, source.block_ + sizeof(Header), static_cast<size_t>(source.Room()),
+                 target.block_ + sizeof(Header), static_cast<size_t>(capacity), static_cast<size_t>(count));
         previousX = source.Owned() ? source.LastX() : source[count - 1].x;
     } else {
         int32_t i = 0;
@@ -210,6 +200,17 @@ uint8_t* TTextHints::Encode(const TTextHints& source, int32_t count, Form form, 
     uint8_t* block = target.block_;
     target.block_ = nullptr;
     return block;
+}
+
+void TTextHints::CopyBody(Form form, const uint8_t* from, size_t fromRoom, uint8_t* to, size_t toRoom,
+                          size_t n) {
+    if (form == kRun || form == kLine) {
+        const bool run = form == kRun;
+        std::memcpy(to, from, run ? n : 2 * n);
+        std::memcpy(to + CharsOffset(run, toRoom), from + CharsOffset(run, fromRoom), n + 1);
+    } else {
+        std::memcpy(to, from, (form == kPlane ? 6 : 12) * n);
+    }
 }
 
 void TTextHints::FreeBlock(uint8_t* header) noexcept {
@@ -349,19 +350,10 @@ void TTextHints::MoveStorageTo(void* memory) {
     Header* h = target.Head();
     *h = *Head();
     h->bits |= kBorrowed;
-    // The arrays are copied whole (the entries stay in their form); the single-byte forms' characters,
-    // terminator included, go to where a room of count entries puts them.
-    const uint8_t* from = block_ + sizeof(Header);
-    uint8_t* to = target.block_ + sizeof(Header);
+    // The entries stay in their form.
     const size_t n = static_cast<size_t>(count);
-    const Form form = CurrentForm();
-    if (form == kRun || form == kLine) {
-        const bool run = form == kRun;
-        std::memcpy(to, from, run ? n : 2 * n);
-        std::memcpy(to + CharsOffset(run, n), from + CharsOffset(run, static_cast<size_t>(Room())), n + 1);
-    } else {
-        std::memcpy(to, from, (form == kPlane ? 6 : 12) * n);
-    }
+    CopyBody(CurrentForm(), block_ + sizeof(Header), static_cast<size_t>(Room()),
+             target.block_ + sizeof(Header), n, n);
     Release();
     block_ = target.block_;
     target.block_ = nullptr; // borrowed: its release would free nothing, but it is ours now

@@ -111,6 +111,11 @@ private:
     static uint8_t* Encode(const TTextHints& source, int32_t count, Form form, int32_t capacity, int32_t x0,
                            int32_t y0);
     static void FreeBlock(uint8_t* header) noexcept;
+    // Copies the first n entries of a body in form laid out for fromRoom entries into a body laid out for
+    // toRoom: the arrays whole, the single-byte forms' characters (terminator included) to where the new
+    // room puts them.
+    static void CopyBody(Form form, const uint8_t* from, size_t fromRoom, uint8_t* to, size_t toRoom,
+                         size_t n);
     // Where the characters start in the body of a single-byte form laid out for room entries: at an even
     // offset, so that the text is at an even address (record texts tag their pointers' low bit).
     static size_t CharsOffset(bool run, size_t room) { return run ? (room + 1) & ~size_t{1} : 2 * room; }
