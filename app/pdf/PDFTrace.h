@@ -17,11 +17,10 @@
 
 class TAttachmentList;
 
-// libharu's HPDF_Page_SetFontAndSize refuses sizes outside (0, 600] points; a text at such a size is
-// left undrawn rather than failing the page.
-constexpr double PDFMaxFontSize = 600.0;
+// libharu's HPDF_Page_SetFontAndSize refuses sizes outside (0, HPDF_MAX_FONTSIZE] points (600); a text
+// at such a size is left undrawn rather than failing the page.
 inline bool PDFFontSizeAllowed(double points) {
-    return points > 0 && points <= PDFMaxFontSize;
+    return points > 0 && points <= HPDF_MAX_FONTSIZE;
 }
 
 HPDF_Doc TraceHPDF_New(HPDF_Error_Handler user_error_fn, void* user_data);
