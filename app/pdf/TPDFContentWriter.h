@@ -41,7 +41,6 @@ public:
     TPDFContentWriter& operator=(const TPDFContentWriter&) = delete;
 
     void Bind(HPDF_Page page);
-    HPDF_Page Page() const { return page_; }
 
     void BeginText();
     void EndText();
