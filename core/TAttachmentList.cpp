@@ -159,7 +159,6 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
     std::vector<std::unique_ptr<TAttachment>> read;
     // The first entry naming each segment: later names of it share that entry's bytes.
     std::unordered_map<int32_t, uint32_t> entryOfSegment;
-    std::vector<int64_t> sharedWith; // per entry: the entry whose bytes it takes, or -1
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t segment = 0, nameLength = 0;
         if (!ReadUInt32(in, segment) || !ReadUInt32(in, nameLength)) {
@@ -184,8 +183,7 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
             ThrowMessage<TExBase>("Attachment directory: entry ", i, " names segment ", seg,
                                   " outside the file (", in.BlockCount(), " blocks)");
         }
-        const auto [at, fresh] = entryOfSegment.emplace(seg, i);
-        sharedWith.push_back(fresh ? -1 : static_cast<int64_t>(at->second));
+        entryOfSegment.emplace(seg, i);
         auto a = std::make_unique<TAttachment>(seg);
         a->name.Assign(nameBytes.c_str()); // a zero byte ends the name, as for any C text
         a->nameHash = AttachmentNameHash(a->name.c_str());
@@ -204,8 +202,8 @@ void TAttachmentList::ReadDirectory(blockstream& in, int32_t directorySegment) {
     int64_t total = 0;
     for (int32_t i = 0; i < n; ++i) {
         TAttachment* a = entries_[i];
-        if (sharedWith[static_cast<size_t>(i)] >= 0) {
-            a->ShareData(*entries_[static_cast<int32_t>(sharedWith[static_cast<size_t>(i)])]);
+        if (const uint32_t first = entryOfSegment.at(a->segment); first != static_cast<uint32_t>(i)) {
+            a->ShareData(*entries_[static_cast<int32_t>(first)]);
             continue;
         }
         in.SetSegment(a->segment);
